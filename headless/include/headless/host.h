@@ -1,0 +1,367 @@
+// The headless host: a strict stand-in for the patching environment, for
+// tests and tools. One Host lives at a time; the modules it loads reach it
+// through the host's C API, tests and tools through this header alone.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct t_object;
+
+namespace headless {
+
+class Box;
+class Patcher;
+class View;
+
+struct Point {
+    double x = 0;
+    double y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Rect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// Modifier bits as the host hands them to pointer and key handlers.
+namespace mods {
+constexpr int32_t command = 0x1;
+constexpr int32_t shift = 0x2;
+constexpr int32_t control = 0x4;
+constexpr int32_t alt = 0x8;
+constexpr int32_t left_button = 0x10;
+constexpr int32_t right_button = 0x20;
+constexpr int32_t middle_button = 0x40;
+constexpr int32_t popup_menu = 0x80;
+constexpr int32_t caps_lock = 0x100;
+constexpr int32_t auto_repeat = 0x200;
+}  // namespace mods
+
+// A host atom as tests and tools write it.
+struct Atom {
+    enum class Kind { Long, Float, Symbol, Object };
+    Kind kind = Kind::Long;
+    int64_t l = 0;
+    double f = 0;
+    std::string s;
+    const void* o = nullptr;
+
+    Atom() = default;
+    Atom(int v) : kind(Kind::Long), l(v) {}
+    Atom(long v) : kind(Kind::Long), l(v) {}
+    Atom(long long v) : kind(Kind::Long), l(v) {}
+    Atom(double v) : kind(Kind::Float), f(v) {}
+    Atom(const char* v) : kind(Kind::Symbol), s(v) {}
+    Atom(std::string v) : kind(Kind::Symbol), s(std::move(v)) {}
+    static Atom object(const void* p) {
+        Atom a;
+        a.kind = Kind::Object;
+        a.o = p;
+        return a;
+    }
+    // As the host writes it: 5, 2.5, foo (floats always with a point).
+    std::string text() const;
+    friend bool operator==(const Atom& a, const Atom& b);
+};
+using Atoms = std::vector<Atom>;
+
+// Splits a message's text into atoms as the host parses a typed message:
+// integers, floats, symbols, "quoted symbols".
+Atoms parse_atoms(std::string_view text);
+std::string atoms_text(const Atoms& atoms);
+
+// A box's saved attributes, keys in order.
+using Dict = std::vector<std::pair<std::string, Atoms>>;
+
+enum class Level { post, warning, error };
+
+struct ConsoleLine {
+    Level level = Level::post;
+    std::string sender;  // class name of the sender, empty without one
+    const Box* box = nullptr;
+    std::string text;
+};
+
+struct Violation {
+    std::string kind;
+    std::string detail;
+};
+
+// A value that left an outlet.
+struct OutletValue {
+    const Box* box = nullptr;
+    int outlet = 0;
+    Atom value;
+};
+
+// A call that a stock object reported receiving, arguments as it wrote them.
+struct Received {
+    const Box* box = nullptr;
+    std::string method;
+    Atoms args;
+};
+
+struct Cursor {
+    enum class Kind { Unset, Standard, Image };
+    Kind kind = Kind::Unset;
+    long type = 0;  // standard cursor number
+    int hot_x = 0;
+    int hot_y = 0;
+    int image_width = 0;
+    int image_height = 0;
+    friend bool operator==(const Cursor&, const Cursor&) = default;
+};
+
+// A change of host state that a person could see.
+struct StateChange {
+    enum class Kind {
+        cursor_set,          // of a view or a box
+        cursor_visibility,   // system cursor shown or hidden; detail: the counter
+        pointer_moved,       // detail: screen position
+        focus_moved,         // box: the new holder, or null
+        menus_closed,
+        box_moved,           // box: its new rectangle in detail
+        box_to_front,
+        drag_delta_mode,     // box entered or left drag-delta mode
+    };
+    Kind kind = Kind::cursor_set;
+    const Box* box = nullptr;
+    const View* view = nullptr;
+    std::string detail;
+};
+
+struct MethodInfo {
+    std::string name;
+    std::vector<short> form;  // argument types as registered, e.g. {A_CANT} or {A_GIMME} or {}
+    friend bool operator==(const MethodInfo&, const MethodInfo&) = default;
+};
+
+struct AttrProperty {
+    std::string name;   // style, label, save, category, order, default, ...
+    std::string type;   // the property's host type
+    std::string value;  // as text
+};
+
+struct AttrInfo {
+    std::string name;
+    std::string type;
+    long offset = 0;
+    long size = 0;  // bytes the default accessors touch
+    bool custom_getter = false;
+    bool custom_setter = false;
+    std::vector<AttrProperty> properties;  // in definition order
+    // The property's value, or nothing when it was never set.
+    const AttrProperty* property(std::string_view name) const;
+};
+
+struct ClassInfo {
+    std::string name;
+    std::string name_space;  // "box" once registered there
+    long flags = 0;
+    long instance_size = 0;
+    std::vector<MethodInfo> methods;   // in order of addition
+    std::vector<AttrInfo> attributes;  // in order of addition
+    const AttrInfo* attribute(std::string_view name) const;
+    const MethodInfo* method(std::string_view name) const;
+};
+
+struct HostOptions {
+    std::vector<std::filesystem::path> search_path;
+};
+
+struct PatcherOptions {
+    std::string name = "Untitled";
+    bool in_live = false;
+    int views = 1;
+};
+
+class Host {
+public:
+    explicit Host(HostOptions options = {});
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The host that is alive now, or null.
+    static Host* current();
+
+    // Modules are found by class name on the search path; files too.
+    void add_search_path(const std::filesystem::path& folder);
+    // Loads the module of a class and calls its ext_main, once, as the host
+    // does when a patch first needs the class. False when not found.
+    bool load_class(std::string_view class_name);
+    // The registration as the host holds it; null for an unknown class.
+    const ClassInfo* class_info(std::string_view class_name) const;
+
+    Patcher& new_patcher(PatcherOptions options = {});
+    void free_patcher(Patcher& patcher);
+    std::vector<Patcher*> patchers() const;
+
+    // Creates an object of a box class outside any patcher, as a script
+    // would: the "#P" and "#B" look-ups fail. Returns what the constructor
+    // returned, or null.
+    t_object* new_unplaced(std::string_view class_name, const Dict& saved = {});
+    // Makes the next "#P" or "#B" look-up of a box under creation fail.
+    void fail_next_lookup(std::string_view key);
+
+    // Deferral. idle drains both queues as the idle loop would: the main
+    // queue (defer from other threads) first, then the low-priority queue,
+    // again until both are empty. run_low_once runs one queued call.
+    void idle();
+    bool run_low_once();
+    size_t pending() const;
+
+    // Runs work on a thread other than the main one and waits for it.
+    void on_other_thread(const std::function<void()>& work);
+
+    // Translation of gensym_tr and str_tr; identity where no entry exists.
+    void set_translation(std::string from, std::string to);
+    // Every text that went through gensym_tr or str_tr, in order, with the call's name.
+    const std::vector<std::pair<std::string, std::string>>& translation_requests() const;
+
+    // Logs and observers.
+    const std::vector<ConsoleLine>& console() const;
+    const std::vector<OutletValue>& outlet_log() const;
+    const std::vector<Received>& received() const;
+    const std::vector<StateChange>& state_changes() const;
+    void clear_logs();
+    void on_console(std::function<void(const ConsoleLine&)> observer);
+    void on_outlet(std::function<void(const OutletValue&)> observer);
+    void on_received(std::function<void(const Received&)> observer);
+    void on_state(std::function<void(const StateChange&)> observer);
+
+    // Host state.
+    int show_cursor_counter() const;
+    Point pointer_position() const;  // screen coordinates
+    int open_menus() const;
+    void open_menu();  // as a person opening a popup menu
+
+    // Strictness. close frees every patcher, then checks that every block,
+    // surface and object handed out came back; both add violations.
+    const std::vector<Violation>& violations() const;
+    void close();
+    size_t live_memory_blocks() const;
+    size_t live_surfaces() const;
+    uint64_t allocations() const;  // host memory handed out so far
+
+    struct Impl;
+    Impl& impl();
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+class Patcher {
+public:
+    // Makes a box of the class from its saved dictionary ("maxclass" is added
+    // when missing) and places it in front; null when the constructor made
+    // no object. Loads the class if needed.
+    Box* new_box(std::string_view class_name, const Dict& saved = {});
+    void delete_box(Box& box);
+    Box* find(std::string_view varname) const;
+    std::vector<Box*> boxes() const;  // drawing order, back to front
+    void connect(Box& from, int outlet, Box& to, int inlet);
+
+    void set_in_live(bool in_live);
+    View& open_view();
+    void close_view(View& view);
+    std::vector<View*> views() const;
+    View* view(int number) const;  // views are numbered from 0
+    Box* focused() const;
+    t_object* object() const;
+    const std::string& name() const;
+
+    struct Impl;
+    Impl& impl();
+    explicit Patcher(std::unique_ptr<Impl> impl);
+    ~Patcher();
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// A window onto a patcher, taking a person's input.
+class View {
+public:
+    int number() const;
+    Patcher& patcher() const;
+    t_object* object() const;
+
+    // Press, drag and release: the press goes to the topmost box under the
+    // point that does not ignore clicks; the drag and the release go to the
+    // box that took the press, wherever the pointer is.
+    void press(Point p, int32_t modifiers = 0);
+    void drag(Point p, int32_t modifiers = 0);
+    void release(Point p, int32_t modifiers = 0);
+    // Hover: leave and enter as the box under the pointer changes (an enter
+    // is followed by a move at the same point), then move.
+    void move(Point p, int32_t modifiers = 0);
+    void doubleclick(Point p, int32_t modifiers = 0);
+    // The wheel goes to the topmost box under the pointer that has a
+    // mousewheel method.
+    void wheel(Point p, double dx, double dy, int32_t modifiers = 0);
+    // Keys go to the box holding the focus, in the host's argument order.
+    void key(int32_t keycode, int32_t modifiers, int32_t textchar);
+    void keyup(int32_t keycode, int32_t modifiers, int32_t textchar);
+
+    Cursor cursor() const;  // set on the view itself
+
+    struct Impl;
+    Impl& impl();
+    explicit View(std::unique_ptr<Impl> impl);
+    ~View();
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+class Box {
+public:
+    t_object* object() const;
+    std::string class_name() const;
+    Patcher& patcher() const;
+    std::string varname() const;
+    // Renames the box as the inspector would: attached clients are notified.
+    void set_varname(std::string_view name);
+    Rect rect() const;
+    void set_rect(Rect rect);
+    int64_t flags() const;  // as given to jbox_new
+    bool has_method(std::string_view name) const;  // instance or class
+    bool in_drag_delta_mode() const;
+    Cursor cursor() const;  // set on this box
+    size_t outlet_count() const;
+    bool outlet_is_float(int outlet) const;
+
+    // A message from the patch, dispatched as the host does.
+    void send(std::string_view selector, const Atoms& args = {});
+    Atoms attr(std::string_view name) const;
+    void set_attr(std::string_view name, const Atoms& value);
+    // What saving the patcher writes for this box.
+    Dict save() const;
+    // The object's assistance text, written into a 256-byte buffer that
+    // starts out holding `initial`.
+    std::string assist(long kind, long index, std::string_view initial = "") const;
+    // The value through the host's value interface; empty when unsupported.
+    Atoms value() const;
+
+    struct Impl;
+    Impl& impl();
+    explicit Box(std::unique_ptr<Impl> impl);
+    ~Box();
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace headless

@@ -1,0 +1,214 @@
+// Host types, as the host lays them out in memory. Everything the object
+// knows of the host's data comes from here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The host's integer is 64 bits wide on every platform, Windows included,
+// where `long` is only 32.
+typedef int64_t t_atom_long;
+typedef double t_atom_float;
+typedef intptr_t t_ptr_int;
+typedef uintptr_t t_ptr_uint;
+typedef t_atom_long t_max_err;
+typedef uint32_t t_fourcc;
+
+enum : t_max_err {
+    MAX_ERR_NONE = 0,
+    MAX_ERR_GENERIC = -1,
+    MAX_ERR_INVALID_PTR = -2,
+};
+
+struct t_object;
+struct t_symbol;
+struct t_class;
+struct t_dictionary;
+struct t_jsurface;
+
+// A method as the host stores it; the host casts it back to the signature
+// that the method's argument form implies.
+typedef void* (*method)(void*, ...);
+
+struct t_symbol {
+    const char* s_name;
+    t_object* s_thing;
+};
+
+// Argument forms and atom type tags share one numbering.
+enum e_max_atomtypes : short {
+    A_NOTHING = 0,
+    A_LONG = 1,
+    A_FLOAT = 2,
+    A_SYM = 3,
+    A_OBJ = 4,
+    A_DEFLONG = 5,
+    A_DEFFLOAT = 6,
+    A_DEFSYM = 7,
+    A_GIMME = 8,
+    A_CANT = 9,
+    A_SEMI = 10,
+    A_COMMA = 11,
+    A_DOLLAR = 12,
+    A_DOLLSYM = 13,
+    A_GIMMEBACK = 14,
+};
+
+union word {
+    t_atom_long w_long;
+    t_atom_float w_float;
+    t_symbol* w_sym;
+    t_object* w_obj;
+};
+
+struct t_atom {
+    short a_type;
+    union word a_w;
+};
+
+// Every host object begins with this header.
+struct t_object {
+    t_class* o_class;
+    t_ptr_uint o_magic;
+    void* o_host;
+};
+
+enum : long {
+    CLASS_FLAG_BOX = 0x1,
+    CLASS_FLAG_POLYGLOT = 0x2,
+    CLASS_FLAG_NEWDICTIONARY = 0x4,
+    CLASS_FLAG_REGISTERED = 0x8,
+    CLASS_FLAG_UIOBJECT = 0x10,
+};
+
+struct t_class {
+    t_symbol* c_sym;
+    long c_flags;
+    void* c_host;
+};
+
+struct t_pt {
+    double x;
+    double y;
+};
+
+struct t_rect {
+    double x;
+    double y;
+    double width;
+    double height;
+};
+
+// The header of every user-interface object: the host handles the record as
+// its box, so it must come first in the record.
+struct t_jbox {
+    t_object b_ob;
+    void* b_firstin;
+    t_rect b_patching_rect;
+    t_rect b_presentation_rect;
+    t_symbol* b_varname;
+    t_symbol* b_id;
+    char b_hidden;
+    char b_presentation;
+    char b_ignoreclick;
+    char b_background;
+    t_atom_long b_flags;
+    void* b_host;
+};
+
+enum : long {
+    JBOX_DRAWFIRSTIN = 0x1,
+    JBOX_NODRAWBOX = 0x2,
+    JBOX_DRAWINLAST = 0x4,
+    JBOX_TRANSPARENT = 0x8,
+    JBOX_NOGROW = 0x10,
+    JBOX_GROWY = 0x20,
+    JBOX_GROWBOTH = 0x40,
+    JBOX_IGNORELOCKCLICK = 0x80,
+    JBOX_HILITE = 0x100,
+    JBOX_BACKGROUND = 0x200,
+    JBOX_NOFLOATINSPECTOR = 0x400,
+    JBOX_TEXTFIELD = 0x800,
+};
+
+// Modifier bits of pointer and key events.
+enum : int32_t {
+    eCommandKey = 0x1,
+    eShiftKey = 0x2,
+    eControlKey = 0x4,
+    eAltKey = 0x8,
+    eLeftButton = 0x10,
+    eRightButton = 0x20,
+    eMiddleButton = 0x40,
+    ePopupMenu = 0x80,
+    eCapsLock = 0x100,
+    eAutoRepeat = 0x200,
+};
+
+// Message kinds of `assist`.
+enum : long {
+    ASSIST_INLET = 1,
+    ASSIST_OUTLET = 2,
+};
+
+// The record a target's multitouch methods receive.
+struct t_pointer_event {
+    int32_t pointer_kind;
+    int64_t pointer_id;
+    t_pt position;
+    int32_t modifiers;
+    // The host's record may grow here; whoever builds one zeroes the rest.
+    int32_t reserved[7];
+};
+
+enum : int32_t {
+    POINTER_KIND_MOUSE = 1,
+    POINTER_KIND_PEN = 2,
+    POINTER_KIND_TOUCH = 3,
+};
+
+static_assert(offsetof(t_pointer_event, pointer_kind) == 0);
+static_assert(offsetof(t_pointer_event, pointer_id) == 8);
+static_assert(offsetof(t_pointer_event, position) == 16);
+static_assert(offsetof(t_pointer_event, modifiers) == 32);
+static_assert(sizeof(t_atom) == 16);
+
+// Standard cursor numbers of `jmouse_setcursor`.
+typedef long t_jmouse_cursortype;
+
+enum : long {
+    JMOUSE_CURSOR_NONE = 0,
+    JMOUSE_CURSOR_ARROW = 1,
+    JMOUSE_CURSOR_WAIT = 2,
+    JMOUSE_CURSOR_IBEAM = 3,
+    JMOUSE_CURSOR_CROSSHAIR = 4,
+    JMOUSE_CURSOR_COPYING = 5,
+    JMOUSE_CURSOR_POINTINGHAND = 6,
+    JMOUSE_CURSOR_DRAGGINGHAND = 7,
+    JMOUSE_CURSOR_RESIZE_LEFTRIGHT = 8,
+    JMOUSE_CURSOR_RESIZE_UPDOWN = 9,
+    JMOUSE_CURSOR_RESIZE_FOURWAY = 10,
+};
+
+// Signatures with which the host calls methods of each kind. A method
+// registered with A_CANT under an event name is called with that event's
+// signature; through object_method every method gets pointer-sized arguments.
+typedef void* (*t_new_method)(t_symbol* s, long argc, t_atom* argv);
+typedef void (*t_free_method)(t_object* x);
+typedef void (*t_bang_method)(t_object* x);
+typedef void (*t_gimme_method)(t_object* x, t_symbol* s, long argc, t_atom* argv);
+typedef void (*t_deferred_method)(t_object* x, t_symbol* s, short argc, t_atom* argv);
+typedef t_max_err (*t_attr_getter)(t_object* x, t_object* attr, long* argc, t_atom** argv);
+typedef t_max_err (*t_attr_setter)(t_object* x, t_object* attr, long argc, t_atom* argv);
+typedef void (*t_notify_method)(t_object* x, t_symbol* s, t_symbol* msg, void* sender, void* data);
+typedef void (*t_assist_method)(t_object* x, void* box, long kind, long index, char* text);
+typedef void (*t_mouse_method)(t_object* x, t_object* patcherview, t_pt pt, int32_t modifiers);
+typedef void (*t_wheel_method)(t_object* x, t_object* patcherview, t_pt pt, int32_t modifiers, double x_inc,
+                               double y_inc);
+// Returns non-zero when the key was used.
+typedef long (*t_key_method)(t_object* x, t_object* patcherview, int32_t keycode, int32_t modifiers,
+                             int32_t textcharacter);
+typedef void (*t_focus_method)(t_object* x, t_object* patcherview);
+typedef void (*t_pointer_method)(t_object* x, t_object* patcherview, t_pointer_event* event);
+typedef t_max_err (*t_getvalueof_method)(t_object* x, long* argc, t_atom** argv);
+typedef t_max_err (*t_setvalueof_method)(t_object* x, long argc, t_atom* argv);

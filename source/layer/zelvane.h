@@ -1,0 +1,68 @@
+// The layer's record. The host reads and writes the attribute fields at
+// their offsets, so their order and widths are part of the contract.
+#pragma once
+
+#include "host/host.h"
+
+struct t_deferral_guard;
+
+struct t_zelvane {
+    t_jbox box;  // first: the host handles the record as its box
+    void* outlet_event;
+    void* outlet_x;
+    void* outlet_y;
+    void* outlet_modifiers;
+    void* outlet_wheel_x;
+    void* outlet_wheel_y;
+    t_object* patcher;
+    t_object* own_box;
+    char mode;
+    t_atom target_atom;
+    t_symbol* target_name;
+    t_object* target_object;
+    t_pt last_hover;
+    t_pt drag_pos;
+    char target_multitouch;
+    char ready;
+    char in_live;
+
+    char pass_mousedown;
+    char pass_mousedrag;
+    char pass_mouseup;
+    char pass_mouseenter;
+    char pass_mouseleave;
+    char pass_mousemove;
+    char pass_mousedoubleclick;
+    char pass_mousewheel;
+    char pass_focusgained;
+    char pass_focuslost;
+    char pass_key;
+    char pass_keyup;
+
+    char out_mousedown;
+    char out_mousedrag;
+    char out_mouseup;
+    char out_mouseenter;
+    char out_mouseleave;
+    char out_mousemove;
+    char out_mousedoubleclick;
+    char out_mousewheel;
+    char out_focusgained;
+    char out_focuslost;
+    char out_mousedragdelta;
+    char out_key;
+    char out_keyup;
+
+    char ignorewheel;
+    char force_shift_drag;
+    char draghide;
+    char dragdelta;
+    char wheel_delta_clip;
+
+    // Beyond the attributes: owned by the layer alone.
+    t_deferral_guard* guard;  // what queued work is addressed to (see deferral.h)
+    char relaying;            // set while an event is being relayed, to break rings of layers
+};
+
+// A function that runs later from one of the host's queues.
+typedef void (*t_zelvane_deferred)(t_zelvane* x, t_symbol* s, short argc, t_atom* argv);
