@@ -65,6 +65,11 @@ HOST_API void* intout(void* x);
 HOST_API void* floatout(void* x);
 HOST_API void* outlet_int(void* o, t_atom_long n);
 HOST_API void* outlet_float(void* o, double f);
+// A general outlet; type null or "anything" carries any message.
+HOST_API void* outlet_new(void* x, const char* type);
+HOST_API void* outlet_bang(void* o);
+HOST_API void* outlet_list(void* o, t_symbol* s, short ac, t_atom* av);
+HOST_API void* outlet_anything(void* o, t_symbol* s, short ac, t_atom* av);
 HOST_API t_max_err attr_dictionary_process(void* x, t_dictionary* d);
 HOST_API t_max_err object_attr_setdisabled(t_object* o, t_symbol* attrname, long way);
 HOST_API t_max_err object_obex_lookup(void* x, t_symbol* key, t_object** val);

@@ -145,6 +145,22 @@ enum : int32_t {
     eAutoRepeat = 0x200,
 };
 
+// Key codes of keys without a character.
+enum : int32_t {
+    JKEY_NONE = -1,
+    JKEY_SPACEBAR = -2,
+    JKEY_ESC = -3,
+    JKEY_RETURN = -4,
+    JKEY_TAB = -5,
+    JKEY_DELETE = -6,
+    JKEY_BACKSPACE = -7,
+    JKEY_INSERT = -8,
+    JKEY_UPARROW = -9,
+    JKEY_DOWNARROW = -10,
+    JKEY_LEFTARROW = -11,
+    JKEY_RIGHTARROW = -12,
+};
+
 // Message kinds of `assist`.
 enum : long {
     ASSIST_INLET = 1,
