@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "layer/host_method.h"
 #include "layer/zelvane.h"
 
 struct t_deferral_guard {
@@ -41,12 +42,12 @@ void deferred_trampoline(t_deferral_guard* guard, t_symbol* s, short argc, t_ato
 template <t_zelvane_deferred F>
 void defer_low_guarded(t_zelvane* x, t_symbol* s, short argc, t_atom* argv) {
     deferral_guard_add_pending(x->guard);
-    defer_low(x->guard, (method)deferred_trampoline<F>, s, argc, argv);
+    defer_low(x->guard, as_method(deferred_trampoline<F>), s, argc, argv);
 }
 
 // Runs F on the main thread: at once when called there, else queued.
 template <t_zelvane_deferred F>
 void defer_guarded(t_zelvane* x, t_symbol* s, short argc, t_atom* argv) {
     deferral_guard_add_pending(x->guard);
-    defer(x->guard, (method)deferred_trampoline<F>, s, argc, argv);
+    defer(x->guard, as_method(deferred_trampoline<F>), s, argc, argv);
 }

@@ -11,6 +11,9 @@ void resolve_target_deferred(t_zelvane* x, t_symbol* s, short argc, t_atom* argv
 t_max_err zelvane_target_set(t_zelvane* x, t_object* attr, long argc, t_atom* argv);
 void zelvane_notify(t_zelvane* x, t_symbol* s, t_symbol* msg, void* sender, void* data);
 
+// Ends the watch on the bound target, if any, and forgets it.
+void unbind_target(t_zelvane* x);
+
 // Lazy resolution: with no target bound, a name set and `pass` on, looks the
 // target up. False only when that look-up was tried and failed, so the
 // caller must stop; true otherwise, bound or not. Commands pass 1.

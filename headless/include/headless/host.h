@@ -14,6 +14,11 @@
 
 struct t_object;
 
+// The library builds with hidden symbols; this API is what it exports.
+#if defined(__GNUC__)
+#pragma GCC visibility push(default)
+#endif
+
 namespace headless {
 
 class Box;
@@ -103,6 +108,10 @@ struct OutletValue {
     const Box* box = nullptr;
     int outlet = 0;
     Atom value;
+    // The whole message: "int", "float", "bang", "list" or the selector of
+    // any other message, and its arguments (value is the first of them).
+    std::string selector;
+    Atoms args;
 };
 
 // A call that a stock object reported receiving, arguments as it wrote them.
@@ -246,6 +255,11 @@ public:
     Point pointer_position() const;  // screen coordinates
     int open_menus() const;
     void open_menu();  // as a person opening a popup menu
+    // Hidden by the host itself during a drag in drag-delta mode (it does
+    // so through the display counter, as the system would).
+    bool drag_cursor_hidden() const;
+    // What a person sees: the display counter at zero or more.
+    bool cursor_visible() const;
 
     // Strictness. close frees every patcher, then checks that every block,
     // surface and object handed out came back; both add violations.
@@ -354,6 +368,8 @@ public:
     std::string assist(long kind, long index, std::string_view initial = "") const;
     // The value through the host's value interface; empty when unsupported.
     Atoms value() const;
+    // The box's dictionary as its constructor left it (keys in order).
+    Dict dictionary() const;
 
     struct Impl;
     Impl& impl();
@@ -365,3 +381,7 @@ private:
 };
 
 }  // namespace headless
+
+#if defined(__GNUC__)
+#pragma GCC visibility pop
+#endif

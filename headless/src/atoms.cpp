@@ -1,0 +1,380 @@
+// Atoms: the host's conversions between its typed cells, and their text.
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "host_impl.h"
+
+namespace headless {
+
+std::string float_text(double v) {
+    if (std::isnan(v)) {
+        return "nan";
+    }
+    if (std::isinf(v)) {
+        return v < 0 ? "-inf" : "inf";
+    }
+    char buf[64];
+    double mag = std::fabs(v);
+    if (mag != 0 && (mag < 1e-4 || mag >= 1e15)) {
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.6f", v);
+    // Trailing zeros go, the point stays: 1. and 2.5 as the host writes them.
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') {
+        s.pop_back();
+    }
+    if (s == "-0.") {
+        return "-0.";
+    }
+    return s;
+}
+
+std::string host_atom_text(const t_atom& a) {
+    switch (a.a_type) {
+    case A_LONG:
+        return std::to_string(a.a_w.w_long);
+    case A_FLOAT:
+        return float_text(a.a_w.w_float);
+    case A_SYM:
+        return a.a_w.w_sym && a.a_w.w_sym->s_name ? a.a_w.w_sym->s_name : "";
+    case A_OBJ:
+        return "<object>";
+    case A_SEMI:
+        return ";";
+    case A_COMMA:
+        return ",";
+    default:
+        return "";
+    }
+}
+
+std::string host_atoms_text(long ac, const t_atom* av) {
+    std::string out;
+    for (long i = 0; av && i < ac; ++i) {
+        if (i) {
+            out += ' ';
+        }
+        out += host_atom_text(av[i]);
+    }
+    return out;
+}
+
+t_atom to_host_atom(const Atom& a) {
+    t_atom t{};
+    switch (a.kind) {
+    case Atom::Kind::Long:
+        t.a_type = A_LONG;
+        t.a_w.w_long = a.l;
+        break;
+    case Atom::Kind::Float:
+        t.a_type = A_FLOAT;
+        t.a_w.w_float = a.f;
+        break;
+    case Atom::Kind::Symbol:
+        t.a_type = A_SYM;
+        t.a_w.w_sym = gensym(a.s.c_str());
+        break;
+    case Atom::Kind::Object:
+        t.a_type = A_OBJ;
+        t.a_w.w_obj = (t_object*)a.o;
+        break;
+    }
+    return t;
+}
+
+Atom from_host_atom(const t_atom& a) {
+    switch (a.a_type) {
+    case A_LONG:
+        return Atom((long long)a.a_w.w_long);
+    case A_FLOAT:
+        return Atom(a.a_w.w_float);
+    case A_SYM:
+        return Atom(std::string(a.a_w.w_sym && a.a_w.w_sym->s_name ? a.a_w.w_sym->s_name : ""));
+    case A_OBJ:
+        return Atom::object(a.a_w.w_obj);
+    default:
+        return Atom(host_atom_text(a));
+    }
+}
+
+std::vector<t_atom> to_host_atoms(const Atoms& atoms) {
+    std::vector<t_atom> out;
+    out.reserve(atoms.size());
+    for (const Atom& a : atoms) {
+        out.push_back(to_host_atom(a));
+    }
+    return out;
+}
+
+Atoms from_host_atoms(long ac, const t_atom* av) {
+    Atoms out;
+    for (long i = 0; av && i < ac; ++i) {
+        out.push_back(from_host_atom(av[i]));
+    }
+    return out;
+}
+
+std::string format_point(double x, double y) {
+    return float_text(x) + " " + float_text(y);
+}
+
+std::string format_rect(const Rect& r) {
+    return float_text(r.x) + " " + float_text(r.y) + " " + float_text(r.width) + " " + float_text(r.height);
+}
+
+// ---- the public atom helpers ----
+
+std::string Atom::text() const {
+    return host_atom_text(to_host_atom(*this));
+}
+
+__attribute__((visibility("default"))) bool operator==(const Atom& a, const Atom& b) {
+    if (a.kind != b.kind) {
+        return false;
+    }
+    switch (a.kind) {
+    case Atom::Kind::Long:
+        return a.l == b.l;
+    case Atom::Kind::Float:
+        // Two NaNs read the same to a person comparing outputs.
+        return a.f == b.f || (std::isnan(a.f) && std::isnan(b.f));
+    case Atom::Kind::Symbol:
+        return a.s == b.s;
+    case Atom::Kind::Object:
+        return a.o == b.o;
+    }
+    return false;
+}
+
+namespace {
+
+bool is_integer_text(const std::string& t) {
+    size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    if (i >= t.size()) {
+        return false;
+    }
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+Atom number_or_symbol(const std::string& t) {
+    if (is_integer_text(t)) {
+        errno = 0;
+        long long v = std::strtoll(t.c_str(), nullptr, 10);
+        if (errno != ERANGE) {
+            return Atom(v);
+        }
+        return Atom(std::strtod(t.c_str(), nullptr));
+    }
+    bool digit = false;
+    for (char c : t) {
+        digit = digit || (c >= '0' && c <= '9');
+    }
+    if (digit) {
+        char* end = nullptr;
+        double v = std::strtod(t.c_str(), &end);
+        if (end && *end == 0 && t.find_first_of("xXpP") == std::string::npos) {
+            return Atom(v);
+        }
+    }
+    return Atom(t);
+}
+
+}  // namespace
+
+Atoms parse_atoms(std::string_view text) {
+    Atoms out;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::isspace((unsigned char)text[i])) {
+            ++i;
+        }
+        if (i >= text.size()) {
+            break;
+        }
+        if (text[i] == '"') {
+            std::string s;
+            ++i;
+            while (i < text.size() && text[i] != '"') {
+                if (text[i] == '\\' && i + 1 < text.size()) {
+                    ++i;
+                }
+                s += text[i++];
+            }
+            ++i;  // the closing quote
+            out.emplace_back(std::move(s));
+            continue;
+        }
+        std::string tok;
+        while (i < text.size() && !std::isspace((unsigned char)text[i])) {
+            if (text[i] == '\\' && i + 1 < text.size()) {
+                ++i;
+            }
+            tok += text[i++];
+        }
+        out.push_back(number_or_symbol(tok));
+    }
+    return out;
+}
+
+std::string atoms_text(const Atoms& atoms) {
+    std::string out;
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        if (i) {
+            out += ' ';
+        }
+        out += atoms[i].text();
+    }
+    return out;
+}
+
+}  // namespace headless
+
+using namespace headless;
+
+extern "C" {
+
+t_atom_long atom_getlong(const t_atom* a) {
+    if (!a) {
+        return 0;
+    }
+    switch (a->a_type) {
+    case A_LONG:
+        return a->a_w.w_long;
+    case A_FLOAT: {
+        double f = a->a_w.w_float;
+        // Truncation toward zero, saturating where the cast would be undefined.
+        if (std::isnan(f)) {
+            return 0;
+        }
+        if (f >= 9223372036854775807.0) {
+            return std::numeric_limits<t_atom_long>::max();
+        }
+        if (f <= -9223372036854775808.0) {
+            return std::numeric_limits<t_atom_long>::min();
+        }
+        return (t_atom_long)f;
+    }
+    default:
+        return 0;
+    }
+}
+
+t_atom_float atom_getfloat(const t_atom* a) {
+    if (!a) {
+        return 0;
+    }
+    switch (a->a_type) {
+    case A_LONG:
+        return (t_atom_float)a->a_w.w_long;
+    case A_FLOAT:
+        return a->a_w.w_float;
+    default:
+        return 0;
+    }
+}
+
+t_symbol* atom_getsym(const t_atom* a) {
+    if (a && a->a_type == A_SYM && a->a_w.w_sym) {
+        return a->a_w.w_sym;
+    }
+    return common().s_nothing;
+}
+
+void* atom_getobj(const t_atom* a) {
+    if (a && a->a_type == A_OBJ) {
+        return a->a_w.w_obj;
+    }
+    return nullptr;
+}
+
+long atom_gettype(const t_atom* a) {
+    return a ? (long)a->a_type : (long)A_NOTHING;
+}
+
+t_max_err atom_setlong(t_atom* a, t_atom_long b) {
+    if (!a) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    a->a_type = A_LONG;
+    a->a_w.w_long = b;
+    return MAX_ERR_NONE;
+}
+
+t_max_err atom_setfloat(t_atom* a, double b) {
+    if (!a) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    a->a_type = A_FLOAT;
+    a->a_w.w_float = b;
+    return MAX_ERR_NONE;
+}
+
+t_max_err atom_setsym(t_atom* a, t_symbol* b) {
+    if (!a) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    a->a_type = A_SYM;
+    a->a_w.w_sym = b ? b : common().s_nothing;
+    return MAX_ERR_NONE;
+}
+
+t_max_err atom_setobj(t_atom* a, void* b) {
+    if (!a) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    a->a_type = A_OBJ;
+    a->a_w.w_obj = (t_object*)b;
+    return MAX_ERR_NONE;
+}
+
+t_max_err atom_gettext(long ac, t_atom* av, long* textsize, char** text, long flags) {
+    (void)flags;
+    if (!textsize || !text) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    std::string s = host_atoms_text(ac, av);
+    if (*textsize == 0 && *text == nullptr) {
+        long size = (long)s.size() + 1;
+        char* buf = (char*)sysmem_newptr(size);
+        if (!buf) {
+            return MAX_ERR_GENERIC;
+        }
+        std::memcpy(buf, s.c_str(), (size_t)size);
+        *text = buf;
+        *textsize = size;
+        return MAX_ERR_NONE;
+    }
+    if (!*text || *textsize <= 0) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    strncpy_zero(*text, s.c_str(), *textsize);
+    return MAX_ERR_NONE;
+}
+
+char* strncpy_zero(char* dst, const char* src, long size) {
+    if (!dst || size <= 0) {
+        return dst;
+    }
+    if (!src) {
+        dst[0] = 0;
+        return dst;
+    }
+    size_t n = strnlen(src, (size_t)size - 1);
+    std::memcpy(dst, src, n);
+    dst[n] = 0;
+    return dst;
+}
+
+}  // extern "C"

@@ -1,0 +1,174 @@
+// Cursor and pointer: cursors per view and per box, the pointer's screen
+// position, the system cursor's display counter, and popup menus.
+#include "host_impl.h"
+
+namespace headless {
+namespace {
+
+// Where a cursor goes: the box when one is given, else the view.
+void apply_cursor(Host::Impl* h, t_object* patcherview, t_object* box, const Cursor& c, const char* call) {
+    Box* b = nullptr;
+    View* v = nullptr;
+    if (box) {
+        if (!h->object(box, call)) {
+            return;
+        }
+        b = h->box_of(box);
+        if (!b) {
+            return;
+        }
+    } else {
+        if (!h->object(patcherview, call)) {
+            return;
+        }
+        v = h->view_of(patcherview);
+        if (!v) {
+            return;
+        }
+    }
+    std::string detail;
+    if (c.kind == Cursor::Kind::Standard) {
+        detail = "standard " + std::to_string(c.type);
+    } else {
+        detail = "image " + std::to_string(c.image_width) + "x" + std::to_string(c.image_height) + " hot spot " +
+                 std::to_string(c.hot_x) + " " + std::to_string(c.hot_y);
+    }
+    if (b) {
+        b->impl().cursor = c;
+    } else {
+        v->impl().cursor = c;
+    }
+    h->log_state({StateChange::Kind::cursor_set, b, v, detail});
+}
+
+}  // namespace
+
+int Host::show_cursor_counter() const {
+    return impl_->show_counter;
+}
+
+bool Host::drag_cursor_hidden() const {
+    return impl_->drag_hidden;
+}
+
+bool Host::cursor_visible() const {
+    return impl_->show_counter >= 0;
+}
+
+Point Host::pointer_position() const {
+    return impl_->pointer;
+}
+
+int Host::open_menus() const {
+    return impl_->menus;
+}
+
+void Host::open_menu() {
+    ++impl_->menus;
+}
+
+}  // namespace headless
+
+using namespace headless;
+
+extern "C" {
+
+void jmouse_setcursor(t_object* patcherview, t_object* box, t_jmouse_cursortype type) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return;
+    }
+    h->ui_call("jmouse_setcursor");
+    Cursor c;
+    c.kind = Cursor::Kind::Standard;
+    c.type = type;
+    apply_cursor(h, patcherview, box, c, "jmouse_setcursor");
+}
+
+void jmouse_setcursor_surface(t_object* patcherview, t_object* box, t_jsurface* surface, int xHotSpot,
+                              int yHotSpot) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return;
+    }
+    h->ui_call("jmouse_setcursor_surface");
+    if (!surface || !h->surfaces.count(surface)) {
+        return;  // no picture, no cursor
+    }
+    Cursor c;
+    c.kind = Cursor::Kind::Image;
+    c.hot_x = xHotSpot;
+    c.hot_y = yHotSpot;
+    c.image_width = surface->width;
+    c.image_height = surface->height;
+    apply_cursor(h, patcherview, box, c, "jmouse_setcursor_surface");
+}
+
+void jmouse_setposition_view(t_object* patcherview, double cx, double cy) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return;
+    }
+    h->ui_call("jmouse_setposition_view");
+    if (!h->object(patcherview, "jmouse_setposition_view")) {
+        return;
+    }
+    View* v = h->view_of(patcherview);
+    if (!v) {
+        return;
+    }
+    Point o = h->view_origin(v);
+    h->move_pointer({o.x + cx, o.y + cy}, v, nullptr, true);
+}
+
+void jmouse_setposition_box(t_object* patcherview, t_object* box, double bx, double by) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return;
+    }
+    h->ui_call("jmouse_setposition_box");
+    if (!h->object(patcherview, "jmouse_setposition_box (view)") || !h->object(box, "jmouse_setposition_box")) {
+        return;
+    }
+    View* v = h->view_of(patcherview);
+    Box* b = h->box_of(box);
+    if (!v || !b) {
+        return;
+    }
+    Point o = h->view_origin(v);
+    Rect r = b->impl().get_rect();
+    h->move_pointer({o.x + r.x + bx, o.y + r.y + by}, v, b, true);
+}
+
+void jmouse_setposition_global(int x, int y) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return;
+    }
+    h->ui_call("jmouse_setposition_global");
+    h->move_pointer({(double)x, (double)y}, nullptr, nullptr, true);
+}
+
+void jpopupmenu_closeall(void) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return;
+    }
+    h->ui_call("jpopupmenu_closeall");
+    int closed = h->menus;
+    h->menus = 0;
+    h->log_state({StateChange::Kind::menus_closed, nullptr, nullptr, std::to_string(closed)});
+}
+
+int ShowCursor(int bShow) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return 0;
+    }
+    h->ui_call("ShowCursor");
+    h->show_counter += bShow ? 1 : -1;
+    h->log_state({StateChange::Kind::cursor_visibility, nullptr, nullptr, std::to_string(h->show_counter)});
+    return h->show_counter;
+}
+
+}  // extern "C"

@@ -1,0 +1,128 @@
+// Deferral. defer runs at once on the main thread and queues from any other;
+// defer_low always queues. idle drains the main queue before each
+// low-priority call, until both are empty. Queued calls are never cancelled:
+// one whose object was freed since it was queued is recorded and still runs.
+#include <thread>
+
+#include "host_impl.h"
+
+namespace headless {
+namespace {
+
+Deferred make_deferred(Host::Impl* h, void* ob, method fn, t_symbol* sym, short argc, t_atom* argv) {
+    Deferred d;
+    d.ob = ob;
+    d.fn = fn;
+    d.sym = sym;
+    if (argc > 0 && argv) {
+        d.atoms.assign(argv, argv + argc);
+    }
+    if (ObjectRec* rec = h->peek(ob)) {
+        d.known = true;
+        d.generation = rec->generation;
+    }
+    return d;
+}
+
+}  // namespace
+
+void Host::Impl::run(Deferred& d) {
+    if (d.known) {
+        ObjectRec* rec = peek(d.ob);
+        if (!rec || rec->generation != d.generation) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "deferred call on %p, freed since it was queued%s", d.ob,
+                          rec ? " (the address now holds another object)" : "");
+            violate("freed-object-use", buf);
+        }
+    }
+    if (!d.fn) {
+        return;
+    }
+    method_as<t_deferred_method>(d.fn)((t_object*)d.ob, d.sym, (short)d.atoms.size(), d.atoms.empty() ? nullptr : d.atoms.data());
+}
+
+bool Host::Impl::run_one(std::deque<Deferred>& q) {
+    Deferred d;
+    {
+        std::lock_guard lock(queue_mutex);
+        if (q.empty()) {
+            return false;
+        }
+        d = std::move(q.front());
+        q.pop_front();
+    }
+    run(d);
+    return true;
+}
+
+void Host::idle() {
+    if (!impl_->on_main_thread()) {
+        return;
+    }
+    for (;;) {
+        if (impl_->run_one(impl_->main_queue)) {
+            continue;
+        }
+        if (impl_->run_one(impl_->low_queue)) {
+            continue;
+        }
+        break;
+    }
+}
+
+bool Host::run_low_once() {
+    return impl_->run_one(impl_->low_queue);
+}
+
+size_t Host::pending() const {
+    std::lock_guard lock(impl_->queue_mutex);
+    return impl_->main_queue.size() + impl_->low_queue.size();
+}
+
+void Host::on_other_thread(const std::function<void()>& work) {
+    std::thread t(work);
+    t.join();
+}
+
+}  // namespace headless
+
+using namespace headless;
+
+extern "C" {
+
+void* defer(void* ob, method fn, t_symbol* sym, short argc, t_atom* argv) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return nullptr;
+    }
+    if (ob && h->was_freed(ob)) {
+        h->object(ob, "defer");
+    }
+    if (h->on_main_thread()) {
+        if (fn) {
+            method_as<t_deferred_method>(fn)((t_object*)ob, sym, argc, argv);
+        }
+        return nullptr;
+    }
+    Deferred d = make_deferred(h, ob, fn, sym, argc, argv);
+    std::lock_guard lock(h->queue_mutex);
+    h->main_queue.push_back(std::move(d));
+    return nullptr;
+}
+
+void* defer_low(void* ob, method fn, t_symbol* sym, short argc, t_atom* argv) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return nullptr;
+    }
+    if (ob && h->was_freed(ob)) {
+        h->object(ob, "defer_low");
+    }
+    Deferred d = make_deferred(h, ob, fn, sym, argc, argv);
+    std::lock_guard lock(h->queue_mutex);
+    h->low_queue.push_back(std::move(d));
+    return nullptr;
+}
+
+}  // extern "C"

@@ -1,0 +1,121 @@
+// Dictionaries: a box's saved keys in order, handed to its constructor.
+#include "host_impl.h"
+
+namespace headless {
+namespace {
+
+using Entries = std::vector<std::pair<t_symbol*, std::vector<t_atom>>>;
+
+std::vector<t_atom>* entry(DictObject* d, const t_symbol* key) {
+    for (auto& [k, v] : *d->entries) {
+        if (k == key) {
+            return &v;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void register_dict_class(Host::Impl* h) {
+    h->dict_class = h->make_host_class("dictionary", (long)sizeof(DictObject));
+}
+
+t_object* Host::Impl::new_dict(const Dict& d) {
+    auto* ob = (DictObject*)alloc_object(dict_class, true);
+    ob->entries = new Entries;
+    for (const auto& [key, atoms] : d) {
+        t_symbol* k = gensym(key.c_str());
+        if (auto* e = entry(ob, k)) {
+            *e = to_host_atoms(atoms);
+        } else {
+            ob->entries->emplace_back(k, to_host_atoms(atoms));
+        }
+    }
+    return &ob->ob;
+}
+
+void Host::Impl::free_dict(t_object* d) {
+    ObjectRec* rec = peek(d);
+    if (!rec || rec->cls != dict_class) {
+        return;
+    }
+    delete ((DictObject*)d)->entries;
+    release_object(rec);
+}
+
+DictObject* Host::Impl::dict(const void* d, const char* call) {
+    ObjectRec* rec = object(d, call);
+    return rec && rec->cls == dict_class ? (DictObject*)d : nullptr;
+}
+
+Dict dict_contents(Host::Impl* h, t_object* d) {
+    Dict out;
+    if (DictObject* ob = h->dict(d, "dictionary")) {
+        for (auto& [k, v] : *ob->entries) {
+            out.emplace_back(k->s_name, from_host_atoms((long)v.size(), v.data()));
+        }
+    }
+    return out;
+}
+
+}  // namespace headless
+
+using namespace headless;
+
+extern "C" {
+
+t_dictionary* object_dictionaryarg(long ac, t_atom* av) {
+    Host::Impl* h = current_impl();
+    if (!h || !av) {
+        return nullptr;
+    }
+    for (long i = ac - 1; i >= 0; --i) {
+        if (av[i].a_type == A_OBJ) {
+            ObjectRec* rec = h->peek(av[i].a_w.w_obj);
+            if (rec && rec->cls == h->dict_class) {
+                return (t_dictionary*)av[i].a_w.w_obj;
+            }
+        }
+    }
+    return nullptr;
+}
+
+long dictionary_hasentry(t_dictionary* d, t_symbol* key) {
+    Host::Impl* h = current_impl();
+    DictObject* ob = h ? h->dict(d, "dictionary_hasentry") : nullptr;
+    return ob && entry(ob, key) ? 1 : 0;
+}
+
+t_max_err dictionary_getlong(t_dictionary* d, t_symbol* key, t_atom_long* value) {
+    Host::Impl* h = current_impl();
+    DictObject* ob = h ? h->dict(d, "dictionary_getlong") : nullptr;
+    if (!ob || !value) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    auto* e = entry(ob, key);
+    // Missing, or not an integer: the output is left as it was.
+    if (!e || e->empty() || (*e)[0].a_type != A_LONG) {
+        return MAX_ERR_GENERIC;
+    }
+    *value = (*e)[0].a_w.w_long;
+    return MAX_ERR_NONE;
+}
+
+t_max_err dictionary_appendlong(t_dictionary* d, t_symbol* key, t_atom_long value) {
+    Host::Impl* h = current_impl();
+    DictObject* ob = h ? h->dict(d, "dictionary_appendlong") : nullptr;
+    if (!ob || !key) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    t_atom a;
+    atom_setlong(&a, value);
+    if (auto* e = entry(ob, key)) {
+        *e = {a};
+    } else {
+        ob->entries->emplace_back(key, std::vector<t_atom>{a});
+    }
+    return MAX_ERR_NONE;
+}
+
+}  // extern "C"

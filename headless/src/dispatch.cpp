@@ -1,0 +1,196 @@
+// Dispatch: method look-up (instance methods first), the pointer-argument
+// call, and typed messages dispatched by argument form.
+#include <algorithm>
+
+#include "host_impl.h"
+
+namespace headless {
+namespace {
+
+struct TypedArg {
+    bool is_float = false;
+    t_ptr_int w = 0;
+    double f = 0;
+};
+
+template <typename... Ts>
+void* call_with(method m, void* x, Ts... args) {
+    return method_as<void* (*)(void*, Ts...)>(m)(x, args...);
+}
+
+// Builds the exact signature the argument forms imply: integers, symbols and
+// objects travel as pointer-sized words, floats as doubles.
+template <typename... Acc>
+void* invoke_typed(method m, void* x, const TypedArg* args, size_t n, Acc... acc) {
+    constexpr size_t have = sizeof...(Acc);
+    if constexpr (have >= 4) {
+        return call_with(m, x, acc...);
+    } else {
+        if (have == n) {
+            return call_with(m, x, acc...);
+        }
+        const TypedArg& a = args[have];
+        if (a.is_float) {
+            return invoke_typed(m, x, args, n, acc..., a.f);
+        }
+        return invoke_typed(m, x, args, n, acc..., a.w);
+    }
+}
+
+void* dispatch_form(const MethodRec& m, t_object* x, t_symbol* s, long ac, t_atom* av, t_atom* rv) {
+    const t_common_symbols_table& c = common();
+    if (!m.form.empty() && m.form[0] == A_GIMME) {
+        method_as<t_gimme_method>(m.fn)(x, s, ac, av);
+        return nullptr;
+    }
+    if (!m.form.empty() && m.form[0] == A_GIMMEBACK) {
+        return (void*)(t_ptr_int)method_as<t_max_err (*)(t_object*, t_symbol*, long, t_atom*, t_atom*)>(m.fn)(x, s, ac, av,
+                                                                                                    rv);
+    }
+    TypedArg args[4];
+    size_t n = std::min<size_t>(m.form.size(), 4);
+    for (size_t i = 0; i < n; ++i) {
+        const t_atom* a = (long)i < ac && av ? av + i : nullptr;
+        switch (m.form[i]) {
+        case A_LONG:
+        case A_DEFLONG:
+            args[i].w = (t_ptr_int)(a ? atom_getlong(a) : 0);
+            break;
+        case A_FLOAT:
+        case A_DEFFLOAT:
+            args[i].is_float = true;
+            args[i].f = a ? atom_getfloat(a) : 0.0;
+            break;
+        case A_SYM:
+        case A_DEFSYM:
+            args[i].w = (t_ptr_int)(a ? atom_getsym(a) : c.s_nothing);
+            break;
+        case A_OBJ:
+            args[i].w = (t_ptr_int)(a ? atom_getobj(a) : nullptr);
+            break;
+        default:
+            args[i].w = 0;
+            break;
+        }
+    }
+    return invoke_typed(m.fn, x, args, n);
+}
+
+// A method a patch message may reach: never one only the host calls.
+const MethodRec* reachable(const ObjectRec* rec, const t_symbol* s) {
+    const MethodRec* m = rec->find_method(s);
+    return m && !m->cant() ? m : nullptr;
+}
+
+}  // namespace
+
+// A message from the patch, dispatched as the host does: a method of that
+// name (not A_CANT); for numbers, the other number method, then "list"; an
+// attribute of that name is set through its setter and its clients hear
+// attr_modified; then an "anything" method; else the error
+// `doesn't understand "<selector>"` with the object as sender.
+bool Host::Impl::deliver(t_object* x, t_symbol* s, long ac, t_atom* av, t_atom* rv) {
+    ObjectRec* rec = object(x, "message");
+    if (!rec || !s) {
+        return false;
+    }
+    const t_common_symbols_table& c = common();
+    if (const MethodRec* m = reachable(rec, s)) {
+        dispatch_form(*m, x, s, ac, av, rv);
+        return true;
+    }
+    if (s == c.s_int || s == c.s_float) {
+        const t_symbol* other = s == c.s_int ? c.s_float : c.s_int;
+        if (const MethodRec* m = reachable(rec, other)) {
+            dispatch_form(*m, x, (t_symbol*)other, ac, av, rv);
+            return true;
+        }
+        if (const MethodRec* m = reachable(rec, c.s_list)) {
+            dispatch_form(*m, x, c.s_list, ac, av, rv);
+            return true;
+        }
+    }
+    if (rec->cls) {
+        if (AttrRec* a = rec->cls->attr(s)) {
+            // A disabled attribute is not set by messages, silently.
+            if (!rec->is_disabled(a)) {
+                set_attr(rec, a, ac, av, true);
+            }
+            return true;
+        }
+    }
+    if (const MethodRec* m = reachable(rec, c.s_anything)) {
+        if (!m->form.empty() && (m->form[0] == A_GIMME || m->form[0] == A_GIMMEBACK)) {
+            dispatch_form(*m, x, s, ac, av, rv);
+            return true;
+        }
+    }
+    post_text(Level::error, x, std::string("doesn't understand \"") + s->s_name + "\"");
+    return false;
+}
+
+}  // namespace headless
+
+using namespace headless;
+
+namespace {
+
+void* bring_to_front_message(Host::Impl* h, ObjectRec* rec) {
+    if (rec->box) {
+        h->bring_to_front(rec->box);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+method zgetfn(t_object* x, t_symbol* s) {
+    Host::Impl* h = current_impl();
+    ObjectRec* rec = h ? h->object(x, "zgetfn") : nullptr;
+    const MethodRec* m = rec ? rec->find_method(s) : nullptr;
+    return m ? m->fn : nullptr;
+}
+
+method object_method_direct_getmethod(t_object* x, t_symbol* sym) {
+    Host::Impl* h = current_impl();
+    ObjectRec* rec = h ? h->object(x, "object_method_direct_getmethod") : nullptr;
+    const MethodRec* m = rec ? rec->find_method(sym) : nullptr;
+    return m ? m->fn : nullptr;
+}
+
+void* object_method_direct_getobject(t_object* x, t_symbol* sym) {
+    (void)sym;
+    Host::Impl* h = current_impl();
+    // A user-interface box's record is its object: the method runs on it.
+    return h && h->object(x, "object_method_direct_getobject") ? x : nullptr;
+}
+
+void* object_method_imp(void* x, void* s, void* p1, void* p2, void* p3, void* p4, void* p5, void* p6, void* p7,
+                        void* p8) {
+    Host::Impl* h = current_impl();
+    ObjectRec* rec = h ? h->object(x, "object_method") : nullptr;
+    if (!rec || !s) {
+        return nullptr;
+    }
+    auto* sym = (t_symbol*)s;
+    if (const MethodRec* m = rec->find_method(sym)) {
+        using pointer_method = void* (*)(void*, void*, void*, void*, void*, void*, void*, void*, void*);
+        return method_as<pointer_method>(m->fn)(x, p1, p2, p3, p4, p5, p6, p7, p8);
+    }
+    if (sym == common().s_bringtofront) {
+        return bring_to_front_message(h, rec);
+    }
+    return nullptr;
+}
+
+t_max_err object_method_typed(void* x, t_symbol* s, long ac, t_atom* av, t_atom* rv) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return MAX_ERR_GENERIC;
+    }
+    return h->deliver((t_object*)x, s, ac < 0 ? 0 : ac, av, rv) ? MAX_ERR_NONE : MAX_ERR_GENERIC;
+}
+
+}  // extern "C"

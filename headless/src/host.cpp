@@ -1,0 +1,170 @@
+// The host itself: its life, its search path, and the logs it keeps.
+#include <atomic>
+#include <cstdlib>
+
+#include "host_impl.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace headless {
+namespace {
+
+std::atomic<Host*> current_host{nullptr};
+
+}  // namespace
+
+Host::Impl* current_impl() {
+    Host* h = current_host.load(std::memory_order_acquire);
+    return h ? &h->impl() : nullptr;
+}
+
+Host::Impl::~Impl() {
+    {
+        std::lock_guard lock(objects_mutex);
+        for (auto& [p, rec] : live) {
+            if (rec->cls == dict_class) {
+                delete ((DictObject*)p)->entries;
+            }
+            delete rec;
+        }
+        live.clear();
+        for (auto& [p, size] : all_blocks) {
+#if defined(__SANITIZE_ADDRESS__)
+            ASAN_UNPOISON_MEMORY_REGION(p, (size_t)size);
+#endif
+            std::free(p);
+        }
+        all_blocks.clear();
+    }
+    {
+        std::lock_guard lock(memory_mutex);
+        for (auto& [p, size] : memory) {
+            std::free(p);
+        }
+        memory.clear();
+    }
+    for (t_jsurface* s : surfaces) {
+        delete s;
+    }
+    for (t_jsurface* s : destroyed_surfaces) {
+        delete s;
+    }
+    patchers.clear();
+    dead_patchers.clear();
+    dead_boxes.clear();
+    dead_views.clear();
+    classes.clear();
+    unload_modules();
+}
+
+Host::Host(HostOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->self = this;
+    impl_->main_thread = std::this_thread::get_id();
+    impl_->search_path = std::move(options.search_path);
+    const char* echo = std::getenv("HEADLESS_ECHO");
+    impl_->echo_console = echo && *echo && *echo != '0';
+    register_attr_class(impl_.get());
+    register_dict_class(impl_.get());
+    register_patcher_class(impl_.get());
+    register_view_class(impl_.get());
+    impl_->loose_varname = impl_->new_attr("varname", common().s_symbol, 0, nullptr, nullptr, 0);
+    current_host.store(this, std::memory_order_release);
+}
+
+Host::~Host() {
+    impl_->close();
+    Host* self = this;
+    current_host.compare_exchange_strong(self, nullptr);
+    impl_.reset();
+}
+
+Host* Host::current() {
+    return current_host.load(std::memory_order_acquire);
+}
+
+Host::Impl& Host::impl() {
+    return *impl_;
+}
+
+void Host::add_search_path(const std::filesystem::path& folder) {
+    impl_->search_path.push_back(folder);
+}
+
+bool Host::load_class(std::string_view class_name) {
+    return impl_->load_class(class_name);
+}
+
+void Host::set_translation(std::string from, std::string to) {
+    std::lock_guard lock(impl_->log_mutex);
+    impl_->translations[std::move(from)] = std::move(to);
+}
+
+const std::vector<std::pair<std::string, std::string>>& Host::translation_requests() const {
+    return impl_->translation_requests;
+}
+
+const std::vector<ConsoleLine>& Host::console() const {
+    return impl_->console;
+}
+
+const std::vector<OutletValue>& Host::outlet_log() const {
+    return impl_->outlet_log;
+}
+
+const std::vector<Received>& Host::received() const {
+    return impl_->received;
+}
+
+const std::vector<StateChange>& Host::state_changes() const {
+    return impl_->state_log;
+}
+
+void Host::clear_logs() {
+    std::lock_guard lock(impl_->log_mutex);
+    impl_->console.clear();
+    impl_->outlet_log.clear();
+    impl_->received.clear();
+    impl_->state_log.clear();
+}
+
+void Host::on_console(std::function<void(const ConsoleLine&)> observer) {
+    std::lock_guard lock(impl_->log_mutex);
+    impl_->console_observers.push_back(std::move(observer));
+}
+
+void Host::on_outlet(std::function<void(const OutletValue&)> observer) {
+    std::lock_guard lock(impl_->log_mutex);
+    impl_->outlet_observers.push_back(std::move(observer));
+}
+
+void Host::on_received(std::function<void(const Received&)> observer) {
+    std::lock_guard lock(impl_->log_mutex);
+    impl_->received_observers.push_back(std::move(observer));
+}
+
+void Host::on_state(std::function<void(const StateChange&)> observer) {
+    std::lock_guard lock(impl_->log_mutex);
+    impl_->state_observers.push_back(std::move(observer));
+}
+
+const std::vector<Violation>& Host::violations() const {
+    return impl_->violations;
+}
+
+void Host::close() {
+    impl_->close();
+}
+
+size_t Host::live_memory_blocks() const {
+    std::lock_guard lock(impl_->memory_mutex);
+    return impl_->memory.size();
+}
+
+uint64_t Host::allocations() const {
+    std::lock_guard lock(impl_->memory_mutex);
+    return impl_->allocation_count;
+}
+
+}  // namespace headless

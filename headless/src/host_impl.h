@@ -1,0 +1,463 @@
+// The host's private machine: the records behind the public handles and the
+// helpers the C API files share. Nothing outside headless/src sees this.
+#pragma once
+
+#include <cstdarg>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "headless/host.h"
+#include "headless/stock_report.h"
+#include "max_api.h"
+#include "system_cursor.h"
+
+namespace headless {
+
+// Methods are stored in one pointer type and called with the signature
+// their form implies.
+template <typename F>
+inline F method_as(method m) {
+    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(m));
+}
+
+template <typename F>
+inline method as_method(F f) {
+    return reinterpret_cast<method>(reinterpret_cast<void (*)()>(f));
+}
+
+struct ClassRec;
+struct AttrRec;
+struct ObjectRec;
+struct OutletRec;
+
+// ---- symbols -------------------------------------------------------------
+
+t_common_symbols_table& common();
+
+// ---- atoms ---------------------------------------------------------------
+
+t_atom to_host_atom(const Atom& a);
+Atom from_host_atom(const t_atom& a);
+std::vector<t_atom> to_host_atoms(const Atoms& atoms);
+Atoms from_host_atoms(long ac, const t_atom* av);
+// A float as the host writes it: always with a point ("1.", "2.5").
+std::string float_text(double v);
+std::string host_atom_text(const t_atom& a);
+std::string host_atoms_text(long ac, const t_atom* av);
+
+// ---- methods -------------------------------------------------------------
+
+struct MethodRec {
+    t_symbol* name = nullptr;
+    method fn = nullptr;
+    std::vector<short> form;
+    bool cant() const { return !form.empty() && form.front() == A_CANT; }
+};
+
+// Methods in order of addition, found by symbol; adding a name again
+// replaces the method in place.
+class MethodTable {
+public:
+    const MethodRec* find(const t_symbol* name) const;
+    void add(MethodRec rec);
+    bool remove(const t_symbol* name);
+    bool empty() const { return list_.empty(); }
+    const std::vector<MethodRec>& list() const { return list_; }
+
+private:
+    std::vector<MethodRec> list_;
+    std::unordered_map<const t_symbol*, size_t> index_;
+};
+
+// ---- classes and attributes ------------------------------------------------
+
+
+struct AttrRec {
+    t_symbol* name = nullptr;
+    t_symbol* type = nullptr;
+    long flags = 0;
+    long offset = 0;
+    long count = 1;       // fixed arrays: elements at the offset
+    long elem_size = 0;   // bytes of one element
+    method getter = nullptr;
+    method setter = nullptr;
+    std::vector<AttrProperty> properties;
+    t_object* object = nullptr;  // the attribute object modules see
+    ClassRec* owner = nullptr;
+    // Host work after a set, for the box attributes the host itself keeps.
+    void (*after_set)(ObjectRec* rec, AttrRec* attr) = nullptr;
+
+    long size() const { return count * elem_size; }
+    const AttrProperty* property(std::string_view key) const;
+};
+
+struct AttrObject {
+    t_object ob;
+    AttrRec* rec;
+};
+
+struct ClassRec {
+    t_class pub{};  // what modules hold; c_host leads back here
+    std::string name;
+    t_symbol* sym = nullptr;
+    method mnew = nullptr;
+    method mfree = nullptr;
+    long size = 0;
+    std::vector<short> new_form;
+    MethodTable methods;
+    std::vector<AttrRec*> attrs;  // definition order
+    std::unordered_map<const t_symbol*, AttrRec*> attr_index;
+    std::string name_space;
+    bool ui = false;          // jbox_initclass ran
+    bool host_class = false;  // the host's own: patchers, views, attributes, dictionaries
+    ClassInfo info;           // refreshed by Host::class_info
+
+    AttrRec* attr(const t_symbol* key) const;
+};
+
+ClassRec* class_of(const t_class* c);
+
+// ---- objects ---------------------------------------------------------------
+
+struct CreationContext;
+
+struct Attachment {
+    t_object* client = nullptr;
+    t_symbol* name_space = nullptr;
+};
+
+struct ObjectRec {
+    t_object* obj = nullptr;
+    ClassRec* cls = nullptr;
+    uint64_t generation = 0;
+    long size = 0;
+    bool host_owned = false;
+    MethodTable own_methods;
+    std::vector<Attachment> clients;  // attached to this object, in order of attachment
+    std::vector<t_object*> watching;  // what this object is attached to
+    std::vector<const AttrRec*> disabled;
+    std::vector<OutletRec*> outlets;  // left to right
+    Box* box = nullptr;                // the patcher's box holding this object
+    CreationContext* creation = nullptr;
+    bool jbox_made = false;
+    t_atom_long box_flags = 0;
+    bool freeing = false;
+
+    const MethodRec* find_method(const t_symbol* name) const;
+    bool is_disabled(const AttrRec* attr) const;
+};
+
+struct FreedRec {
+    uint64_t generation = 0;
+    std::string class_name;
+};
+
+// ---- outlets ---------------------------------------------------------------
+
+struct Connection {
+    Box* to = nullptr;
+    int inlet = 0;
+};
+
+struct OutletRec {
+    enum class Kind { Int, Float, Any };
+    t_object* owner = nullptr;
+    Kind kind = Kind::Any;
+    bool dead = false;
+    std::vector<Connection> connections;
+};
+
+// ---- dictionaries ------------------------------------------------------------
+
+struct DictObject {
+    t_object ob;
+    std::vector<std::pair<t_symbol*, std::vector<t_atom>>>* entries;
+};
+
+// ---- host objects: patchers and views --------------------------------------
+
+struct HostObject {
+    t_object ob;
+    void* impl;
+};
+
+struct CreationContext {
+    Patcher* patcher = nullptr;  // null for an object made outside any patcher
+    ClassRec* cls = nullptr;
+    t_object* dict = nullptr;
+    t_object* object = nullptr;  // the box's record, once jbox_new saw it
+    Box* box = nullptr;
+    std::vector<t_object*> made;  // objects of the class allocated meanwhile
+};
+
+// ---- deferral --------------------------------------------------------------
+
+struct Deferred {
+    void* ob = nullptr;
+    method fn = nullptr;
+    t_symbol* sym = nullptr;
+    std::vector<t_atom> atoms;
+    bool known = false;
+    uint64_t generation = 0;
+};
+
+struct Module {
+    std::string name;
+    std::filesystem::path path;
+    void* handle = nullptr;
+};
+
+struct Surface;
+
+}  // namespace headless
+
+// The surface handed to modules.
+struct t_jsurface {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;  // RGBA
+};
+
+namespace headless {
+
+// ---- the records behind the public handles --------------------------------
+
+struct Box::Impl {
+    Box* self = nullptr;
+    Host::Impl* host = nullptr;
+    Patcher* patcher = nullptr;
+    t_object* obj = nullptr;
+    t_jbox* jbox = nullptr;  // the record itself for a user-interface box
+    ClassRec* cls = nullptr;
+    t_symbol* varname = nullptr;
+    Rect rect;  // for boxes without a box header
+    t_atom_long flags = 0;
+    bool drag_delta = false;
+    Cursor cursor;
+    t_object* dict = nullptr;
+    bool alive = true;
+    std::string id;
+
+    Rect get_rect() const;
+    void put_rect(const Rect& r);
+};
+
+struct View::Impl {
+    View* self = nullptr;
+    Host::Impl* host = nullptr;
+    Patcher* patcher = nullptr;
+    t_object* obj = nullptr;
+    Point origin;  // screen position of the view's (0, 0)
+    Cursor cursor;
+    bool open = true;
+    Box* hover = nullptr;
+    Box* pressed = nullptr;
+    Point press_point;
+    Point last_drag;
+    bool delta_active = false;
+};
+
+struct Patcher::Impl {
+    Patcher* self = nullptr;
+    Host::Impl* host = nullptr;
+    t_object* obj = nullptr;
+    std::string name;
+    bool in_live = false;
+    bool alive = true;
+    std::vector<std::unique_ptr<Box>> owned;
+    std::vector<Box*> order;  // drawing order, back to front
+    std::unordered_map<const t_symbol*, Box*> names;
+    std::vector<std::unique_ptr<View>> owned_views;
+    std::vector<View*> views;  // open views; a view's number is its place here
+    Box* focus = nullptr;
+    int opened_views = 0;  // ever opened, for screen origins
+    uint64_t next_box_id = 1;
+
+    int number_of(const View* v) const;
+    bool holds(const Box* b) const;
+};
+
+struct Host::Impl {
+    Host* self = nullptr;
+    std::thread::id main_thread;
+    std::vector<std::filesystem::path> search_path;
+    bool closed = false;
+
+    // classes
+    std::vector<std::unique_ptr<ClassRec>> classes;
+    std::unordered_map<std::string, ClassRec*> registered;  // by name, box space first
+    ClassRec* patcher_class = nullptr;
+    ClassRec* view_class = nullptr;
+    ClassRec* attr_class = nullptr;
+    ClassRec* dict_class = nullptr;
+    std::vector<std::unique_ptr<AttrRec>> attributes;
+    AttrRec* loose_varname = nullptr;  // varname of boxes whose class has no box header
+
+    // objects
+    mutable std::recursive_mutex objects_mutex;
+    std::unordered_map<const void*, ObjectRec*> live;
+    std::unordered_map<const void*, FreedRec> freed;
+    std::unordered_map<long, std::vector<void*>> free_blocks;
+    std::vector<std::pair<void*, long>> all_blocks;
+    uint64_t next_generation = 1;
+
+    // outlets
+    std::vector<std::unique_ptr<OutletRec>> outlets;
+    int outlet_depth = 0;
+
+    // memory
+    mutable std::mutex memory_mutex;
+    std::unordered_map<void*, long> memory;
+    uint64_t allocation_count = 0;
+
+    // deferral
+    mutable std::mutex queue_mutex;
+    std::deque<Deferred> main_queue;
+    std::deque<Deferred> low_queue;
+
+    // logs
+    mutable std::recursive_mutex log_mutex;
+    std::vector<ConsoleLine> console;
+    std::vector<OutletValue> outlet_log;
+    std::vector<Received> received;
+    std::vector<StateChange> state_log;
+    std::vector<std::function<void(const ConsoleLine&)>> console_observers;
+    std::vector<std::function<void(const OutletValue&)>> outlet_observers;
+    std::vector<std::function<void(const Received&)>> received_observers;
+    std::vector<std::function<void(const StateChange&)>> state_observers;
+    bool echo_console = false;
+
+    // translation
+    std::map<std::string, std::string> translations;
+    std::vector<std::pair<std::string, std::string>> translation_requests;
+
+    // modules
+    std::vector<Module> modules;
+    std::unordered_set<std::string> tried_modules;
+
+    // patchers and boxes
+    std::vector<std::unique_ptr<Patcher>> patchers;
+    std::vector<std::unique_ptr<Patcher>> dead_patchers;
+    std::vector<std::unique_ptr<Box>> dead_boxes;
+    std::vector<std::unique_ptr<View>> dead_views;
+    std::vector<CreationContext*> creating;
+    std::vector<std::string> failing_lookups;
+
+    // cursor, pointer, menus
+    int show_counter = 0;
+    bool drag_hidden = false;
+    Point pointer{0, 0};
+    int menus = 0;
+
+    // surfaces
+    std::unordered_set<t_jsurface*> surfaces;
+    std::unordered_set<t_jsurface*> destroyed_surfaces;
+
+    // strictness
+    mutable std::mutex violation_mutex;
+    std::vector<Violation> violations;
+
+    // --- helpers shared by the C API files ---
+    bool on_main_thread() const { return std::this_thread::get_id() == main_thread; }
+    void violate(std::string kind, std::string detail);
+    // A UI call: records a violation when made off the main thread.
+    void ui_call(const char* what);
+
+    // The live record of an object, or null. A freed address records
+    // "freed-object-use" with the name of the call.
+    ObjectRec* object(const void* p, const char* call);
+    ObjectRec* peek(const void* p) const;  // no violation
+    bool was_freed(const void* p) const;
+
+    t_object* alloc_object(ClassRec* cls, bool host_owned);
+    void release_object(ObjectRec* rec);
+    void free_object(t_object* x);  // object_free's work
+    void notify_clients(ObjectRec* rec, t_symbol* msg, void* data);
+    void detach_all(ObjectRec* rec);
+
+    ClassRec* new_class(const std::string& name, method mnew, method mfree, long size);
+    ClassRec* find_class(std::string_view name) const;
+    ClassRec* make_host_class(const char* name, long size);
+    void add_host_method(ClassRec* cls, const char* name, method fn);
+    AttrRec* new_attr(const char* name, t_symbol* type, long flags, method get, method set, long offset);
+
+    // attributes
+    t_max_err set_attr(ObjectRec* rec, AttrRec* attr, long ac, t_atom* av, bool notify);
+    Atoms get_attr(ObjectRec* rec, AttrRec* attr);
+    void write_default_text(ObjectRec* rec, AttrRec* attr, const std::string& text);
+    // The default setter's work: exactly the field's width at its offset.
+    void write_field(ObjectRec* rec, AttrRec* attr, long ac, const t_atom* av);
+
+    // messages from the patch, with the host's fallbacks; false when nobody
+    // took it (the error is posted then)
+    bool deliver(t_object* x, t_symbol* s, long ac, t_atom* av, t_atom* rv);
+
+    // console
+    void post(Level level, t_object* sender, const char* fmt, va_list ap);
+    void post_text(Level level, t_object* sender, std::string text);
+
+    void log_outlet(OutletValue v);
+    void log_received(Received r);
+    void log_state(StateChange c);
+
+    // dictionaries
+    t_object* new_dict(const Dict& d);
+    void free_dict(t_object* d);
+    DictObject* dict(const void* d, const char* call);
+
+    // patchers and boxes
+    Box* box_of(const t_object* x) const;
+    View* view_of(const t_object* x) const;
+    Patcher* patcher_of_object(const t_object* x) const;
+    void remove_box(Box* box);  // from its patcher, as jbox_free does
+    void delete_box(Box* box);
+    void free_patcher(Patcher* p);
+    Box* new_box(Patcher* patcher, std::string_view class_name, const Dict& saved);
+    t_object* construct(CreationContext& ctx, const Dict& saved);
+    Box* make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox);
+    void rename_box(Box* box, t_symbol* wanted);
+    void bring_to_front(Box* box);
+    void close_view(View* v);
+
+    // deferral
+    void run(Deferred& d);
+    bool run_one(std::deque<Deferred>& q);
+
+    // modules
+    bool load_class(std::string_view name);
+    void unload_modules();
+
+    // cursor
+    Point view_origin(const View* v) const;
+    void move_pointer(Point screen, const View* v, const Box* b, bool log);
+    void set_drag_hidden(bool hidden, const View* v, const Box* b);
+
+    void close();
+    ~Impl();
+};
+
+Host::Impl* current_impl();
+
+Dict dict_contents(Host::Impl* h, t_object* d);
+void register_attr_class(Host::Impl* h);
+void register_dict_class(Host::Impl* h);
+void register_patcher_class(Host::Impl* h);
+void register_view_class(Host::Impl* h);
+
+// Calls a box's event method by name, if it has one, with the host's
+// signature of that event.
+const MethodRec* event_method(const Box* b, const t_symbol* name);
+
+std::string format_point(double x, double y);
+std::string format_rect(const Rect& r);
+
+}  // namespace headless

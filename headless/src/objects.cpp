@@ -1,0 +1,346 @@
+// Objects: allocation, the registry of live and freed addresses, freeing,
+// per-instance methods, and attachment with its notifications.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "host_impl.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define HEADLESS_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define HEADLESS_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define HEADLESS_POISON(p, n) ((void)(p), (void)(n))
+#define HEADLESS_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace headless {
+
+namespace {
+constexpr t_ptr_uint live_magic = 0x4c495645u;   // "LIVE"
+constexpr t_ptr_uint freed_magic = 0x44454144u;  // "DEAD"
+}  // namespace
+
+// ---- methods ----
+
+const MethodRec* MethodTable::find(const t_symbol* name) const {
+    if (list_.empty()) {
+        return nullptr;
+    }
+    auto it = index_.find(name);
+    return it == index_.end() ? nullptr : &list_[it->second];
+}
+
+void MethodTable::add(MethodRec rec) {
+    auto it = index_.find(rec.name);
+    if (it != index_.end()) {
+        list_[it->second] = std::move(rec);
+        return;
+    }
+    index_[rec.name] = list_.size();
+    list_.push_back(std::move(rec));
+}
+
+bool MethodTable::remove(const t_symbol* name) {
+    auto it = index_.find(name);
+    if (it == index_.end()) {
+        return false;
+    }
+    list_.erase(list_.begin() + (std::ptrdiff_t)it->second);
+    index_.clear();
+    for (size_t i = 0; i < list_.size(); ++i) {
+        index_[list_[i].name] = i;
+    }
+    return true;
+}
+
+const MethodRec* ObjectRec::find_method(const t_symbol* name) const {
+    if (const MethodRec* m = own_methods.find(name)) {
+        return m;
+    }
+    return cls ? cls->methods.find(name) : nullptr;
+}
+
+bool ObjectRec::is_disabled(const AttrRec* attr) const {
+    return std::find(disabled.begin(), disabled.end(), attr) != disabled.end();
+}
+
+// ---- the registry ----
+
+ObjectRec* Host::Impl::peek(const void* p) const {
+    if (!p) {
+        return nullptr;
+    }
+    std::lock_guard lock(objects_mutex);
+    auto it = live.find(p);
+    return it == live.end() ? nullptr : it->second;
+}
+
+bool Host::Impl::was_freed(const void* p) const {
+    std::lock_guard lock(objects_mutex);
+    return live.find(p) == live.end() && freed.find(p) != freed.end();
+}
+
+ObjectRec* Host::Impl::object(const void* p, const char* call) {
+    if (!p) {
+        return nullptr;
+    }
+    std::string class_name;
+    {
+        std::lock_guard lock(objects_mutex);
+        auto it = live.find(p);
+        if (it != live.end()) {
+            return it->second;
+        }
+        auto f = freed.find(p);
+        if (f == freed.end()) {
+            return nullptr;
+        }
+        class_name = f->second.class_name;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " on the freed %p (", p);
+    violate("freed-object-use", std::string(call) + buf + class_name + ")");
+    return nullptr;
+}
+
+t_object* Host::Impl::alloc_object(ClassRec* cls, bool host_owned) {
+    long size = std::max<long>(cls->size, (long)sizeof(t_object));
+    void* p = nullptr;
+    auto* rec = new ObjectRec;
+    {
+        std::lock_guard lock(objects_mutex);
+        // Freed addresses come back on purpose: a stale pointer meets a new object.
+        auto& blocks = free_blocks[size];
+        if (!blocks.empty()) {
+            p = blocks.back();
+            blocks.pop_back();
+            HEADLESS_UNPOISON(p, (size_t)size);
+            freed.erase(p);
+        } else {
+            p = std::malloc((size_t)size);
+            all_blocks.emplace_back(p, size);
+        }
+        rec->generation = next_generation++;
+        live[p] = rec;
+    }
+    std::memset(p, 0xA5, (size_t)size);
+    auto* o = (t_object*)p;
+    o->o_class = &cls->pub;
+    o->o_magic = live_magic;
+    o->o_host = rec;
+    rec->obj = o;
+    rec->cls = cls;
+    rec->size = size;
+    rec->host_owned = host_owned;
+    if (!creating.empty() && creating.back()->cls == cls && !creating.back()->object) {
+        rec->creation = creating.back();
+        creating.back()->made.push_back(o);
+    }
+    return o;
+}
+
+void Host::Impl::release_object(ObjectRec* rec) {
+    void* p = rec->obj;
+    long size = rec->size;
+    {
+        std::lock_guard lock(objects_mutex);
+        live.erase(p);
+        freed[p] = {rec->generation, rec->cls ? rec->cls->name : ""};
+        rec->obj->o_magic = freed_magic;
+        std::memset((char*)p + sizeof(t_object), 0xDD, (size_t)size - sizeof(t_object));
+        HEADLESS_POISON(p, (size_t)size);
+        free_blocks[size].push_back(p);
+    }
+    for (OutletRec* o : rec->outlets) {
+        o->dead = true;
+        o->connections.clear();
+    }
+    delete rec;
+}
+
+void Host::Impl::notify_clients(ObjectRec* rec, t_symbol* msg, void* data) {
+    static t_symbol* s_notify = gensym("notify");
+    t_object* sender = rec->obj;
+    uint64_t generation = rec->generation;
+    std::vector<Attachment> snapshot = rec->clients;
+    for (const Attachment& a : snapshot) {
+        ObjectRec* now = peek(sender);
+        if (!now || now->generation != generation) {
+            return;  // a client freed the sender
+        }
+        // A client may have detached (or been freed) inside an earlier notify.
+        auto still = std::find_if(now->clients.begin(), now->clients.end(),
+                                  [&](const Attachment& b) { return b.client == a.client; });
+        if (still == now->clients.end()) {
+            continue;
+        }
+        ObjectRec* client = peek(a.client);
+        if (!client) {
+            continue;
+        }
+        if (const MethodRec* m = client->find_method(s_notify)) {
+            method_as<t_notify_method>(m->fn)(a.client, a.name_space, msg, sender, data);
+        }
+    }
+}
+
+void Host::Impl::detach_all(ObjectRec* rec) {
+    for (const Attachment& a : rec->clients) {
+        if (ObjectRec* client = peek(a.client)) {
+            auto& w = client->watching;
+            w.erase(std::remove(w.begin(), w.end(), rec->obj), w.end());
+        }
+    }
+    rec->clients.clear();
+}
+
+void Host::Impl::free_object(t_object* x) {
+    ObjectRec* rec = object(x, "object_free");
+    if (!rec || rec->freeing) {
+        return;
+    }
+    rec->freeing = true;
+    // The clients hear of it while the object is still whole.
+    notify_clients(rec, common().s_free, nullptr);
+    detach_all(rec);
+    if (rec->cls && rec->cls->mfree) {
+        method_as<t_free_method>(rec->cls->mfree)(x);
+    }
+    if (rec->box) {
+        remove_box(rec->box);
+    }
+    if (!rec->watching.empty()) {
+        violate("attached-after-free", rec->cls->name + " freed while still attached to " +
+                                           std::to_string(rec->watching.size()) + " object(s)");
+        for (t_object* target : rec->watching) {
+            if (ObjectRec* t = peek(target)) {
+                auto& c = t->clients;
+                c.erase(std::remove_if(c.begin(), c.end(), [&](const Attachment& a) { return a.client == x; }),
+                        c.end());
+            }
+        }
+        rec->watching.clear();
+    }
+    release_object(rec);
+}
+
+}  // namespace headless
+
+using namespace headless;
+
+namespace {
+
+std::vector<short> read_forms(va_list ap) {
+    std::vector<short> forms;
+    for (int i = 0; i < 16; ++i) {
+        int f = va_arg(ap, int);
+        if (f == 0) {
+            break;
+        }
+        forms.push_back((short)f);
+    }
+    return forms;
+}
+
+}  // namespace
+
+extern "C" {
+
+void* object_alloc(t_class* c) {
+    Host::Impl* h = current_impl();
+    ClassRec* cls = class_of(c);
+    if (!h || !cls) {
+        return nullptr;
+    }
+    return h->alloc_object(cls, false);
+}
+
+t_max_err object_free(void* x) {
+    Host::Impl* h = current_impl();
+    if (!h || !x) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    if (!h->object(x, "object_free")) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    h->free_object((t_object*)x);
+    return MAX_ERR_NONE;
+}
+
+t_max_err object_addmethod(void* x, method m, const char* name, ...) {
+    Host::Impl* h = current_impl();
+    ObjectRec* rec = h ? h->object(x, "object_addmethod") : nullptr;
+    if (!rec || !name) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    va_list ap;
+    va_start(ap, name);
+    MethodRec mr;
+    mr.name = gensym(name);
+    mr.fn = m;
+    mr.form = read_forms(ap);
+    va_end(ap);
+    rec->own_methods.add(std::move(mr));
+    return MAX_ERR_NONE;
+}
+
+t_max_err object_deletemethod(void* x, t_symbol* s) {
+    Host::Impl* h = current_impl();
+    ObjectRec* rec = h ? h->object(x, "object_deletemethod") : nullptr;
+    if (!rec) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    return rec->own_methods.remove(s) ? MAX_ERR_NONE : MAX_ERR_GENERIC;
+}
+
+t_symbol* object_classname(void* x) {
+    Host::Impl* h = current_impl();
+    ObjectRec* rec = h ? h->object(x, "object_classname") : nullptr;
+    return rec && rec->cls ? rec->cls->sym : nullptr;
+}
+
+void* object_attach_byptr_register(void* x, void* registeredobject, t_symbol* name_space) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return nullptr;
+    }
+    ObjectRec* client = h->object(x, "object_attach_byptr_register (client)");
+    ObjectRec* target = h->object(registeredobject, "object_attach_byptr_register (target)");
+    if (!client || !target) {
+        return nullptr;
+    }
+    for (const Attachment& a : target->clients) {
+        if (a.client == x) {
+            return registeredobject;  // the same pair once
+        }
+    }
+    target->clients.push_back({(t_object*)x, name_space});
+    client->watching.push_back((t_object*)registeredobject);
+    return registeredobject;
+}
+
+t_max_err object_detach_byptr(void* x, void* registeredobject) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return MAX_ERR_GENERIC;
+    }
+    ObjectRec* client = h->object(x, "object_detach_byptr");
+    // The target is only looked up, never touched: it may be long gone.
+    ObjectRec* target = h->peek(registeredobject);
+    if (!client || !target) {
+        return MAX_ERR_GENERIC;
+    }
+    auto& c = target->clients;
+    auto it = std::find_if(c.begin(), c.end(), [&](const Attachment& a) { return a.client == x; });
+    if (it == c.end()) {
+        return MAX_ERR_GENERIC;
+    }
+    c.erase(it);
+    auto& w = client->watching;
+    w.erase(std::remove(w.begin(), w.end(), (t_object*)registeredobject), w.end());
+    return MAX_ERR_NONE;
+}
+
+}  // extern "C"

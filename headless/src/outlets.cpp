@@ -1,0 +1,192 @@
+// Outlets: each new one is placed to the left of those made before it;
+// values go out synchronously to what is connected, and are logged with the
+// outlet's place counted from the left.
+#include <algorithm>
+
+#include "host_impl.h"
+
+namespace headless {
+namespace {
+
+constexpr int max_depth = 512;
+
+OutletRec* new_outlet(void* x, OutletRec::Kind kind, const char* call) {
+    Host::Impl* h = current_impl();
+    ObjectRec* rec = h ? h->object(x, call) : nullptr;
+    if (!rec) {
+        return nullptr;
+    }
+    auto o = std::make_unique<OutletRec>();
+    o->owner = (t_object*)x;
+    o->kind = kind;
+    OutletRec* raw = o.get();
+    h->outlets.push_back(std::move(o));
+    rec->outlets.insert(rec->outlets.begin(), raw);
+    return raw;
+}
+
+OutletRec* live_outlet(Host::Impl* h, void* o, const char* call) {
+    if (!o) {
+        return nullptr;
+    }
+    auto* out = (OutletRec*)o;
+    if (out->dead) {
+        h->violate("freed-object-use", std::string(call) + " on an outlet of a freed object");
+        return nullptr;
+    }
+    return out;
+}
+
+// Connections fire right to left by the place of the box they lead to, as
+// in the environment.
+std::vector<Connection> firing_order(const OutletRec* o) {
+    std::vector<Connection> c = o->connections;
+    std::stable_sort(c.begin(), c.end(),
+                     [](const Connection& a, const Connection& b) { return a.to->rect().x > b.to->rect().x; });
+    return c;
+}
+
+void send_out(OutletRec* o, t_symbol* s, long ac, t_atom* av) {
+    Host::Impl* h = current_impl();
+    ObjectRec* rec = h->peek(o->owner);
+    if (!rec) {
+        return;
+    }
+    OutletValue v;
+    v.box = rec->box;
+    auto it = std::find(rec->outlets.begin(), rec->outlets.end(), o);
+    v.outlet = (int)(it - rec->outlets.begin());
+    v.selector = s->s_name;
+    v.args = from_host_atoms(ac, av);
+    if (!v.args.empty()) {
+        v.value = v.args.front();
+    } else {
+        v.value = Atom(std::string(s->s_name));
+    }
+    h->log_outlet(v);
+    if (o->connections.empty()) {
+        return;
+    }
+    if (h->outlet_depth >= max_depth) {
+        h->post_text(Level::error, o->owner, "stack overflow");
+        return;
+    }
+    ++h->outlet_depth;
+    if (o->connections.size() == 1) {
+        Box* to = o->connections.front().to;
+        if (to->impl().alive) {
+            h->deliver(to->impl().obj, s, ac, av, nullptr);
+        }
+    } else {
+        for (const Connection& c : firing_order(o)) {
+            if (c.to->impl().alive) {
+                h->deliver(c.to->impl().obj, s, ac, av, nullptr);
+            }
+        }
+    }
+    --h->outlet_depth;
+}
+
+}  // namespace
+
+void Host::Impl::log_outlet(OutletValue v) {
+    std::vector<std::function<void(const OutletValue&)>> observers;
+    {
+        std::lock_guard lock(log_mutex);
+        outlet_log.push_back(v);
+        observers = outlet_observers;
+    }
+    for (auto& f : observers) {
+        f(v);
+    }
+}
+
+}  // namespace headless
+
+using namespace headless;
+
+extern "C" {
+
+void* intout(void* x) {
+    return new_outlet(x, OutletRec::Kind::Int, "intout");
+}
+
+void* floatout(void* x) {
+    return new_outlet(x, OutletRec::Kind::Float, "floatout");
+}
+
+void* outlet_new(void* x, const char* type) {
+    OutletRec::Kind kind = OutletRec::Kind::Any;
+    if (type && std::string_view(type) == "int") {
+        kind = OutletRec::Kind::Int;
+    } else if (type && std::string_view(type) == "float") {
+        kind = OutletRec::Kind::Float;
+    }
+    return new_outlet(x, kind, "outlet_new");
+}
+
+void* outlet_int(void* o, t_atom_long n) {
+    Host::Impl* h = current_impl();
+    OutletRec* out = h ? live_outlet(h, o, "outlet_int") : nullptr;
+    if (!out) {
+        return nullptr;
+    }
+    t_atom a;
+    if (out->kind == OutletRec::Kind::Float) {
+        atom_setfloat(&a, (double)n);
+        send_out(out, common().s_float, 1, &a);
+    } else {
+        atom_setlong(&a, n);
+        send_out(out, common().s_int, 1, &a);
+    }
+    return nullptr;
+}
+
+void* outlet_float(void* o, double f) {
+    Host::Impl* h = current_impl();
+    OutletRec* out = h ? live_outlet(h, o, "outlet_float") : nullptr;
+    if (!out) {
+        return nullptr;
+    }
+    t_atom a;
+    if (out->kind == OutletRec::Kind::Int) {
+        t_atom given;
+        atom_setfloat(&given, f);
+        atom_setlong(&a, atom_getlong(&given));
+        send_out(out, common().s_int, 1, &a);
+    } else {
+        atom_setfloat(&a, f);
+        send_out(out, common().s_float, 1, &a);
+    }
+    return nullptr;
+}
+
+void* outlet_bang(void* o) {
+    Host::Impl* h = current_impl();
+    OutletRec* out = h ? live_outlet(h, o, "outlet_bang") : nullptr;
+    if (out) {
+        send_out(out, common().s_bang, 0, nullptr);
+    }
+    return nullptr;
+}
+
+void* outlet_list(void* o, t_symbol* s, short ac, t_atom* av) {
+    (void)s;
+    Host::Impl* h = current_impl();
+    OutletRec* out = h ? live_outlet(h, o, "outlet_list") : nullptr;
+    if (out) {
+        send_out(out, common().s_list, ac, av);
+    }
+    return nullptr;
+}
+
+void* outlet_anything(void* o, t_symbol* s, short ac, t_atom* av) {
+    Host::Impl* h = current_impl();
+    OutletRec* out = h ? live_outlet(h, o, "outlet_anything") : nullptr;
+    if (out) {
+        send_out(out, s ? s : common().s_nothing, ac, av);
+    }
+    return nullptr;
+}
+
+}  // extern "C"

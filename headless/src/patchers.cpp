@@ -1,0 +1,557 @@
+// Patchers and boxes: drawing order, scripting names, creating a box from
+// its dictionary as the host does, and deleting it.
+#include <algorithm>
+
+#include "host_impl.h"
+
+namespace headless {
+namespace {
+
+Patcher::Impl* patcher_impl(void* p) {
+    Host::Impl* h = current_impl();
+    ObjectRec* rec = h ? h->object(p, "patcher message") : nullptr;
+    if (!rec || rec->cls != h->patcher_class) {
+        return nullptr;
+    }
+    return (Patcher::Impl*)((HostObject*)p)->impl;
+}
+
+// The patcher's own messages.
+void* patcher_getnamedbox(t_object* p, t_symbol* name) {
+    Patcher::Impl* P = patcher_impl(p);
+    if (!P || !name || name == common().s_nothing) {
+        return nullptr;
+    }
+    auto it = P->names.find(name);
+    return it == P->names.end() ? nullptr : it->second->impl().obj;
+}
+
+void* patcher_getview(t_object* p, t_ptr_int number) {
+    Patcher::Impl* P = patcher_impl(p);
+    if (!P || number < 0 || number >= (t_ptr_int)P->views.size()) {
+        return nullptr;
+    }
+    return P->views[(size_t)number]->impl().obj;
+}
+
+void* patcher_isinlive(t_object* p) {
+    Patcher::Impl* P = patcher_impl(p);
+    return (void*)(t_ptr_int)(P && P->in_live ? 1 : 0);
+}
+
+}  // namespace
+
+void register_patcher_class(Host::Impl* h) {
+    h->patcher_class = h->make_host_class("jpatcher", (long)sizeof(HostObject));
+    h->add_host_method(h->patcher_class, "getnamedbox", as_method(patcher_getnamedbox));
+    h->add_host_method(h->patcher_class, "getview", as_method(patcher_getview));
+    h->add_host_method(h->patcher_class, "isinlive", as_method(patcher_isinlive));
+}
+
+int Patcher::Impl::number_of(const View* v) const {
+    for (size_t i = 0; i < views.size(); ++i) {
+        if (views[i] == v) {
+            return (int)i;
+        }
+    }
+    return -1;
+}
+
+bool Patcher::Impl::holds(const Box* b) const {
+    return b && std::find(order.begin(), order.end(), b) != order.end();
+}
+
+Rect Box::Impl::get_rect() const {
+    if (jbox) {
+        const t_rect& r = jbox->b_patching_rect;
+        return {r.x, r.y, r.width, r.height};
+    }
+    return rect;
+}
+
+void Box::Impl::put_rect(const Rect& r) {
+    if (jbox) {
+        jbox->b_patching_rect = {r.x, r.y, r.width, r.height};
+    } else {
+        rect = r;
+    }
+}
+
+Box* Host::Impl::box_of(const t_object* x) const {
+    ObjectRec* rec = peek(x);
+    return rec ? rec->box : nullptr;
+}
+
+View* Host::Impl::view_of(const t_object* x) const {
+    ObjectRec* rec = peek(x);
+    if (!rec || rec->cls != view_class) {
+        return nullptr;
+    }
+    return ((View::Impl*)((const HostObject*)x)->impl)->self;
+}
+
+Patcher* Host::Impl::patcher_of_object(const t_object* x) const {
+    ObjectRec* rec = peek(x);
+    if (!rec || rec->cls != patcher_class) {
+        return nullptr;
+    }
+    return ((Patcher::Impl*)((const HostObject*)x)->impl)->self;
+}
+
+Box* Host::Impl::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox) {
+    Patcher::Impl& P = patcher->impl();
+    auto impl = std::make_unique<Box::Impl>();
+    impl->host = this;
+    impl->patcher = patcher;
+    impl->obj = obj;
+    impl->jbox = jbox;
+    impl->cls = cls;
+    impl->varname = common().s_nothing;
+    impl->id = "obj-" + std::to_string(P.next_box_id++);
+    auto box = std::make_unique<Box>(std::move(impl));
+    Box* b = box.get();
+    b->impl().self = b;
+    P.owned.push_back(std::move(box));
+    P.order.push_back(b);
+    if (ObjectRec* rec = peek(obj)) {
+        rec->box = b;
+    }
+    return b;
+}
+
+// Names are unique within a patcher: a name another box holds is taken in
+// the form name[1], name[2], ... as when the environment pastes a copy.
+void Host::Impl::rename_box(Box* box, t_symbol* wanted) {
+    Box::Impl& B = box->impl();
+    Patcher::Impl& P = B.patcher->impl();
+    t_symbol* name = wanted && wanted->s_name ? wanted : common().s_nothing;
+    if (name != common().s_nothing) {
+        auto it = P.names.find(name);
+        if (it != P.names.end() && it->second != box) {
+            for (int n = 1;; ++n) {
+                t_symbol* candidate = gensym((std::string(name->s_name) + "[" + std::to_string(n) + "]").c_str());
+                auto c = P.names.find(candidate);
+                if (c == P.names.end() || c->second == box) {
+                    name = candidate;
+                    break;
+                }
+            }
+        }
+    }
+    if (B.varname && B.varname != common().s_nothing) {
+        auto it = P.names.find(B.varname);
+        if (it != P.names.end() && it->second == box) {
+            P.names.erase(it);
+        }
+    }
+    if (name != common().s_nothing) {
+        P.names[name] = box;
+    }
+    B.varname = name;
+    if (B.jbox) {
+        B.jbox->b_varname = name;
+    }
+}
+
+void Host::Impl::bring_to_front(Box* box) {
+    Box::Impl& B = box->impl();
+    if (!B.alive) {
+        return;
+    }
+    auto& order = B.patcher->impl().order;
+    auto it = std::find(order.begin(), order.end(), box);
+    if (it == order.end()) {
+        return;
+    }
+    order.erase(it);
+    order.push_back(box);
+    log_state({StateChange::Kind::box_to_front, box, nullptr, ""});
+}
+
+void Host::Impl::remove_box(Box* box) {
+    Box::Impl& B = box->impl();
+    if (!B.alive) {
+        return;
+    }
+    B.alive = false;
+    Patcher::Impl& P = B.patcher->impl();
+    P.order.erase(std::remove(P.order.begin(), P.order.end(), box), P.order.end());
+    auto n = P.names.find(B.varname);
+    if (n != P.names.end() && n->second == box) {
+        P.names.erase(n);
+    }
+    if (P.focus == box) {
+        P.focus = nullptr;
+        log_state({StateChange::Kind::focus_moved, nullptr, nullptr, ""});
+    }
+    for (View* v : P.views) {
+        View::Impl& V = v->impl();
+        if (V.hover == box) {
+            V.hover = nullptr;
+        }
+        if (V.pressed == box) {
+            V.pressed = nullptr;
+            if (V.delta_active) {
+                V.delta_active = false;
+                set_drag_hidden(false, v, nullptr);
+            }
+        }
+    }
+    for (Box* other : P.order) {
+        if (ObjectRec* rec = peek(other->impl().obj)) {
+            for (OutletRec* o : rec->outlets) {
+                auto& c = o->connections;
+                c.erase(std::remove_if(c.begin(), c.end(), [&](const Connection& k) { return k.to == box; }), c.end());
+            }
+        }
+    }
+    if (ObjectRec* rec = peek(B.obj)) {
+        rec->box = nullptr;
+    }
+    if (B.dict) {
+        free_dict(B.dict);
+        B.dict = nullptr;
+    }
+    for (auto it = P.owned.begin(); it != P.owned.end(); ++it) {
+        if (it->get() == box) {
+            // Kept, not destroyed: handlers up the stack may still hold it.
+            dead_boxes.push_back(std::move(*it));
+            P.owned.erase(it);
+            break;
+        }
+    }
+}
+
+void Host::Impl::delete_box(Box* box) {
+    if (!box->impl().alive) {
+        return;
+    }
+    if (peek(box->impl().obj)) {
+        free_object(box->impl().obj);
+    }
+    remove_box(box);
+}
+
+void Host::Impl::free_patcher(Patcher* p) {
+    Patcher::Impl& P = p->impl();
+    if (!P.alive) {
+        return;
+    }
+    while (!P.order.empty()) {
+        delete_box(P.order.back());
+    }
+    while (!P.views.empty()) {
+        close_view(P.views.back());
+    }
+    P.alive = false;
+    if (peek(P.obj)) {
+        free_object(P.obj);
+    }
+    for (auto it = patchers.begin(); it != patchers.end(); ++it) {
+        if (it->get() == p) {
+            dead_patchers.push_back(std::move(*it));
+            patchers.erase(it);
+            break;
+        }
+    }
+}
+
+namespace {
+
+// An object box's creation arguments: the words of its "text" after the
+// class name, up to the first @attribute (those reach the object through
+// its dictionary).
+std::vector<t_atom> creation_arguments(const Dict& saved) {
+    std::vector<t_atom> out;
+    for (const auto& [key, atoms] : saved) {
+        if (key != "text" || atoms.empty()) {
+            continue;
+        }
+        Atoms words = atoms.size() == 1 && atoms[0].kind == Atom::Kind::Symbol ? parse_atoms(atoms[0].s) : atoms;
+        for (size_t i = 1; i < words.size(); ++i) {
+            if (words[i].kind == Atom::Kind::Symbol && !words[i].s.empty() && words[i].s[0] == '@') {
+                break;
+            }
+            out.push_back(to_host_atom(words[i]));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+t_object* Host::Impl::construct(CreationContext& ctx, const Dict& saved) {
+    ctx.dict = new_dict(saved);
+    creating.push_back(&ctx);
+    std::vector<t_atom> args = creation_arguments(saved);
+    // With the dictionary flag the box's dictionary comes last, behind the
+    // creation arguments.
+    if (ctx.cls->pub.c_flags & CLASS_FLAG_NEWDICTIONARY) {
+        t_atom arg;
+        atom_setobj(&arg, ctx.dict);
+        args.push_back(arg);
+    }
+    void* made = method_as<t_new_method>(ctx.cls->mnew)(ctx.cls->sym, (long)args.size(),
+                                                         args.empty() ? nullptr : args.data());
+    creating.pop_back();
+    for (t_object* o : ctx.made) {
+        if (ObjectRec* rec = peek(o)) {
+            rec->creation = nullptr;
+        }
+    }
+    return (t_object*)made;
+}
+
+Box* Host::Impl::new_box(Patcher* patcher, std::string_view class_name, const Dict& saved) {
+    if (!load_class(class_name)) {
+        post_text(Level::error, nullptr, std::string(class_name) + ": No such object");
+        return nullptr;
+    }
+    ClassRec* cls = find_class(class_name);
+    if (!cls->mnew) {
+        post_text(Level::error, nullptr, std::string(class_name) + ": can't be made in a patcher");
+        return nullptr;
+    }
+    Dict full = saved;
+    bool has_class = std::any_of(full.begin(), full.end(), [](const auto& kv) { return kv.first == "maxclass"; });
+    if (!has_class) {
+        full.insert(full.begin(), {"maxclass", {Atom(std::string(class_name))}});
+    }
+    CreationContext ctx;
+    ctx.patcher = patcher;
+    ctx.cls = cls;
+    t_object* obj = construct(ctx, full);
+    ObjectRec* rec = obj ? peek(obj) : nullptr;
+    if (!rec) {
+        // No object: whatever box the constructor began leaves the patcher.
+        if (ctx.box) {
+            remove_box(ctx.box);
+        }
+        free_dict(ctx.dict);
+        return nullptr;
+    }
+    Box* box = rec->box;
+    if (!box) {
+        // A class without a box header: the host keeps the box for it.
+        box = make_box(patcher, cls, obj, nullptr);
+        for (const auto& [key, atoms] : full) {
+            if (key == "patching_rect") {
+                Rect r;
+                double* f[] = {&r.x, &r.y, &r.width, &r.height};
+                std::vector<t_atom> a = to_host_atoms(atoms);
+                for (size_t i = 0; i < 4 && i < a.size(); ++i) {
+                    *f[i] = atom_getfloat(&a[i]);
+                }
+                box->impl().rect = r;
+            } else if (key == "varname" && !atoms.empty()) {
+                rename_box(box, gensym(atoms[0].text().c_str()));
+            }
+        }
+    }
+    if (box->impl().dict) {
+        free_dict(box->impl().dict);
+    }
+    box->impl().dict = ctx.dict;
+    return box;
+}
+
+// ---- public handles ----
+
+Patcher::Patcher(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Patcher::~Patcher() = default;
+Patcher::Impl& Patcher::impl() {
+    return *impl_;
+}
+
+Box* Patcher::new_box(std::string_view class_name, const Dict& saved) {
+    if (!impl_->alive) {
+        return nullptr;
+    }
+    return impl_->host->new_box(this, class_name, saved);
+}
+
+void Patcher::delete_box(Box& box) {
+    impl_->host->delete_box(&box);
+}
+
+Box* Patcher::find(std::string_view varname) const {
+    auto it = impl_->names.find(gensym(std::string(varname).c_str()));
+    return it == impl_->names.end() ? nullptr : it->second;
+}
+
+std::vector<Box*> Patcher::boxes() const {
+    return impl_->order;
+}
+
+void Patcher::connect(Box& from, int outlet, Box& to, int inlet) {
+    ObjectRec* rec = impl_->host->peek(from.impl().obj);
+    if (!rec || outlet < 0 || outlet >= (int)rec->outlets.size()) {
+        impl_->host->post_text(Level::error, nullptr,
+                               "connect: " + from.class_name() + " has no outlet " + std::to_string(outlet));
+        return;
+    }
+    rec->outlets[(size_t)outlet]->connections.push_back({&to, inlet});
+}
+
+void Patcher::set_in_live(bool in_live) {
+    impl_->in_live = in_live;
+}
+
+std::vector<View*> Patcher::views() const {
+    return impl_->views;
+}
+
+View* Patcher::view(int number) const {
+    if (number < 0 || number >= (int)impl_->views.size()) {
+        return nullptr;
+    }
+    return impl_->views[(size_t)number];
+}
+
+Box* Patcher::focused() const {
+    return impl_->focus;
+}
+
+t_object* Patcher::object() const {
+    return impl_->obj;
+}
+
+const std::string& Patcher::name() const {
+    return impl_->name;
+}
+
+// ---- the host's side ----
+
+Patcher& Host::new_patcher(PatcherOptions options) {
+    auto impl = std::make_unique<Patcher::Impl>();
+    impl->host = impl_.get();
+    impl->name = options.name;
+    impl->in_live = options.in_live;
+    auto* ob = (HostObject*)impl_->alloc_object(impl_->patcher_class, true);
+    ob->impl = impl.get();
+    impl->obj = &ob->ob;
+    auto p = std::make_unique<Patcher>(std::move(impl));
+    Patcher* raw = p.get();
+    raw->impl().self = raw;
+    impl_->patchers.push_back(std::move(p));
+    for (int i = 0; i < options.views; ++i) {
+        raw->open_view();
+    }
+    return *raw;
+}
+
+void Host::free_patcher(Patcher& patcher) {
+    impl_->free_patcher(&patcher);
+}
+
+std::vector<Patcher*> Host::patchers() const {
+    std::vector<Patcher*> out;
+    for (auto& p : impl_->patchers) {
+        out.push_back(p.get());
+    }
+    return out;
+}
+
+t_object* Host::new_unplaced(std::string_view class_name, const Dict& saved) {
+    if (!impl_->load_class(class_name)) {
+        return nullptr;
+    }
+    ClassRec* cls = impl_->find_class(class_name);
+    if (!cls->mnew) {
+        return nullptr;
+    }
+    Dict full = saved;
+    bool has_class = std::any_of(full.begin(), full.end(), [](const auto& kv) { return kv.first == "maxclass"; });
+    if (!has_class) {
+        full.insert(full.begin(), {"maxclass", {Atom(std::string(class_name))}});
+    }
+    CreationContext ctx;
+    ctx.cls = cls;
+    t_object* obj = impl_->construct(ctx, full);
+    impl_->free_dict(ctx.dict);
+    return obj;
+}
+
+void Host::fail_next_lookup(std::string_view key) {
+    impl_->failing_lookups.emplace_back(key);
+}
+
+}  // namespace headless
+
+using namespace headless;
+
+extern "C" {
+
+t_object* jpatcher_get_firstobject(t_object* p) {
+    Host::Impl* h = current_impl();
+    if (!h || !h->object(p, "jpatcher_get_firstobject")) {
+        return nullptr;
+    }
+    Patcher* patcher = h->patcher_of_object(p);
+    if (!patcher || patcher->impl().order.empty()) {
+        return nullptr;
+    }
+    return patcher->impl().order.front()->impl().obj;
+}
+
+t_object* jbox_get_nextobject(t_object* b) {
+    Host::Impl* h = current_impl();
+    if (!h || !h->object(b, "jbox_get_nextobject")) {
+        return nullptr;
+    }
+    Box* box = h->box_of(b);
+    if (!box) {
+        return nullptr;
+    }
+    auto& order = box->impl().patcher->impl().order;
+    auto it = std::find(order.begin(), order.end(), box);
+    if (it == order.end() || ++it == order.end()) {
+        return nullptr;
+    }
+    return (*it)->impl().obj;
+}
+
+t_symbol* jbox_get_varname(t_object* b) {
+    Host::Impl* h = current_impl();
+    if (!h || !h->object(b, "jbox_get_varname")) {
+        return nullptr;
+    }
+    Box* box = h->box_of(b);
+    if (!box || !box->impl().varname || box->impl().varname == common().s_nothing) {
+        return nullptr;
+    }
+    return box->impl().varname;
+}
+
+t_max_err object_obex_lookup(void* x, t_symbol* key, t_object** val) {
+    Host::Impl* h = current_impl();
+    if (val) {
+        *val = nullptr;
+    }
+    ObjectRec* rec = h ? h->object(x, "object_obex_lookup") : nullptr;
+    if (!rec || !key || !val) {
+        return MAX_ERR_GENERIC;
+    }
+    std::string k = key->s_name;
+    Box* box = rec->box;
+    Patcher* patcher = box ? box->impl().patcher : (rec->creation ? rec->creation->patcher : nullptr);
+    if (rec->creation && patcher) {
+        auto& f = h->failing_lookups;
+        auto it = std::find(f.begin(), f.end(), k);
+        if (it != f.end()) {
+            f.erase(it);
+            return MAX_ERR_GENERIC;
+        }
+    }
+    if (k == "#P" && patcher) {
+        *val = patcher->impl().obj;
+        return MAX_ERR_NONE;
+    }
+    if (k == "#B" && box) {
+        *val = box->impl().obj;
+        return MAX_ERR_NONE;
+    }
+    return MAX_ERR_GENERIC;
+}
+
+}  // extern "C"

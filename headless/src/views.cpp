@@ -1,0 +1,374 @@
+// Views and a person's input: pointer events go to the topmost box under the
+// point in drawing order; a drag and its release go to the box that took the
+// press; keys go to the box holding the focus.
+#include <algorithm>
+
+#include "host_impl.h"
+
+namespace headless {
+namespace {
+
+bool takes_pointer(const Box* b) {
+    const Box::Impl& B = const_cast<Box*>(b)->impl();
+    if (!B.alive) {
+        return false;
+    }
+    return !(B.jbox && (B.jbox->b_ignoreclick || B.jbox->b_hidden));
+}
+
+// Edges included: a point on the border line belongs to the box.
+bool contains(const Rect& r, Point p) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
+bool alive(const Box* b) {
+    return b && const_cast<Box*>(b)->impl().alive;
+}
+
+Box* box_at(Patcher::Impl& P, Point p, const t_symbol* needs = nullptr) {
+    for (auto it = P.order.rbegin(); it != P.order.rend(); ++it) {
+        Box* b = *it;
+        if (!takes_pointer(b) || !contains(b->impl().get_rect(), p)) {
+            continue;
+        }
+        if (needs && !event_method(b, needs)) {
+            continue;
+        }
+        return b;
+    }
+    return nullptr;
+}
+
+void call_mouse(Box* b, const t_symbol* name, View* v, Point p, int32_t mods) {
+    if (!alive(b)) {
+        return;
+    }
+    if (const MethodRec* m = event_method(b, name)) {
+        method_as<t_mouse_method>(m->fn)(b->impl().obj, v->impl().obj, t_pt{p.x, p.y}, mods);
+    }
+}
+
+void call_focus(Box* b, const t_symbol* name, View* v) {
+    if (!alive(b)) {
+        return;
+    }
+    if (const MethodRec* m = event_method(b, name)) {
+        method_as<t_focus_method>(m->fn)(b->impl().obj, v->impl().obj);
+    }
+}
+
+void call_key(Box* b, const t_symbol* name, View* v, int32_t code, int32_t mods, int32_t ch) {
+    if (!alive(b)) {
+        return;
+    }
+    if (const MethodRec* m = event_method(b, name)) {
+        method_as<t_key_method>(m->fn)(b->impl().obj, v->impl().obj, code, mods, ch);
+    }
+}
+
+Point screen(const View::Impl& V, Point p) {
+    return {V.origin.x + p.x, V.origin.y + p.y};
+}
+
+// Drag-delta mode: the host hides the cursor and holds the pointer at the
+// press point; the box hears movements instead of positions.
+void begin_delta(View* v, Box* b) {
+    View::Impl& V = v->impl();
+    V.delta_active = true;
+    V.host->set_drag_hidden(true, v, b);
+    V.host->move_pointer(screen(V, V.press_point), v, b, false);
+}
+
+
+void end_delta(View* v, Box* b) {
+    View::Impl& V = v->impl();
+    V.delta_active = false;
+    V.host->set_drag_hidden(false, v, b);
+}
+
+}  // namespace
+
+const MethodRec* event_method(const Box* b, const t_symbol* name) {
+    Box::Impl& B = const_cast<Box*>(b)->impl();
+    if (!B.alive) {
+        return nullptr;
+    }
+    ObjectRec* rec = B.host->peek(B.obj);
+    return rec ? rec->find_method(name) : nullptr;
+}
+
+void register_view_class(Host::Impl* h) {
+    h->view_class = h->make_host_class("jpatcherview", (long)sizeof(HostObject));
+}
+
+void Host::Impl::close_view(View* v) {
+    View::Impl& V = v->impl();
+    if (!V.open) {
+        return;
+    }
+    Patcher::Impl& P = V.patcher->impl();
+    P.views.erase(std::remove(P.views.begin(), P.views.end(), v), P.views.end());
+    if (V.delta_active) {
+        end_delta(v, V.pressed);
+    }
+    V.open = false;
+    V.hover = nullptr;
+    V.pressed = nullptr;
+    if (peek(V.obj)) {
+        free_object(V.obj);
+    }
+    for (auto it = P.owned_views.begin(); it != P.owned_views.end(); ++it) {
+        if (it->get() == v) {
+            dead_views.push_back(std::move(*it));
+            P.owned_views.erase(it);
+            break;
+        }
+    }
+}
+
+Point Host::Impl::view_origin(const View* v) const {
+    return const_cast<View*>(v)->impl().origin;
+}
+
+void Host::Impl::move_pointer(Point at, const View* v, const Box* b, bool log) {
+    pointer = at;
+    if (log) {
+        log_state({StateChange::Kind::pointer_moved, b, v, format_point(at.x, at.y)});
+    }
+}
+
+// The host hides the cursor for a drag the way the system does, through the
+// display counter, so it nests with hidecursor and showcursor.
+void Host::Impl::set_drag_hidden(bool hidden, const View* v, const Box* b) {
+    if (drag_hidden == hidden) {
+        return;
+    }
+    drag_hidden = hidden;
+    show_counter += hidden ? -1 : 1;
+    log_state({StateChange::Kind::cursor_visibility, b, v, std::to_string(show_counter)});
+}
+
+// ---- the patcher's side ----
+
+View& Patcher::open_view() {
+    auto impl = std::make_unique<View::Impl>();
+    impl->host = impl_->host;
+    impl->patcher = this;
+    double n = (double)impl_->views.size();
+    impl->origin = {100 + 40 * n, 80 + 40 * n};
+    auto* ob = (HostObject*)impl_->host->alloc_object(impl_->host->view_class, true);
+    ob->impl = impl.get();
+    impl->obj = &ob->ob;
+    auto view = std::make_unique<View>(std::move(impl));
+    View* raw = view.get();
+    raw->impl().self = raw;
+    impl_->owned_views.push_back(std::move(view));
+    impl_->views.push_back(raw);
+    ++impl_->opened_views;
+    return *raw;
+}
+
+void Patcher::close_view(View& view) {
+    impl_->host->close_view(&view);
+}
+
+// ---- the public handle ----
+
+View::View(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+View::~View() = default;
+View::Impl& View::impl() {
+    return *impl_;
+}
+
+int View::number() const {
+    return impl_->patcher->impl().number_of(this);
+}
+
+Patcher& View::patcher() const {
+    return *impl_->patcher;
+}
+
+t_object* View::object() const {
+    return impl_->obj;
+}
+
+Cursor View::cursor() const {
+    return impl_->cursor;
+}
+
+void View::press(Point p, int32_t modifiers) {
+    View::Impl& V = *impl_;
+    if (!V.open) {
+        return;
+    }
+    Patcher::Impl& P = V.patcher->impl();
+    const t_common_symbols_table& c = common();
+    V.host->move_pointer(screen(V, p), this, nullptr, false);
+    Box* b = box_at(P, p);
+    // The focus moves before the press: to a box made with JBOX_HILITE, or
+    // away when the press lands anywhere else.
+    Box* wanted = b && (b->impl().flags & JBOX_HILITE) ? b : nullptr;
+    if (P.focus != wanted) {
+        Box* old = P.focus;
+        P.focus = nullptr;
+        call_focus(old, c.s_focuslost, this);
+        if (alive(wanted) && V.open) {
+            P.focus = wanted;
+            call_focus(wanted, c.s_focusgained, this);
+        }
+        V.host->log_state({StateChange::Kind::focus_moved, P.focus, this, ""});
+    }
+    if (!V.open || !alive(b)) {
+        V.pressed = nullptr;
+        return;
+    }
+    V.pressed = b;
+    V.press_point = p;
+    V.last_drag = p;
+    if (b->impl().drag_delta) {
+        begin_delta(this, b);
+    }
+    call_mouse(b, c.s_mousedown, this, p, modifiers);
+}
+
+void View::drag(Point p, int32_t modifiers) {
+    View::Impl& V = *impl_;
+    Box* b = V.pressed;
+    if (!V.open || !alive(b)) {
+        return;
+    }
+    const t_common_symbols_table& c = common();
+    bool mode = b->impl().drag_delta;
+    if (mode && !V.delta_active) {
+        begin_delta(this, b);
+    } else if (!mode && V.delta_active) {
+        end_delta(this, b);
+    }
+    if (V.delta_active) {
+        Point movement{p.x - V.last_drag.x, p.y - V.last_drag.y};
+        V.last_drag = p;
+        call_mouse(b, c.s_mousedragdelta, this, movement, modifiers);
+        return;
+    }
+    V.last_drag = p;
+    V.host->move_pointer(screen(V, p), this, nullptr, false);
+    call_mouse(b, c.s_mousedrag, this, p, modifiers);
+}
+
+void View::release(Point p, int32_t modifiers) {
+    View::Impl& V = *impl_;
+    Box* b = V.pressed;
+    V.pressed = nullptr;
+    if (!V.open) {
+        return;
+    }
+    bool frozen = V.delta_active;
+    if (!alive(b)) {
+        if (frozen) {
+            end_delta(this, nullptr);
+        }
+        return;
+    }
+    if (!frozen) {
+        V.host->move_pointer(screen(V, p), this, nullptr, false);
+    }
+    call_mouse(b, common().s_mouseup, this, frozen ? V.press_point : p, modifiers);
+    if (frozen && V.delta_active) {
+        end_delta(this, b);
+    }
+}
+
+void View::move(Point p, int32_t modifiers) {
+    View::Impl& V = *impl_;
+    if (!V.open) {
+        return;
+    }
+    const t_common_symbols_table& c = common();
+    V.host->move_pointer(screen(V, p), this, nullptr, false);
+    Box* b = box_at(V.patcher->impl(), p);
+    if (b != V.hover) {
+        Box* old = V.hover;
+        V.hover = b;
+        call_mouse(old, c.s_mouseleave, this, p, modifiers);
+        if (V.hover == b) {
+            call_mouse(b, c.s_mouseenter, this, p, modifiers);
+        }
+    }
+    if (V.open && V.hover == b) {
+        call_mouse(b, c.s_mousemove, this, p, modifiers);
+    }
+}
+
+void View::doubleclick(Point p, int32_t modifiers) {
+    View::Impl& V = *impl_;
+    if (!V.open) {
+        return;
+    }
+    V.host->move_pointer(screen(V, p), this, nullptr, false);
+    call_mouse(box_at(V.patcher->impl(), p), common().s_mousedoubleclick, this, p, modifiers);
+}
+
+void View::wheel(Point p, double dx, double dy, int32_t modifiers) {
+    View::Impl& V = *impl_;
+    if (!V.open) {
+        return;
+    }
+    const t_symbol* name = common().s_mousewheel;
+    // The wheel passes boxes that have no handler for it.
+    Box* b = box_at(V.patcher->impl(), p, name);
+    if (const MethodRec* m = b ? event_method(b, name) : nullptr) {
+        method_as<t_wheel_method>(m->fn)(b->impl().obj, V.obj, t_pt{p.x, p.y}, modifiers, dx, dy);
+    }
+}
+
+void View::key(int32_t keycode, int32_t modifiers, int32_t textchar) {
+    View::Impl& V = *impl_;
+    if (V.open) {
+        call_key(V.patcher->impl().focus, common().s_key, this, keycode, modifiers, textchar);
+    }
+}
+
+void View::keyup(int32_t keycode, int32_t modifiers, int32_t textchar) {
+    static t_symbol* s_keyup = gensym("keyup");
+    View::Impl& V = *impl_;
+    if (V.open) {
+        call_key(V.patcher->impl().focus, s_keyup, this, keycode, modifiers, textchar);
+    }
+}
+
+}  // namespace headless
+
+using namespace headless;
+
+extern "C" {
+
+t_object* jpatcher_get_firstview(t_object* p) {
+    Host::Impl* h = current_impl();
+    if (!h || !h->object(p, "jpatcher_get_firstview")) {
+        return nullptr;
+    }
+    Patcher* patcher = h->patcher_of_object(p);
+    if (!patcher || patcher->impl().views.empty()) {
+        return nullptr;
+    }
+    return patcher->impl().views.front()->impl().obj;
+}
+
+t_object* jpatcherview_get_nextview(t_object* pv) {
+    Host::Impl* h = current_impl();
+    if (!h || !h->object(pv, "jpatcherview_get_nextview")) {
+        return nullptr;
+    }
+    View* v = h->view_of(pv);
+    if (!v) {
+        return nullptr;
+    }
+    auto& views = v->impl().patcher->impl().views;
+    auto it = std::find(views.begin(), views.end(), v);
+    if (it == views.end() || ++it == views.end()) {
+        return nullptr;
+    }
+    return (*it)->impl().obj;
+}
+
+}  // extern "C"

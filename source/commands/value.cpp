@@ -1,0 +1,77 @@
+#include <cstdint>
+
+#include "commands/commands.h"
+#include "layer/module_state.h"
+#include "target/binding.h"
+
+namespace {
+
+// With no name there is nothing to look up; with a name that matches
+// nothing the look-up has already said so.
+bool value_target_ready(t_zelvane* x, const char* nameless_error) {
+    if (!x->target_object && x->target_name == zelvane_common->s_nothing) {
+        object_error((t_object*)x, "%s", nameless_error);
+        return false;
+    }
+    return resolve_lazily(x, 1) && x->target_object;
+}
+
+bool fits_32(t_atom_long v) {
+    return v >= INT32_MIN && v <= INT32_MAX;
+}
+
+// Values that fit in 32 bits wrap at 32 bits, as they always have; wider
+// ones keep their width and wrap at 64. Unsigned sums, so neither overflows.
+t_atom_long add_wrapping(t_atom_long a, t_atom_long b) {
+    if (fits_32(a) && fits_32(b)) {
+        return (int32_t)((uint32_t)a + (uint32_t)b);
+    }
+    return (t_atom_long)((uint64_t)a + (uint64_t)b);
+}
+
+}  // namespace
+
+void zelvane_setvalue(t_zelvane* x, t_symbol*, long argc, t_atom* argv) {
+    if (!value_target_ready(x, "there's no target object available")) {
+        return;
+    }
+    if (argc < 0) {
+        argc = 0;
+    }
+    if (object_setvalueof(x->target_object, argc, argv) != MAX_ERR_NONE) {
+        object_error((t_object*)x,
+                     "error setting value of the target object (it needs to support the setvalueof interface)");
+    }
+}
+
+void zelvane_addtovalue(t_zelvane* x, t_symbol*, long argc, t_atom* argv) {
+    if (!value_target_ready(x, "there's no target object specified")) {
+        return;
+    }
+    long count = 0;
+    t_atom* value = nullptr;
+    object_getvalueof(x->target_object, &count, &value);
+    // Whatever the target answers, the array is ours to free.
+    if (count <= 0 || !value) {
+        if (value) {
+            sysmem_freeptr(value);
+        }
+        object_error((t_object*)x, "the target object does not support getting its value");
+        return;
+    }
+    for (long i = 0; i < count && i < argc; i++) {
+        t_atom* element = value + i;
+        switch (atom_gettype(element)) {
+        case A_LONG:
+            atom_setlong(element, add_wrapping(atom_getlong(element), atom_getlong(argv + i)));
+            break;
+        case A_FLOAT:
+            atom_setfloat(element, atom_getfloat(argv + i) + atom_getfloat(element));
+            break;
+        default:
+            break;
+        }
+    }
+    object_setvalueof(x->target_object, count, value);
+    sysmem_freeptr(value);
+}

@@ -1,0 +1,248 @@
+// Loading the module: the class, its messages and attributes, and the
+// symbols the handlers compare against.
+#include <cstddef>
+#include <cstdio>
+
+#include "commands/commands.h"
+#include "layer/deferral.h"
+#include "layer/host_method.h"
+#include "layer/lifecycle.h"
+#include "layer/module_state.h"
+#include "layer/zelvane.h"
+#include "relay/handlers.h"
+#include "target/binding.h"
+
+t_common_symbols_table* zelvane_common = nullptr;
+t_class* zelvane_class = nullptr;
+t_zelvane_symbols zelvane_sym = {};
+
+namespace {
+
+struct MessageRow {
+    const char* name;
+    method handler;
+    short form;  // A_NOTHING: the handler takes the record alone
+};
+
+// The host dispatches in this order of addition; keep it.
+const MessageRow messages[] = {
+    {"notify", as_method(zelvane_notify), A_CANT},
+    {"bang", as_method(zelvane_bang), A_NOTHING},
+    {"assist", as_method(zelvane_assist), A_CANT},
+    {"mousedown", as_method(zelvane_mousedown), A_CANT},
+    {"mousedrag", as_method(zelvane_mousedrag), A_CANT},
+    {"mouseup", as_method(zelvane_mouseup), A_CANT},
+    {"mouseenter", as_method(zelvane_mouseenter), A_CANT},
+    {"mouseleave", as_method(zelvane_mouseleave), A_CANT},
+    {"mousemove", as_method(zelvane_mousemove), A_CANT},
+    {"mousedoubleclick", as_method(zelvane_mousedoubleclick), A_CANT},
+    {"focusgained", as_method(zelvane_focusgained), A_CANT},
+    {"focuslost", as_method(zelvane_focuslost), A_CANT},
+    {"mousedragdelta", as_method(zelvane_mousedragdelta), A_CANT},
+    {"key", as_method(zelvane_key), A_CANT},
+    {"keyup", as_method(zelvane_keyup), A_CANT},
+    {"addtovalue", as_method(zelvane_addtovalue), A_GIMME},
+    {"setvalue", as_method(zelvane_setvalue), A_GIMME},
+    {"send", as_method(zelvane_send), A_GIMME},
+    {"cursor", as_method(zelvane_cursor), A_GIMME},
+    {"cursor_patcher", as_method(zelvane_cursor), A_GIMME},
+    {"cursor_all", as_method(zelvane_cursor), A_GIMME},
+    {"cursor_objects", as_method(zelvane_cursor), A_GIMME},
+    {"cursor_target", as_method(zelvane_cursor), A_GIMME},
+    {"hidecursor", as_method(zelvane_cursor), A_GIMME},
+    {"showcursor", as_method(zelvane_cursor), A_GIMME},
+    {"setcursorpos_targetbox", as_method(zelvane_setcursorpos), A_GIMME},
+    {"setcursorpos_box", as_method(zelvane_setcursorpos), A_GIMME},
+    {"setcursorpos_patcher", as_method(zelvane_setcursorpos), A_GIMME},
+    {"setcursorpos_screen", as_method(zelvane_setcursorpos), A_GIMME},
+    {"closemenu", as_method(zelvane_closemenu), A_NOTHING},
+    {"putontop", as_method(zelvane_putontop), A_GIMME},
+    {"targetinfo", as_method(zelvane_targetinfo), A_GIMME},
+};
+
+enum class Group { none, pass, output, options };
+
+struct AttrRow {
+    const char* name;
+    bool is_atom;  // "atom" rather than "char"
+    long offset;
+    const char* style;  // null: no style
+    const char* label;
+    Group group;
+    int order;     // 0: no order number
+    method setter; // null: the host's default setter
+};
+
+#define FIELD(f) (long)offsetof(t_zelvane, f)
+
+// In order of addition. Order numbers 1, 2, 13, 29 and 30 are left free.
+const AttrRow attributes[] = {
+    {"mode", false, FIELD(mode), nullptr, "operation mode, set at object creation", Group::none, 0, nullptr},
+    {"target", true, FIELD(target_atom), "text", "scripting name of target object", Group::none, 0,
+     as_method(zelvane_target_set)},
+    {"pass_mouseup", false, FIELD(pass_mouseup), "onoff", "to target object", Group::pass, 3, nullptr},
+    {"pass_mousedown", false, FIELD(pass_mousedown), "onoff", "to target object", Group::pass, 4, nullptr},
+    {"pass_mousedrag", false, FIELD(pass_mousedrag), "onoff", "or mousedragdelta to target object", Group::pass, 5,
+     nullptr},
+    {"pass_mouseenter", false, FIELD(pass_mouseenter), "onoff", "to target object", Group::pass, 6, nullptr},
+    {"pass_mouseleave", false, FIELD(pass_mouseleave), "onoff", "to target object", Group::pass, 7, nullptr},
+    {"pass_mousemove", false, FIELD(pass_mousemove), "onoff", "to target object", Group::pass, 8, nullptr},
+    {"pass_mousedoubleclick", false, FIELD(pass_mousedoubleclick), "onoff", "to target object", Group::pass, 9,
+     nullptr},
+    {"pass_mousewheel", false, FIELD(pass_mousewheel), "onoff", "to target object", Group::pass, 10, nullptr},
+    {"pass_focusgained", false, FIELD(pass_focusgained), "onoff", "to target object", Group::pass, 11, nullptr},
+    {"pass_focuslost", false, FIELD(pass_focuslost), "onoff", "to target object", Group::pass, 12, nullptr},
+    {"pass_key", false, FIELD(pass_key), "onoff", "to target object", Group::pass, 14, nullptr},
+    {"pass_keyup", false, FIELD(pass_keyup), "onoff", "to target object", Group::pass, 15, nullptr},
+    {"out_mouseup", false, FIELD(out_mouseup), "onoff", "to outlet", Group::output, 16, nullptr},
+    {"out_mousedown", false, FIELD(out_mousedown), "onoff", "to outlet", Group::output, 17, nullptr},
+    {"out_mousedrag", false, FIELD(out_mousedrag), "onoff", "to outlet", Group::output, 18, nullptr},
+    {"out_mouseenter", false, FIELD(out_mouseenter), "onoff", "to outlet", Group::output, 19, nullptr},
+    {"out_mouseleave", false, FIELD(out_mouseleave), "onoff", "to outlet", Group::output, 20, nullptr},
+    {"out_mousemove", false, FIELD(out_mousemove), "onoff", "to outlet", Group::output, 21, nullptr},
+    {"out_mousedoubleclick", false, FIELD(out_mousedoubleclick), "onoff", "to outlet", Group::output, 22, nullptr},
+    {"out_mousewheel", false, FIELD(out_mousewheel), "onoff", "to outlet", Group::output, 23, nullptr},
+    {"out_focusgained", false, FIELD(out_focusgained), "onoff", "to outlet", Group::output, 24, nullptr},
+    {"out_focuslost", false, FIELD(out_focuslost), "onoff", "to outlet", Group::output, 25, nullptr},
+    {"out_mousedragdelta", false, FIELD(out_mousedragdelta), "onoff", "to outlet", Group::output, 26, nullptr},
+    {"out_key", false, FIELD(out_key), "onoff", "to outlet", Group::output, 27, nullptr},
+    {"out_keyup", false, FIELD(out_keyup), "onoff", "to outlet", Group::output, 28, nullptr},
+    {"ignorewheel", false, FIELD(ignorewheel), "onoff", "ignore mousewheel input", Group::options, 34,
+     as_method(zelvane_ignorewheel_set)},
+    {"draghide", false, FIELD(draghide), "onoff", "hide and freeze cursor while dragging", Group::options, 31,
+     as_method(zelvane_draghide_set)},
+    {"dragdelta", false, FIELD(dragdelta), "onoff", "pass mousedragdelta instead of mousedrag", Group::options, 32,
+     nullptr},
+    {"wheel_delta_clip", false, FIELD(wheel_delta_clip), "onoff", "mouse wheel delta output reduced to -1 and 1",
+     Group::options, 35, nullptr},
+    {"force_shift_drag", false, FIELD(force_shift_drag), "onoff", "simulate pressed shift key when dragging",
+     Group::options, 33, nullptr},
+};
+
+#undef FIELD
+
+const char* group_name(Group group) {
+    switch (group) {
+        case Group::pass:
+            return "Pass";
+        case Group::output:
+            return "Output";
+        case Group::options:
+            return "Options";
+        case Group::none:
+            break;
+    }
+    return nullptr;
+}
+
+void add_messages(t_class* c) {
+    for (const MessageRow& row : messages) {
+        if (row.form == A_NOTHING) {
+            class_addmethod(c, row.handler, row.name, 0);
+        } else {
+            class_addmethod(c, row.handler, row.name, (int)row.form, 0);
+        }
+    }
+}
+
+void add_attribute(t_class* c, const AttrRow& row) {
+    const t_common_symbols_table* cs = zelvane_common;
+    class_addattr(c, attr_offset_new(row.name, row.is_atom ? cs->s_atom : cs->s_char, 0, nullptr, nullptr, row.offset));
+    if (row.setter) {
+        t_object* attr = class_attr_get(c, gensym(row.name));
+        object_method(attr, cs->s_setmethod, cs->s_get, nullptr);  // the default getter stays
+        object_method(attr, cs->s_setmethod, cs->s_set, row.setter);
+    }
+    if (row.style) {
+        class_attr_addattr_parse(c, row.name, "style", cs->s_symbol, 0, row.style);
+    }
+    class_attr_addattr_format(c, row.name, "label", cs->s_symbol, 0, "s", gensym_tr(row.label));
+    class_attr_addattr_parse(c, row.name, "save", cs->s_long, 0, "1");
+}
+
+// A group's category is set once its last member exists.
+void set_category(t_class* c, Group group) {
+    for (const AttrRow& row : attributes) {
+        if (row.group == group) {
+            class_attr_addattr_parse(c, row.name, "category", zelvane_common->s_symbol, 0, str_tr(group_name(group)));
+        }
+    }
+}
+
+bool ends_group(size_t i) {
+    const size_t count = sizeof(attributes) / sizeof(attributes[0]);
+    return attributes[i].group != Group::none && (i + 1 == count || attributes[i + 1].group != attributes[i].group);
+}
+
+void add_attributes(t_class* c) {
+    for (size_t i = 0; i < sizeof(attributes) / sizeof(attributes[0]); ++i) {
+        add_attribute(c, attributes[i]);
+        if (ends_group(i)) {
+            set_category(c, attributes[i].group);
+        }
+    }
+}
+
+void set_order_numbers(t_class* c) {
+    for (const AttrRow& row : attributes) {
+        if (row.order > 0) {
+            char text[16];
+            snprintf(text, sizeof text, "%d", row.order);
+            class_attr_addattr_parse(c, row.name, "order", zelvane_common->s_long, 0, text);
+        }
+    }
+}
+
+void set_default_size(t_class* c) {
+    const t_common_symbols_table* cs = zelvane_common;
+    t_object* rect = class_attr_get(c, cs->s_patching_rect);
+    // The text is parsed as the attribute's own type, whatever the host made it.
+    auto* type = (t_symbol*)object_method(rect, cs->s_gettype);
+    class_attr_addattr_parse(c, "patching_rect", "default", type, 0, "0. 0. 50. 30.");
+}
+
+void intern_symbols() {
+    zelvane_sym.keyup = gensym("keyup");
+    zelvane_sym.mt_mousedrag = gensym("mt_mousedrag");
+    zelvane_sym.mt_mousedragdelta = gensym("mt_mousedragdelta");
+    zelvane_sym.mt_mousedown = gensym("mt_mousedown");
+    zelvane_sym.mt_mouseup = gensym("mt_mouseup");
+    zelvane_sym.mt_mouseenter = gensym("mt_mouseenter");
+    zelvane_sym.mt_mouseleave = gensym("mt_mouseleave");
+    zelvane_sym.setcursorpos_patcher = gensym("setcursorpos_patcher");
+    zelvane_sym.setcursorpos_box = gensym("setcursorpos_box");
+    zelvane_sym.setcursorpos_screen = gensym("setcursorpos_screen");
+    zelvane_sym.setcursorpos_targetbox = gensym("setcursorpos_targetbox");
+    zelvane_sym.hidecursor = gensym("hidecursor");
+    zelvane_sym.showcursor = gensym("showcursor");
+    zelvane_sym.cursor_patcher = gensym("cursor_patcher");
+    zelvane_sym.cursor_all = gensym("cursor_all");
+    zelvane_sym.cursor_objects = gensym("cursor_objects");
+    zelvane_sym.cursor_target = gensym("cursor_target");
+    zelvane_sym.ignorewheel = gensym("ignorewheel");
+    zelvane_sym.isinlive = gensym("isinlive");
+}
+
+}  // namespace
+
+MODULE_EXPORT void ext_main(void*) {
+    zelvane_common = common_symbols_gettable();
+
+    t_class* c = class_new("zelvane", as_method(zelvane_new), as_method(zelvane_free), (long)sizeof(t_zelvane),
+                           nullptr, A_GIMME, 0);
+    // Before anything else touches the class: the constructor needs the box's dictionary.
+    c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+    jbox_initclass(c, 0);
+
+    add_messages(c);
+    add_attributes(c);
+    set_order_numbers(c);
+    set_default_size(c);
+
+    class_register(zelvane_common->s_box, c);
+    deferral_guard_initclass();
+    zelvane_class = c;
+
+    intern_symbols();
+    object_post(nullptr, "%s %s %s", "zelvane", "2023/09/23", "https://zelvane.dev");
+}

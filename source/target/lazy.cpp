@@ -1,0 +1,10 @@
+#include "layer/module_state.h"
+#include "target/binding.h"
+
+bool resolve_lazily(t_zelvane* x, char pass) {
+    if (x->target_object || x->target_name == zelvane_common->s_nothing || !pass) {
+        return true;
+    }
+    resolve_target(x);
+    return x->target_object != nullptr;
+}

@@ -1,0 +1,167 @@
+// A message box. Its contents are a list of atoms, saved as "text" and
+// replaced by "set"; a bang or a click sends them from the outlet: a symbol
+// first becomes the selector, numbers go out as a list (one number alone as
+// int or float). Any other message it receives replaces the contents and
+// sends them, as a message box does with a number: kept simple, with no $1
+// substitution.
+#include <climits>
+
+#include "box_helpers.h"
+#include "report_helpers.h"
+
+namespace {
+
+struct t_message {
+    t_jbox box;
+    void* outlet;
+    t_stock_list contents;
+    t_atom text_head;  // the field the "text" attribute is declared on: the first atom, or the empty symbol
+};
+
+t_class* message_class = nullptr;
+
+t_object* message_ob(t_message* x) { return &x->box.b_ob; }
+
+void message_sync_head(t_message* x) {
+    if (x->contents.count > 0) {
+        x->text_head = x->contents.atoms[0];
+    } else {
+        atom_setsym(&x->text_head, common_symbols_gettable()->s_nothing);
+    }
+}
+
+void message_store(t_message* x, long argc, const t_atom* argv) {
+    stock_list_set(&x->contents, argc, argv);
+    message_sync_head(x);
+}
+
+void message_output(t_message* x) {
+    long n = x->contents.count;
+    if (n <= 0) {
+        return;
+    }
+    if (n > SHRT_MAX) {
+        n = SHRT_MAX;
+    }
+    // The patch below may set new contents while the outlet runs, which
+    // would free the atoms under it: send a copy.
+    t_atom small[32];
+    t_atom* av = small;
+    if (n > 32) {
+        av = static_cast<t_atom*>(sysmem_newptr(n * static_cast<long>(sizeof(t_atom))));
+        if (!av) {
+            return;
+        }
+    }
+    av = x->contents.atoms;
+
+    if (atom_gettype(av) == A_SYM) {
+        outlet_anything(x->outlet, atom_getsym(av), static_cast<short>(n - 1), av + 1);
+    } else if (n == 1 && atom_gettype(av) == A_LONG) {
+        outlet_int(x->outlet, atom_getlong(av));
+    } else if (n == 1 && atom_gettype(av) == A_FLOAT) {
+        outlet_float(x->outlet, atom_getfloat(av));
+    } else {
+        outlet_list(x->outlet, common_symbols_gettable()->s_list, static_cast<short>(n), av);
+    }
+
+    if (av != small) {
+        sysmem_freeptr(av);
+    }
+}
+
+void message_bang(t_message* x) {
+    headless_report(message_ob(x), "bang", 0, nullptr);
+    message_output(x);
+}
+
+void message_mousedown(t_message* x, t_object* view, t_pt pt, int32_t modifiers) {
+    stock_report_mouse(message_ob(x), "mousedown", view, pt, modifiers);
+    message_output(x);
+}
+
+void message_set(t_message* x, t_symbol* s, long argc, t_atom* argv) {
+    stock_report_message(message_ob(x), s, argc, argv);
+    message_store(x, argc, argv);
+}
+
+void message_int(t_message* x, t_atom_long n) {
+    stock_report_long(message_ob(x), "int", n);
+    t_atom a;
+    atom_setlong(&a, n);
+    message_store(x, 1, &a);
+    message_output(x);
+}
+
+void message_float(t_message* x, double f) {
+    stock_report_float(message_ob(x), "float", f);
+    t_atom a;
+    atom_setfloat(&a, f);
+    message_store(x, 1, &a);
+    message_output(x);
+}
+
+void message_list(t_message* x, t_symbol* s, long argc, t_atom* argv) {
+    stock_report_message(message_ob(x), s, argc, argv);
+    message_store(x, argc, argv);
+    message_output(x);
+}
+
+void message_anything(t_message* x, t_symbol* s, long argc, t_atom* argv) {
+    stock_report_message(message_ob(x), s, argc, argv);
+    t_atom head;
+    atom_setsym(&head, s);
+    stock_list_set_prefixed(&x->contents, &head, argc, argv);
+    message_sync_head(x);
+    message_output(x);
+}
+
+// The whole list rides on the one-atom attribute through accessors of its own.
+t_max_err message_text_get(t_message* x, t_object*, long* argc, t_atom** argv) {
+    return stock_hand_back(argc, argv, x->contents.count, x->contents.atoms);
+}
+
+t_max_err message_text_set(t_message* x, t_object*, long argc, t_atom* argv) {
+    message_store(x, argv ? argc : 0, argv);
+    return MAX_ERR_NONE;
+}
+
+void* message_new(t_symbol*, long argc, t_atom* argv) {
+    t_message* x = stock_box_alloc<t_message>(message_class, 0, argc, argv);
+    if (!x) {
+        return nullptr;
+    }
+    stock_list_init(&x->contents);
+    message_sync_head(x);
+    x->outlet = outlet_new(x, nullptr);
+    stock_box_ready(&x->box, argc, argv);
+    return x;
+}
+
+void message_free(t_message* x) {
+    jbox_free(&x->box);
+    stock_list_free(&x->contents);
+}
+
+}  // namespace
+
+MODULE_EXPORT void ext_main(void*) {
+    t_class* c =
+        stock_class_new("message", stock_method(message_new), stock_method(message_free), sizeof(t_message));
+
+    class_addmethod(c, stock_method(message_bang), "bang", 0);
+    class_addmethod(c, stock_method(message_mousedown), "mousedown", A_CANT, 0);
+    class_addmethod(c, stock_method(message_set), "set", A_GIMME, 0);
+    class_addmethod(c, stock_method(message_int), "int", A_LONG, 0);
+    class_addmethod(c, stock_method(message_float), "float", A_FLOAT, 0);
+    class_addmethod(c, stock_method(message_list), "list", A_GIMME, 0);
+    class_addmethod(c, stock_method(message_anything), "anything", A_GIMME, 0);
+
+    stock_attr_saved(c, "text", common_symbols_gettable()->s_atom, offsetof(t_message, text_head), nullptr,
+                     "contents");
+    stock_attr_getter(c, "text", stock_method(message_text_get));
+    stock_attr_setter(c, "text", stock_method(message_text_set));
+
+    stock_class_register(c);
+    message_class = c;
+}

@@ -1,0 +1,169 @@
+// Loading and saving: what the host has no class for stays as it was, key
+// for key and in order; what the run changed is written in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "tools/tool_run.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// Unknown classes (two comments, a button, an object box, a subpatcher
+// holding a box of a known class), keys no atom can hold, non-ASCII text,
+// an object box whose text sets an attribute.
+constexpr const char* mixed_patch = R"({
+  "patcher": {
+    "fileversion": 1,
+    "appversion": {"major": 8, "minor": 1, "revision": 11, "architecture": "x64", "modernui": 1},
+    "rect": [34.0, 87.0, 640.0, 480.0],
+    "openinpresentation": 1,
+    "boxes": [
+      {"box": {"id": "obj-1", "maxclass": "comment", "text": "Grüße ✓ — naïve", "patching_rect": [10.0, 10.0, 150.0, 20.0],
+               "presentation": 1, "presentation_rect": [5.0, 5.0, 150.0, 20.0]}},
+      {"box": {"id": "obj-2", "maxclass": "comment", "text": "second comment", "patching_rect": [10.0, 40.0, 150.0, 20.0]}},
+      {"box": {"id": "obj-3", "maxclass": "button", "numinlets": 1, "numoutlets": 1, "outlettype": ["bang"],
+               "parameter_enable": 0, "patching_rect": [10.0, 70.0, 24.0, 24.0]}},
+      {"box": {"id": "obj-4", "maxclass": "newobj", "text": "metro 100 @active 1", "numinlets": 2, "numoutlets": 1,
+               "outlettype": ["bang"], "patching_rect": [10.0, 110.0, 80.0, 22.0]}},
+      {"box": {"id": "obj-5", "maxclass": "recorder", "varname": "rec", "patching_rect": [200.0, 70.0, 60.0, 30.0],
+               "frobnicate": {"nested": [1, {"a": 2}], "empty": {}}, "flag": true, "nothing": null,
+               "big": 18446744073709551615, "matrix": [[1, 2], [3, 4]], "tag": "ü"}},
+      {"box": {"id": "obj-6", "maxclass": "slider", "varname": "slider1", "value": 10,
+               "patching_rect": [200.0, 120.0, 140.0, 20.0], "saved_attribute_attributes": {"valueof": {"parameter_type": 3}}}},
+      {"box": {"id": "obj-7", "maxclass": "newobj", "text": "p inner", "numinlets": 1, "numoutlets": 0,
+               "patching_rect": [10.0, 150.0, 60.0, 22.0],
+               "patcher": {"fileversion": 1, "rect": [0.0, 0.0, 200.0, 200.0],
+                           "boxes": [{"box": {"id": "obj-1", "maxclass": "slider", "varname": "inside", "patching_rect": [1.0, 2.0, 20.0, 140.0]}}],
+                           "lines": []}}},
+      {"box": {"id": "obj-8", "maxclass": "newobj", "text": "slider @value 42", "varname": "sl",
+               "patching_rect": [200.0, 160.0, 140.0, 20.0]}}
+    ],
+    "lines": [
+      {"patchline": {"source": ["obj-3", 0], "destination": ["obj-4", 0], "order": 1}},
+      {"patchline": {"source": ["obj-4", 0], "destination": ["obj-5", 0], "hidden": 0, "midpoints": []}},
+      {"patchline": {"source": ["obj-6", 0], "destination": ["obj-5", 0]}}
+    ],
+    "dependency_cache": [],
+    "autosave": 0
+  }
+})";
+
+struct Saved {
+    tool::Result result;
+    json doc;
+};
+
+Saved load_and_save(const tool::ScratchDir& dir, const std::string& script) {
+    const auto patch = dir.write("mixed.maxpat", mixed_patch).string();
+    const auto events = dir.write("events.txt", script).string();
+    const auto out = dir.file("saved.maxpat");
+    Saved saved{tool::run({"run", patch, "--events", events, "--save", out.string()}), json()};
+    const std::string text = tool::read_file(out);
+    if (!text.empty()) {
+        saved.doc = json::parse(text);
+    }
+    return saved;
+}
+
+TEST(RoundTrip, WithoutInputThePatchComesBackEquivalent) {
+    tool::ScratchDir dir;
+    const auto saved = load_and_save(dir, "");
+    ASSERT_EQ(saved.result.status, 0) << saved.result.err;
+    EXPECT_EQ(saved.doc, json::parse(mixed_patch));
+    // Equal as parsed JSON and in the order of keys too.
+    EXPECT_EQ(saved.doc.dump(), json::parse(mixed_patch).dump());
+}
+
+TEST(RoundTrip, EachUnknownClassIsWarnedOnceAndStandsInItsPlace) {
+    tool::ScratchDir dir;
+    const auto saved = load_and_save(dir, "");
+    ASSERT_EQ(saved.result.status, 0) << saved.result.err;
+    const std::string patch = dir.file("mixed.maxpat").string();
+    EXPECT_EQ(saved.result.err, "zelvane-host: " + patch + ": unknown class comment: kept as a placeholder\n" +
+                                    "zelvane-host: " + patch + ": unknown class button: kept as a placeholder\n" +
+                                    "zelvane-host: " + patch + ": unknown class metro: kept as a placeholder\n" +
+                                    "zelvane-host: " + patch + ": unknown class p: kept as a placeholder\n");
+    std::vector<std::string> notes;
+    for (const auto& line : tool::starting_with(saved.result.out_lines(), "note")) {
+        notes.push_back(tool::squeeze(line));
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "note - unknown class comment: kept as a placeholder",
+                         "note - unknown class button: kept as a placeholder",
+                         "note - unknown class metro: kept as a placeholder",
+                         "note - unknown class p: kept as a placeholder",
+                     }));
+    // Eight boxes at the top level, the subpatcher's slider not among them;
+    // only the slider-to-recorder line joins two real objects.
+    const auto loads = tool::starting_with(saved.result.out_lines(), "load");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(tool::squeeze(loads[0]), "load - mixed.maxpat: 8 boxes, 5 placeholders, 1 lines connected");
+}
+
+TEST(RoundTrip, PlaceholdersCanBeNamedAndTheTextsAttributesApply) {
+    tool::ScratchDir dir;
+    // A placeholder is found by its id and answers nothing; the object box's
+    // @value set the slider before its first output.
+    const auto saved = load_and_save(dir, "send sl bang\nsend slider1 bang\nsend obj-1 bang\n");
+    ASSERT_EQ(saved.result.status, 0) << saved.result.err;
+    std::vector<std::string> outs;
+    for (const auto& line : tool::starting_with(saved.result.out_lines(), "out")) {
+        outs.push_back(tool::squeeze(line));
+    }
+    EXPECT_EQ(outs, (std::vector<std::string>{"out sl 0 int 42", "out slider1 0 int 10"}));
+    EXPECT_EQ(saved.doc, json::parse(mixed_patch));
+}
+
+TEST(RoundTrip, WhatTheRunChangedIsWrittenInAndTheRestKept) {
+    tool::ScratchDir dir;
+    const auto saved = load_and_save(dir,
+                                     "send slider1 50\n"
+                                     "rename rec recorder2\n"
+                                     "rename obj-3 btn\n"
+                                     "delete obj-4\n"
+                                     "send sl set 7\n");
+    ASSERT_EQ(saved.result.status, 0) << saved.result.err;
+
+    json expected = json::parse(mixed_patch);
+    json& boxes = expected["patcher"]["boxes"];
+    boxes[5]["box"]["value"] = 50;            // in its place
+    boxes[4]["box"]["varname"] = "recorder2";  // in its place
+    boxes[2]["box"]["varname"] = "btn";        // a placeholder's new key, last
+    boxes[7]["box"]["value"] = 7;              // saved now, though the file had it only in the text
+    boxes.erase(3);                            // the metro, and its two lines
+    json& lines = expected["patcher"]["lines"];
+    lines.erase(0);
+    lines.erase(0);
+    EXPECT_EQ(saved.doc.dump(1), expected.dump(1));
+}
+
+TEST(RoundTrip, EveryRealPatchOpensRunsAndSavesBackEquivalent) {
+    const std::filesystem::path folder = SHARED_DIR "/patches";
+    if (!std::filesystem::is_directory(folder)) {
+        GTEST_SKIP() << "no real patches at " << folder;
+    }
+    size_t seen = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        if (file.path().extension() != ".maxpat") {
+            continue;
+        }
+        ++seen;
+        SCOPED_TRACE(file.path().filename().string());
+        tool::ScratchDir dir;
+        const auto events = dir.write("empty.txt", "");
+        const auto out = dir.file("saved.maxpat");
+        const auto r = tool::run({"run", file.path().string(), "--events", events.string(), "--save", out.string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.find("violation"), std::string::npos) << r.out;
+        const json original = json::parse(tool::read_file(file.path()));
+        const std::string text = tool::read_file(out);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(json::parse(text), original);
+    }
+    EXPECT_GT(seen, 0u) << "the folder holds no patch";
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// A malformed script line stops the run with "SCRIPT:LINE: message" and
+// status 1. Lines that cannot be read stop it before anything runs; lines
+// that name what is not there stop it at that line, after what came before.
+#include <gtest/gtest.h>
+
+#include "tools/tool_run.h"
+
+namespace {
+
+constexpr const char* recorder_patch = R"({"patcher": {"boxes": [
+  {"box": {"id": "obj-1", "maxclass": "recorder", "varname": "rec", "patching_rect": [10.0, 10.0, 60.0, 30.0]}}
+], "lines": []}})";
+
+struct Run {
+    tool::Result result;
+    std::string script;
+};
+
+// The bad line is line 3, between a message before and one after.
+Run run_with_bad_line(const tool::ScratchDir& dir, const std::string& bad) {
+    const auto patch = dir.write("rec.maxpat", recorder_patch).string();
+    const auto script = dir.write("bad.txt", "send rec before\n# the next line is wrong\n" + bad + "\nsend rec after\n");
+    return {tool::run({"run", patch, "--events", script.string()}), script.string()};
+}
+
+bool has_line(const tool::Result& r, const std::string& squeezed) {
+    for (const auto& line : r.out_lines()) {
+        if (tool::squeeze(line) == squeezed) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool mentions(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
+
+TEST(ScriptErrors, UnreadableLinesStopTheRunBeforeAnyStep) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"jump 10 20", "unknown step \"jump\""},
+        {"Press 10 20", "unknown step \"Press\""},
+        {"press 10", "press takes X Y [MODS]"},
+        {"drag 10 20 0 4", "drag takes X Y [MODS]"},
+        {"release", "release takes X Y [MODS]"},
+        {"move ten 20", "X must be a number, not \"ten\""},
+        {"doubleclick 10 20px", "Y must be a number, not \"20px\""},
+        {"press nan 20", "X must be a number, not \"nan\""},
+        {"press 10 inf", "Y must be a number, not \"inf\""},
+        {"press 10 20 1.5", "MODS must be an integer, not \"1.5\""},
+        {"press 10 20 99999999999", "MODS must be an integer, not \"99999999999\""},
+        {"wheel 10 20 0", "wheel takes X Y DX DY [MODS]"},
+        {"wheel 10 20 up 1", "DX must be a number, not \"up\""},
+        {"wheel 10 20 0 1 shift", "MODS must be an integer, not \"shift\""},
+        {"key 65", "key takes CODE CHAR [MODS]"},
+        {"key A a", "CODE must be an integer, not \"A\""},
+        {"keyup 65 ab", "CHAR must be a character code or one character, not \"ab\""},
+        {"key 65 ''", "CHAR must be a character code or one character, not \"''\""},
+        {"send rec", "send takes NAME SELECTOR [ATOM...]"},
+        {"send", "send takes NAME SELECTOR [ATOM...]"},
+        {"view", "view takes N"},
+        {"view 1 2", "view takes N"},
+        {"view -1", "N must be a view number, 0 or more, not -1"},
+        {"view first", "N must be an integer, not \"first\""},
+        {"delete", "delete takes NAME"},
+        {"delete rec now", "delete takes NAME"},
+        {"rename rec", "rename takes NAME NEW"},
+        {"hold 2", "hold takes no arguments"},
+        {"idle now", "idle takes no arguments"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        tool::ScratchDir dir;
+        const auto run = run_with_bad_line(dir, c.line);
+        EXPECT_EQ(run.result.status, 1);
+        EXPECT_EQ(run.result.err, run.script + ":3: " + c.message + "\n");
+        // Nothing was loaded or played: not even the line before.
+        EXPECT_EQ(run.result.out, "");
+    }
+}
+
+TEST(ScriptErrors, LinesNamingWhatIsNotThereStopTheRunThere) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"send nobody bang", "no box named \"nobody\""},
+        {"delete nobody", "no box named \"nobody\""},
+        {"rename nobody somebody", "no box named \"nobody\""},
+        {"view 1", "view 1 is not open (1 open, numbered from 0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        tool::ScratchDir dir;
+        const auto run = run_with_bad_line(dir, c.line);
+        EXPECT_EQ(run.result.status, 1);
+        EXPECT_EQ(run.result.err, run.script + ":3: " + c.message + "\n");
+        EXPECT_TRUE(has_line(run.result, "step line 1 send rec before")) << run.result.out;
+        EXPECT_TRUE(has_line(run.result, "recv rec before")) << run.result.out;
+        EXPECT_FALSE(mentions(run.result.out, "after")) << run.result.out;
+        EXPECT_FALSE(mentions(run.result.out, c.line)) << "a failing step is not traced as done";
+    }
+}
+
+TEST(ScriptErrors, ABoxIsGoneOnceDeletedAndKnownByItsNewName) {
+    tool::ScratchDir dir;
+    const auto patch = dir.write("rec.maxpat", recorder_patch).string();
+    struct Case {
+        const char* name;
+        const char* script;
+        int status;
+        const char* err;  // after "SCRIPT"
+    };
+    const Case cases[] = {
+        {"deleted", "delete rec\nsend rec bang\n", 1, ":2: no box named \"rec\""},
+        {"by id after delete", "delete rec\nsend obj-1 bang\n", 1, ":2: no box named \"obj-1\""},
+        {"old name after rename", "rename rec other\nsend rec bang\n", 1, ":2: no box named \"rec\""},
+        {"new name after rename", "rename rec other\nsend other bang\n", 0, ""},
+        {"by id", "send obj-1 bang\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto script = dir.write("s.txt", c.script).string();
+        const auto r = tool::run({"run", patch, "--events", script});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.status == 0 ? std::string() : script + c.err + "\n");
+    }
+}
+
+TEST(ScriptErrors, CommentsBlankLinesAndWindowsLineEndsAreNoSteps) {
+    tool::ScratchDir dir;
+    const auto patch = dir.write("rec.maxpat", recorder_patch).string();
+    const auto script =
+        dir.write("s.txt", "\xEF\xBB\xBF# a comment\r\n\r\n   \t\n   # indented comment\r\nsend rec bang\r\n").string();
+    const auto r = tool::run({"run", patch, "--events", script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto steps = tool::starting_with(r.out_lines(), "step");
+    ASSERT_EQ(steps.size(), 1u) << r.out;
+    EXPECT_EQ(tool::squeeze(steps[0]), "step line 5 send rec bang");
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "observe.h"
+
+#include <algorithm>
+
+namespace runner {
+namespace {
+
+std::optional<int> view_number(const Patch& patch, const void* object) {
+    if (patch.patcher == nullptr || object == nullptr) {
+        return std::nullopt;
+    }
+    for (const headless::View* view : patch.patcher->views()) {
+        if (view->object() == object) {
+            return view->number();
+        }
+    }
+    return std::nullopt;
+}
+
+trace::Arg arg_of(Patch& patch, const headless::Atom& atom) {
+    trace::Arg arg;
+    arg.atom = atom;
+    if (atom.kind != headless::Atom::Kind::Object) {
+        return arg;
+    }
+    if (auto n = view_number(patch, atom.o)) {
+        arg.kind = trace::Arg::Kind::view;
+        arg.view = *n;
+        return arg;
+    }
+    for (auto& entry : patch.boxes) {
+        if (!entry.deleted && entry.box != nullptr && !entry.deleting && entry.box->object() == atom.o) {
+            arg.kind = trace::Arg::Kind::box;
+            arg.box = patch.name_of(entry);
+            return arg;
+        }
+    }
+    arg.kind = trace::Arg::Kind::object;
+    return arg;
+}
+
+bool numeric(const headless::Atom& a) {
+    return a.kind == headless::Atom::Kind::Long || a.kind == headless::Atom::Kind::Float;
+}
+double as_double(const headless::Atom& a) {
+    return a.kind == headless::Atom::Kind::Float ? a.f : static_cast<double>(a.l);
+}
+int64_t as_long(const headless::Atom& a) {
+    return a.kind == headless::Atom::Kind::Long ? a.l : static_cast<int64_t>(a.f);
+}
+
+trace::Outlet outlet_of(Patch& patch, const headless::OutletValue& v) {
+    trace::Outlet out{patch.name_of(v.box), v.outlet, v.selector, {}, v.args};
+    if (out.type.empty()) {
+        // Only the value is known: a plain int or float leaving.
+        out.type = std::string(trace::atom_type_name(v.value));
+        out.args = {v.value};
+    } else if (out.type != "int" && out.type != "float" && out.type != "bang" && out.type != "list") {
+        out.selector = out.type;
+        out.type = "anything";
+    }
+    return out;
+}
+
+trace::Received received_of(Patch& patch, const headless::Received& r) {
+    trace::Received out;
+    out.box = patch.name_of(r.box);
+    out.method = r.method;
+    for (const auto& atom : r.args) {
+        out.args.push_back(arg_of(patch, atom));
+    }
+    // The mt_ family hands over a view and a pointer event: kind, id, x, y,
+    // modifiers, and from stock receivers whether the rest of the record was zero.
+    const size_t n = out.args.size();
+    const bool pointer_form = r.method.rfind("mt_", 0) == 0 && (n == 6 || n == 7) &&
+                              out.args[0].kind == trace::Arg::Kind::view &&
+                              std::all_of(r.args.begin() + 1, r.args.end(), numeric);
+    if (pointer_form) {
+        out.pointer = trace::Pointer{as_long(r.args[1]), as_long(r.args[2]), as_double(r.args[3]),
+                                     as_double(r.args[4]), as_long(r.args[5]), std::nullopt};
+        if (n == 7) {
+            out.pointer->rest_zeroed = as_long(r.args[6]) != 0;
+        }
+        out.args.resize(1);
+    }
+    return out;
+}
+
+}  // namespace
+
+void observe(headless::Host& host, Patch& patch, trace::Sink& sink, const bool& live) {
+    host.on_outlet([&](const headless::OutletValue& v) {
+        if (live) {
+            sink.write(outlet_of(patch, v));
+        }
+    });
+    host.on_received([&](const headless::Received& r) {
+        if (live) {
+            sink.write(received_of(patch, r));
+        }
+    });
+    host.on_console([&](const headless::ConsoleLine& line) {
+        if (live) {
+            sink.write(trace::Console{line.level, line.sender, patch.name_of(line.box), line.text});
+        }
+    });
+    host.on_state([&](const headless::StateChange& change) {
+        if (live) {
+            std::optional<int> view;
+            if (change.view != nullptr) {
+                view = change.view->number();
+            }
+            sink.write(trace::State{std::string(trace::state_kind_name(change.kind)), patch.name_of(change.box), view,
+                                    change.detail});
+        }
+    });
+}
+
+}  // namespace runner

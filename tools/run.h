@@ -1,0 +1,28 @@
+// One run of the main job: open the patch, play the script, trace it all,
+// then picture and save what is left.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+struct RunOptions {
+    std::filesystem::path patch;
+    std::optional<std::string> events;
+    std::string trace = "text";
+    std::optional<std::filesystem::path> save;
+    std::optional<std::filesystem::path> snapshot;
+    bool in_live = false;
+    int views = 1;
+    std::vector<std::filesystem::path> search_path;
+};
+
+// The exit status: 0 when the run went through, 1 when it failed (the
+// reason on `err`).
+int run(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace runner

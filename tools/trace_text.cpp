@@ -1,0 +1,115 @@
+// The trace for people: one line a happening, in three columns (what, whom,
+// the rest), the first two padded so that a run reads down the page.
+#include <algorithm>
+#include <string>
+
+#include "trace.h"
+
+namespace runner::trace {
+namespace {
+
+constexpr size_t kind_width = 9;
+constexpr size_t type_width = 8;  // "anything"
+
+std::string arg_text(const Arg& arg) {
+    switch (arg.kind) {
+    case Arg::Kind::atom:
+        return arg.atom.text();
+    case Arg::Kind::view:
+        return "view " + std::to_string(arg.view);
+    case Arg::Kind::box:
+        return "box " + arg.box;
+    case Arg::Kind::object:
+        return "object";
+    }
+    return {};
+}
+
+std::string pointer_text(const Pointer& p) {
+    return "{kind " + std::to_string(p.kind) + " id " + std::to_string(p.id) + " x " + headless::Atom(p.x).text() +
+           " y " + headless::Atom(p.y).text() + " modifiers " + std::to_string(p.modifiers) +
+           (!p.rest_zeroed ? "" : *p.rest_zeroed ? " rest zeroed" : " rest NOT zeroed") + "}";
+}
+
+std::string or_dash(const std::string& s) { return s.empty() ? std::string("-") : s; }
+
+class TextSink final : public Sink {
+public:
+    TextSink(std::ostream& out, size_t subject_width) : out_(out), subject_width_(subject_width) {}
+
+    void write(const Event& event) override {
+        std::visit([this](const auto& e) { line(e); }, event);
+        out_.flush();
+    }
+
+private:
+    void emit(std::string_view kind, const std::string& subject, const std::string& rest) {
+        std::string text(kind);
+        text.resize(std::max(text.size() + 1, kind_width + 1), ' ');
+        text += subject;
+        if (!rest.empty()) {
+            text.resize(std::max(text.size() + 1, kind_width + 1 + subject_width_ + 1), ' ');
+            text += rest;
+        }
+        out_ << text << '\n';
+    }
+
+    void line(const Load& e) {
+        emit("load", "-",
+             e.patch + ": " + std::to_string(e.boxes) + " boxes, " + std::to_string(e.placeholders) +
+                 " placeholders, " + std::to_string(e.connected) + " lines connected");
+    }
+    void line(const Note& e) { emit("note", "-", e.text); }
+    void line(const Step& e) { emit("step", "line " + std::to_string(e.line), e.text); }
+    void line(const Outlet& e) {
+        std::string rest = std::to_string(e.outlet) + " " + e.type;
+        if (!e.selector.empty() || !e.args.empty()) {
+            rest.resize(std::max(rest.size() + 1, std::to_string(e.outlet).size() + 1 + type_width + 1), ' ');
+        }
+        if (!e.selector.empty()) {
+            rest += e.selector;
+            rest += e.args.empty() ? "" : " ";
+        }
+        rest += headless::atoms_text(e.args);
+        emit("out", e.box, rest);
+    }
+    void line(const Received& e) {
+        std::string rest = e.method;
+        for (const auto& arg : e.args) {
+            rest += ' ';
+            rest += arg_text(arg);
+        }
+        if (e.pointer) {
+            rest += ' ';
+            rest += pointer_text(*e.pointer);
+        }
+        emit("recv", e.box, rest);
+    }
+    void line(const Console& e) {
+        emit(level_name(e.level), or_dash(e.box), e.sender.empty() ? e.text : e.sender + ": " + e.text);
+    }
+    void line(const State& e) {
+        std::string subject = !e.box.empty() ? e.box : e.view ? "view " + std::to_string(*e.view) : "-";
+        std::string rest = e.kind;
+        if (!e.box.empty() && e.view) {
+            rest += " view " + std::to_string(*e.view);
+        }
+        if (!e.detail.empty()) {
+            rest += ' ';
+            rest += e.detail;
+        }
+        emit("state", subject, rest);
+    }
+    void line(const Violation& e) { emit("violation", "-", e.kind + ": " + e.detail); }
+
+    std::ostream& out_;
+    size_t subject_width_;
+};
+
+}  // namespace
+
+std::unique_ptr<Sink> text_sink(std::ostream& out, size_t subject_width) {
+    return std::make_unique<TextSink>(out, subject_width);
+}
+
+}  // namespace runner::trace
