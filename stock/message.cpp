@@ -53,7 +53,7 @@ void message_output(t_message* x) {
             return;
         }
     }
-    av = x->contents.atoms;
+    std::memcpy(av, x->contents.atoms, static_cast<size_t>(n) * sizeof(t_atom));
 
     if (atom_gettype(av) == A_SYM) {
         outlet_anything(x->outlet, atom_getsym(av), static_cast<short>(n - 1), av + 1);
