@@ -78,6 +78,20 @@ TEST_F(Lifecycle, WheelHandlerComesFromTheQueuedIgnorewheelWork) {
         Box* box = patcher.new_box("zelvane", saved);
         ASSERT_NE(box, nullptr) << c.name;
         EXPECT_FALSE(box->has_method("mousewheel")) << c.name << ": before the queue ran";
+        // The key is in the box's own dictionary exactly once, appended when missing.
+        const Dict dict = box->dictionary();
+        size_t entries = 0;
+        for (const auto& [key, value] : dict) {
+            if (key == "ignorewheel") {
+                ++entries;
+                EXPECT_EQ(value, Atoms{c.ignorewheel.value_or(0)}) << c.name;
+            }
+        }
+        EXPECT_EQ(entries, 1u) << c.name;
+        if (!c.ignorewheel) {
+            ASSERT_FALSE(dict.empty());
+            EXPECT_EQ(dict.back().first, "ignorewheel") << c.name;
+        }
         host().idle();
         EXPECT_EQ(box->has_method("mousewheel"), c.wheel_after_idle) << c.name;
         EXPECT_EQ(record(box)->ignorewheel, c.wheel_after_idle ? 0 : 1) << c.name;
