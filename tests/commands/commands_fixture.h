@@ -61,6 +61,15 @@ protected:
         }
         return names;
     }
+    // Whether every console line so far names `box` as its sender.
+    bool console_from(const headless::Box& box) {
+        for (const auto& line : host().console()) {
+            if (line.box != &box) {
+                return false;
+            }
+        }
+        return true;
+    }
     std::vector<std::string> errors() const { return console_texts(headless::Level::error); }
     std::vector<std::string> warnings() const { return console_texts(headless::Level::warning); }
     std::vector<std::string> posts() const { return console_texts(headless::Level::post); }

@@ -35,7 +35,7 @@ struct RefusalCase {
     const char* name;
     const char* message;
     Atoms args;
-    const char* error;  // null: only the look-up's warning
+    const char* error;
 };
 
 const RefusalCase refusal_cases[] = {
@@ -56,6 +56,7 @@ TEST_F(CursorPositionTest, RefusalsLeaveThePointerAlone) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(moved_by(c.message, c.args), (Point{start_x, start_y}));
         EXPECT_EQ(errors(), std::vector<std::string>{c.error});
+        EXPECT_TRUE(console_from(*layer));
         EXPECT_TRUE(warnings().empty());
     }
 }

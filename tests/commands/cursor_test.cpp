@@ -134,6 +134,7 @@ TEST_F(CursorTest, SetsCursorsWhereTheMessageSays) {
             want_errors.push_back(c.error);
         }
         EXPECT_EQ(errors(), want_errors);
+        EXPECT_TRUE(console_from(*layer));
         EXPECT_EQ(host().live_surfaces(), 0u);
         EXPECT_EQ(host().show_cursor_counter(), counter);
         EXPECT_TRUE(host().outlet_log().empty());

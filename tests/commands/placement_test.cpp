@@ -65,6 +65,7 @@ TEST_F(PlacementTest, PutsTheLayerOverItsTarget) {
         EXPECT_EQ(target->rect(), target_rect);
         EXPECT_EQ(posts(), c.posts);
         EXPECT_EQ(errors(), c.errors);
+        EXPECT_TRUE(console_from(*layer));
         // putontop never looks the name up.
         EXPECT_TRUE(warnings().empty());
     }
@@ -76,7 +77,6 @@ TEST_F(PlacementTest, LayerTakesThePressAfterwards) {
     layer->send("putontop");
     host().clear_logs();
     patcher->view(0)->press({target_rect.x + 5, target_rect.y + 5});
-    EXPECT_FALSE(host().outlet_log().empty());
     ASSERT_FALSE(host().outlet_log().empty());
     EXPECT_EQ(host().outlet_log().front().box, layer);
 }

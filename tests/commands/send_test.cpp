@@ -97,6 +97,7 @@ TEST_F(SendTest, InjectsEachEventAsTheTableSays) {
             EXPECT_EQ(calls[0].method, c.method);
             EXPECT_EQ(calls[0].args, c.view ? with_view(c.values) : c.values);
         }
+        EXPECT_TRUE(console_from(*layer));
         // Injection is never reported on the layer's outlets.
         EXPECT_TRUE(host().outlet_log().empty());
     }

@@ -70,6 +70,7 @@ TEST_F(TargetInfoTest, DescribesTheBinding) {
         layer.send("targetinfo", {1, "ignored"});
         EXPECT_EQ(posts(), c.posts);
         EXPECT_EQ(errors(), c.errors);
+        EXPECT_TRUE(console_from(layer));
         // It describes the binding as it is and looks nothing up.
         EXPECT_TRUE(warnings().empty());
         EXPECT_TRUE(host().outlet_log().empty());

@@ -151,6 +151,7 @@ TEST_F(ValueTest, RefusesWithoutAUsableTarget) {
         EXPECT_EQ(errors(), c.errors);
         EXPECT_EQ(warnings(), c.warnings);
         EXPECT_EQ(methods_to(*t), c.target_calls);
+        EXPECT_TRUE(console_from(l));
     }
 }
 
