@@ -7,9 +7,9 @@
 
 namespace {
 
-// Inside Live a click does not reach the target through the host, so the
-// layer does what the click would: the context menu on the right button,
-// then the focus, once the press has been handled.
+// Inside Live the layer finishes the click for the target as a click on it
+// would end: its context menu on the right button, then the focus, which
+// waits until the press has been handled.
 void live_press_steps(t_zelvane* x, t_object* patcherview, int32_t modifiers) {
     // The target's own press handler has just run and may have freed or
     // re-targeted it.

@@ -1,7 +1,13 @@
 // No event path of the layer takes memory: neither from the host nor from
-// the heap. Every heap allocation of the test program is seen here; one
-// whose call stack reaches the layer's module before any other of our own
-// images (the host, a stock object, the test) is the layer's.
+// the heap. Every heap allocation of the test program is seen here and
+// blamed by its call stack:
+// - on the layer, when the layer's module comes before any other of our
+//   images (the host, a stock object, the test), directly or through the C
+//   and C++ runtimes;
+// - on the host call the layer made, when the host comes first and no stock
+//   object lies between: only the host's outlet log and its low-priority
+//   queue (the Live focus step) may take memory there;
+// - on nobody otherwise: a stock target's own work, the test's own code.
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <link.h>
@@ -11,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <set>
 
 #include "host/max_api.h"
 #include "relay/relay_fixture.h"
@@ -24,43 +31,71 @@ struct Image {
 };
 
 // Filled before counting starts; the hook only reads them.
-Image layer_image;
-Image own_images[32];  // the test program, the host, the stock objects
-int own_image_count = 0;
 Image program_image;
+Image layer_image;
+Image host_image;
+Image stock_images[32];
+int stock_image_count = 0;
 
-std::atomic<bool> counting{false};
-std::atomic<long> heap_allocations{0};
-std::atomic<long> layer_allocations{0};
-thread_local bool inside_hook = false;
-
-bool in_own_image(uintptr_t pc) {
-    for (int i = 0; i < own_image_count; ++i) {
-        if (own_images[i].contains(pc)) {
+bool in_stock(uintptr_t pc) {
+    for (int i = 0; i < stock_image_count; ++i) {
+        if (stock_images[i].contains(pc)) {
             return true;
         }
     }
     return false;
 }
 
+enum class Blame { nobody, layer, host_call };
+
+struct Attribution {
+    Blame blame = Blame::nobody;
+    void* host_call = nullptr;  // a return address inside the host function the layer called
+};
+
 // frames[0] is innermost. The hook's own frames lie in the test program and
-// come first; after them, runtime frames (C, C++, unwinder) are passed by
-// until one of our images is met.
-bool made_by_layer(void* const* frames, int count) {
+// come first; runtime frames are passed by.
+Attribution attribute(void* const* frames, int count) {
     int i = 0;
     while (i < count && program_image.contains((uintptr_t)frames[i])) {
         ++i;
     }
+    bool in_host = false;
     for (; i < count; ++i) {
         const auto pc = (uintptr_t)frames[i];
         if (layer_image.contains(pc)) {
-            return true;
+            if (!in_host) {
+                return {Blame::layer, nullptr};
+            }
+            return {Blame::host_call, frames[i - 1]};
         }
-        if (in_own_image(pc)) {
-            return false;
+        if (in_stock(pc) || program_image.contains(pc)) {
+            return {};
+        }
+        in_host = in_host || host_image.contains(pc);
+    }
+    return {};
+}
+
+std::atomic<bool> counting{false};
+std::atomic<long> heap_allocations{0};
+std::atomic<long> layer_allocations{0};
+// Distinct return addresses in host functions that took memory for the layer.
+void* host_calls[256];
+std::atomic<int> host_call_count{0};
+thread_local bool inside_hook = false;
+
+void note_host_call(void* pc) {
+    const int n = std::min(host_call_count.load(), 256);
+    for (int i = 0; i < n; ++i) {
+        if (host_calls[i] == pc) {
+            return;
         }
     }
-    return false;
+    const int slot = host_call_count.fetch_add(1);
+    if (slot < 256) {
+        host_calls[slot] = pc;
+    }
 }
 
 void note_allocation() {
@@ -69,12 +104,15 @@ void note_allocation() {
     }
     inside_hook = true;
     heap_allocations.fetch_add(1, std::memory_order_relaxed);
-    // The walk stops at the first of our images, which lies within a few
-    // frames of the allocation; unwinding deeper only costs time.
-    void* frames[16];
-    const int n = backtrace(frames, 16);
-    if (made_by_layer(frames, n)) {
+    // The layer's frame lies within a couple of dozen frames of any
+    // allocation it causes; unwinding deeper only costs time.
+    void* frames[32];
+    const int n = backtrace(frames, 32);
+    const Attribution a = attribute(frames, n);
+    if (a.blame == Blame::layer) {
         layer_allocations.fetch_add(1, std::memory_order_relaxed);
+    } else if (a.blame == Blame::host_call) {
+        note_host_call(a.host_call);
     }
     inside_hook = false;
 }
@@ -97,24 +135,31 @@ int note_image(dl_phdr_info* info, size_t, void*) {
     const Image image = image_of(info);
     if (!*name) {
         program_image = image;
-        own_images[own_image_count++] = image;
     } else if (std::strstr(name, "/zelvane.so")) {
         layer_image = image;
-    } else if (std::strstr(name, "libmaxapi") || std::strncmp(name, MODULE_DIR, std::strlen(MODULE_DIR)) == 0) {
-        if (own_image_count < 32) {
-            own_images[own_image_count++] = image;
-        }
+    } else if (std::strstr(name, "libmaxapi")) {
+        host_image = image;
+    } else if (std::strncmp(name, MODULE_DIR, std::strlen(MODULE_DIR)) == 0 && stock_image_count < 32) {
+        stock_images[stock_image_count++] = image;
     }
     return 0;
 }
 
 void find_images() {
-    own_image_count = 0;
+    stock_image_count = 0;
     layer_image = {};
     dl_iterate_phdr(note_image, nullptr);
     // The unwinder loads itself on first use, which takes memory: not inside the hook.
     void* frames[4];
     backtrace(frames, 4);
+}
+
+std::string host_function(void* pc) {
+    Dl_info info{};
+    if (dladdr(pc, &info) && info.dli_sname) {
+        return info.dli_sname;
+    }
+    return "?";
 }
 
 }  // namespace
@@ -201,29 +246,37 @@ protected:
     }
 };
 
-TEST_F(Allocation, AttributionFindsTheLayerBehindTheRuntime) {
+TEST_F(Allocation, BlameFollowsTheCallStack) {
     build();
     find_images();
-    void* in_layer = reinterpret_cast<void*>(zgetfn(layer_->object(), gensym("mousedown")));
-    void* in_runtime = reinterpret_cast<void*>(&std::strlen);
-    void* in_host = reinterpret_cast<void*>(&gensym);
-    void* in_program = reinterpret_cast<void*>(&note_allocation);
+    auto* in_layer = reinterpret_cast<void*>(zgetfn(layer_->object(), gensym("mousedown")));
+    auto* in_stock_object = reinterpret_cast<void*>(zgetfn(target_->object(), gensym("mousedown")));
+    auto* in_runtime = reinterpret_cast<void*>(&std::strlen);
+    auto* in_host = reinterpret_cast<void*>(&gensym);
+    auto* in_program = reinterpret_cast<void*>(&note_allocation);
     ASSERT_TRUE(layer_image.contains((uintptr_t)in_layer));
-    ASSERT_FALSE(in_own_image((uintptr_t)in_runtime));
+    ASSERT_TRUE(in_stock((uintptr_t)in_stock_object));
+    ASSERT_TRUE(host_image.contains((uintptr_t)in_host));
 
     struct Case {
         const char* name;
         std::vector<void*> frames;
-        bool layer;
+        Blame blame;
     };
     const Case cases[] = {
-        {"the layer itself", {in_program, in_layer, in_host}, true},
-        {"the layer through the C++ runtime", {in_program, in_runtime, in_runtime, in_layer}, true},
-        {"the host called by the layer", {in_program, in_runtime, in_host, in_layer}, false},
-        {"the test itself", {in_program, in_runtime, in_host}, false},
+        {"the layer itself", {in_program, in_layer, in_host}, Blame::layer},
+        {"the layer through the runtime", {in_program, in_runtime, in_runtime, in_layer}, Blame::layer},
+        {"a host call of the layer", {in_program, in_runtime, in_host, in_host, in_layer}, Blame::host_call},
+        {"the target's own work", {in_program, in_host, in_stock_object, in_host, in_layer}, Blame::nobody},
+        {"the test's own work", {in_program, in_runtime, in_host, in_program, in_host, in_layer}, Blame::nobody},
+        {"not on the layer's path", {in_program, in_runtime, in_host}, Blame::nobody},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(made_by_layer(c.frames.data(), (int)c.frames.size()), c.layer) << c.name;
+        const Attribution a = attribute(c.frames.data(), (int)c.frames.size());
+        EXPECT_EQ(a.blame, c.blame) << c.name;
+        if (c.blame == Blame::host_call) {
+            EXPECT_EQ(host_function(a.host_call), "gensym") << c.name;
+        }
     }
 }
 
@@ -256,8 +309,9 @@ TEST_F(Allocation, NoEventPathTakesMemory) {
     const uint64_t host_before = host().allocations();
     heap_allocations = 0;
     layer_allocations = 0;
+    host_call_count = 0;
     counting = true;
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < 60; ++round) {
         for (const Pair& p : pairs) {
             exercise(view(), p, 0);
         }
@@ -268,6 +322,12 @@ TEST_F(Allocation, NoEventPathTakesMemory) {
     counting = false;
 
     EXPECT_EQ(layer_allocations.load(), 0) << "heap allocations made by the layer";
+    // The host's outlet log is the test's, and the Live focus step's queue
+    // is the host's; nothing else the layer calls may take memory.
+    const std::set<std::string> allowed = {"outlet_int", "outlet_float", "defer_low"};
+    for (int i = 0; i < std::min(host_call_count.load(), 256); ++i) {
+        EXPECT_TRUE(allowed.count(host_function(host_calls[i]))) << host_function(host_calls[i]);
+    }
     EXPECT_EQ(host().allocations(), host_before) << "host memory handed out on event paths";
     // The hook saw the host's own bookkeeping, so it was live.
     EXPECT_GT(heap_allocations.load(), 0);

@@ -170,6 +170,64 @@ TEST_F(Drag, DraghideFreezesTheCursorAtThePress) {
     EXPECT_FALSE(layer_->in_drag_delta_mode());
 }
 
+struct MidDragCase {
+    const char* name;
+    Dict before;  // set before the press
+    std::vector<Point> drags_before;
+    Dict during;  // set after those drags
+    Point last_drag;
+    std::string last_report;  // what the last drag reported (code 10 or 2)
+    std::string last_call;
+};
+
+// Where drag_pos stands shows once an option changes in the middle of a drag.
+const MidDragCase mid_drag_cases[] = {
+    {"untracked positions leave drag_pos at the press",
+     {{"out_mousedragdelta", {0}}},
+     {{13, 18}, {15, 25}},
+     {{"out_mousedragdelta", {1}}},
+     {16, 26},
+     report(10, 6, 6),
+     call("mousedrag", 16, 26)},
+    {"tracked positions move drag_pos along",
+     {{"out_mousedragdelta", {1}}},
+     {{13, 18}, {15, 25}},
+     {},
+     {16, 26},
+     report(10, 1, 1),
+     call("mousedrag", 16, 26)},
+    {"movements not summed leave drag_pos at the press",
+     {{"draghide", {1}}, {"dragdelta", {1}}, {"out_mousedrag", {0}}, {"out_mousedragdelta", {0}}},
+     {{11, 21}},
+     {{"dragdelta", {0}}, {"out_mousedrag", {1}}},
+     {13, 18},
+     report(2, 12, 17),
+     call("mousedrag", 12, 17)},
+};
+
+TEST_F(Drag, DragPosAcrossAnOptionChange) {
+    for (const auto& c : mid_drag_cases) {
+        SCOPED_TRACE(c.name);
+        build();
+        for (const auto& [name, value] : c.before) {
+            layer_->send(name, value);
+        }
+        view().press({10, 20});
+        for (const Point& p : c.drags_before) {
+            view().drag(p);
+        }
+        for (const auto& [name, value] : c.during) {
+            layer_->send(name, value);
+        }
+        host().clear_logs();
+        view().drag(c.last_drag);
+        const std::string reported = outlets();
+        EXPECT_NE(reported.find(c.last_report), std::string::npos) << reported;
+        EXPECT_EQ(calls(), std::vector<std::string>{c.last_call});
+        host().free_patcher(*patcher_);
+    }
+}
+
 struct ShiftCase {
     const char* name;
     bool draghide;

@@ -107,5 +107,57 @@ TEST_F(PatchReaction, RetargetedInTheReportRelaysToTheNewTarget) {
     }
 }
 
+struct MidDragCase {
+    const char* name;
+    Dict before;
+    const char* selector;  // the patch's answer to the first drag's code 2
+    Atoms args;
+    Dict between;  // set between the two drags
+    std::vector<std::string> calls;
+    std::string second_drag_reports;
+};
+
+// A patch that switches tracking while the first drag reports: the movement
+// it relays and where the next drag starts are those of the tracking that held.
+const MidDragCase mid_drag_cases[] = {
+    {"dragdelta turned on: the movement from the press, then from that drag",
+     {{"out_mousedragdelta", {0}}},
+     "dragdelta",
+     {1},
+     {},
+     {call("mousedragdelta", 3, -2), call("mousedragdelta", 2, 7)},
+     report(2, 15, 25)},
+    {"code 10 turned off: the drag position is still kept",
+     {{"out_mousedragdelta", {1}}},
+     "out_mousedragdelta",
+     {0},
+     {{"out_mousedragdelta", {1}}},
+     {call("mousedrag", 13, 18), call("mousedrag", 15, 25)},
+     joined({report(2, 15, 25), report(10, 2, 7)})},
+};
+
+TEST_F(PatchReaction, TrackingSwitchedInTheReport) {
+    for (const auto& c : mid_drag_cases) {
+        SCOPED_TRACE(c.name);
+        build();
+        for (const auto& [name, value] : c.before) {
+            layer_->send(name, value);
+        }
+        view().press({10, 20});
+        host().clear_logs();
+        answer(2, c.selector, c.args);
+        view().drag({13, 18});
+        EXPECT_EQ(armed_, nullptr) << "the patch heard the code";
+        for (const auto& [name, value] : c.between) {
+            layer_->send(name, value);
+        }
+        const auto first_reports = outlets();
+        view().drag({15, 25});
+        EXPECT_EQ(calls(), c.calls);
+        EXPECT_EQ(outlets().substr(first_reports.size() + 1), c.second_drag_reports);
+        host().free_patcher(*patcher_);
+    }
+}
+
 }  // namespace
 }  // namespace relay_test
