@@ -35,7 +35,7 @@
 					"numinlets" : 1,
 					"numoutlets" : 6,
 					"outlettype" : [ "int", "float", "float", "int", "float", "float" ],
-					"patching_rect" : [ 40.0, 60.0, 160.0, 24.0 ],
+					"patching_rect" : [ 36.0, 56.0, 168.0, 32.0 ],
 					"target" : "slider1",
 					"varname" : "layer"
 				}

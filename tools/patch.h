@@ -45,8 +45,6 @@ struct Patch {
     headless::Patcher* patcher = nullptr;
     std::vector<PatchBox> boxes;  // file order
     std::vector<PatchLine> lines;
-    // Screen position of each view's (0, 0), once a step has shown it.
-    std::vector<std::optional<headless::Point>> view_origins;
 
     // By scripting name first, then by id; deleted boxes are gone.
     PatchBox* find(std::string_view name);

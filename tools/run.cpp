@@ -70,14 +70,10 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     take_baseline(patch);
 
     int failed = 0;
-    int last_view = 0;
     try {
-        run_script(steps, options.events.value_or(""), patch, host, *sink);
+        const int last_view = run_script(steps, options.events.value_or(""), patch, host, *sink);
         // Picturing and saving query the boxes; those calls are not the patch's doing.
         live = false;
-        for (const auto& step : steps) {
-            last_view = step.kind == Step::Kind::view ? step.view : last_view;
-        }
         if (options.snapshot) {
             write_snapshot(patch, host, last_view, *options.snapshot);
         }

@@ -41,7 +41,8 @@ class Sink;
 
 // Plays the steps; draining the host's queues after each unless held.
 // A step naming a box or view that is not there fails the run there.
-void run_script(const std::vector<Step>& steps, std::string_view origin, Patch& patch, headless::Host& host,
+// Returns the number of the view input went to last.
+int run_script(const std::vector<Step>& steps, std::string_view origin, Patch& patch, headless::Host& host,
                 trace::Sink& trace);
 
 }  // namespace runner

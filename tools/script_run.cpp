@@ -1,6 +1,6 @@
 // Playing the script into the patch. Each step is checked against the
 // patch as it is now (boxes come and go, views are numbered) before it is
-// traced and done.
+// traced and done, so a failing step never shows as done.
 #include "failure.h"
 #include "patch.h"
 #include "script.h"
@@ -9,97 +9,93 @@
 namespace runner {
 namespace {
 
-// The host puts the pointer on a press, move or double-click before any
-// handler runs, so right after one the pointer shows where the view sits.
-void learn_origin(Patch& patch, headless::Host& host, int view, headless::Point p) {
-    if (patch.view_origins.size() <= static_cast<size_t>(view)) {
-        patch.view_origins.resize(static_cast<size_t>(view) + 1);
-    }
-    auto& origin = patch.view_origins[static_cast<size_t>(view)];
-    if (!origin) {
-        const headless::Point screen = host.pointer_position();
-        origin = headless::Point{screen.x - p.x, screen.y - p.y};
+void play_input(const Step& step, headless::View& view) {
+    switch (step.kind) {
+    case Step::Kind::press:
+        view.press(step.point, step.modifiers);
+        break;
+    case Step::Kind::drag:
+        view.drag(step.point, step.modifiers);
+        break;
+    case Step::Kind::release:
+        view.release(step.point, step.modifiers);
+        break;
+    case Step::Kind::move:
+        view.move(step.point, step.modifiers);
+        break;
+    case Step::Kind::doubleclick:
+        view.doubleclick(step.point, step.modifiers);
+        break;
+    case Step::Kind::wheel:
+        view.wheel(step.point, step.dx, step.dy, step.modifiers);
+        break;
+    case Step::Kind::key:
+        view.key(step.keycode, step.modifiers, step.character);
+        break;
+    case Step::Kind::keyup:
+        view.keyup(step.keycode, step.modifiers, step.character);
+        break;
+    default:
+        break;
     }
 }
 
 }  // namespace
 
-void run_script(const std::vector<Step>& steps, std::string_view origin, Patch& patch, headless::Host& host,
-                trace::Sink& trace) {
+int run_script(const std::vector<Step>& steps, std::string_view origin, Patch& patch, headless::Host& host,
+               trace::Sink& trace) {
     int current_view = 0;
     bool held = false;
     for (const Step& step : steps) {
         const auto fail = [&](const std::string& message) {
             throw Failure(std::string(origin) + ":" + std::to_string(step.line) + ": " + message);
         };
-        const auto box = [&]() -> PatchBox& {
-            PatchBox* entry = patch.find(step.name);
-            if (entry == nullptr || entry->box == nullptr) {
+        const auto entry = [&]() -> PatchBox& {
+            PatchBox* found = patch.find(step.name);
+            if (found == nullptr || found->box == nullptr) {
                 fail("no box named \"" + step.name + "\"");
             }
-            return *entry;
+            return *found;
         };
-        const auto view = [&]() -> headless::View& {
-            headless::View* v = patch.patcher->view(current_view);
+        const auto view = [&](int number) -> headless::View& {
+            headless::View* v = patch.patcher->view(number);
             if (v == nullptr) {
-                fail("view " + std::to_string(current_view) + " is not open");
+                fail("view " + std::to_string(number) + " is not open (" +
+                     std::to_string(patch.patcher->views().size()) + " open, numbered from 0)");
             }
             return *v;
         };
+        const auto done = [&] { trace.write(trace::Step{step.line, step.text}); };
 
         switch (step.kind) {
         case Step::Kind::press:
-            trace.write(trace::Step{step.line, step.text});
-            view().press(step.point, step.modifiers);
-            learn_origin(patch, host, current_view, step.point);
-            break;
         case Step::Kind::drag:
-            trace.write(trace::Step{step.line, step.text});
-            view().drag(step.point, step.modifiers);
-            break;
         case Step::Kind::release:
-            trace.write(trace::Step{step.line, step.text});
-            view().release(step.point, step.modifiers);
-            break;
         case Step::Kind::move:
-            trace.write(trace::Step{step.line, step.text});
-            view().move(step.point, step.modifiers);
-            learn_origin(patch, host, current_view, step.point);
-            break;
         case Step::Kind::doubleclick:
-            trace.write(trace::Step{step.line, step.text});
-            view().doubleclick(step.point, step.modifiers);
-            learn_origin(patch, host, current_view, step.point);
-            break;
         case Step::Kind::wheel:
-            trace.write(trace::Step{step.line, step.text});
-            view().wheel(step.point, step.dx, step.dy, step.modifiers);
-            break;
         case Step::Kind::key:
-            trace.write(trace::Step{step.line, step.text});
-            view().key(step.keycode, step.modifiers, step.character);
+        case Step::Kind::keyup: {
+            headless::View& v = view(current_view);
+            done();
+            play_input(step, v);
             break;
-        case Step::Kind::keyup:
-            trace.write(trace::Step{step.line, step.text});
-            view().keyup(step.keycode, step.modifiers, step.character);
-            break;
+        }
         case Step::Kind::send: {
-            PatchBox& target = box();
-            trace.write(trace::Step{step.line, step.text});
+            PatchBox& target = entry();
+            done();
             target.box->send(step.selector, step.atoms);
             break;
         }
         case Step::Kind::view:
-            if (patch.patcher->view(step.view) == nullptr) {
-                fail("view " + std::to_string(step.view) + " is not open (" +
-                     std::to_string(patch.patcher->views().size()) + " open, numbered from 0)");
-            }
-            trace.write(trace::Step{step.line, step.text});
+            view(step.view);
+            done();
             current_view = step.view;
             break;
         case Step::Kind::remove: {
-            PatchBox& target = box();
-            trace.write(trace::Step{step.line, step.text});
+            PatchBox& target = entry();
+            done();
+            // What the box says while it is freed goes by the name it had.
             patch.name_of(target);
             target.deleting = true;
             patch.patcher->delete_box(*target.box);
@@ -108,17 +104,17 @@ void run_script(const std::vector<Step>& steps, std::string_view origin, Patch& 
             break;
         }
         case Step::Kind::rename: {
-            PatchBox& target = box();
-            trace.write(trace::Step{step.line, step.text});
+            PatchBox& target = entry();
+            done();
             target.box->set_varname(step.new_name);
             break;
         }
         case Step::Kind::hold:
-            trace.write(trace::Step{step.line, step.text});
+            done();
             held = true;
             continue;
         case Step::Kind::idle:
-            trace.write(trace::Step{step.line, step.text});
+            done();
             held = false;
             break;
         }
@@ -126,6 +122,7 @@ void run_script(const std::vector<Step>& steps, std::string_view origin, Patch& 
             host.idle();
         }
     }
+    return current_view;
 }
 
 }  // namespace runner

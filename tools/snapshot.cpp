@@ -3,6 +3,7 @@
 // outline, how far the slider is filled, where the pointer is (or that it
 // is hidden).
 #include <cairo.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -63,14 +64,13 @@ void draw_slider_value(cairo_t* cr, const headless::Rect& r, double value) {
     cairo_fill(cr);
 }
 
-void draw_box(cairo_t* cr, const headless::Rect& r, const std::string& class_name, bool placeholder) {
+void draw_box(cairo_t* cr, const headless::Rect& r, bool placeholder) {
     set(cr, placeholder ? placeholder_fill : box_fill);
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_fill_preserve(cr);
     set(cr, placeholder ? faint : ink);
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
-    label(cr, r, class_name, r.y + 11, placeholder ? faint : ink);
 }
 
 void draw_layer(cairo_t* cr, const headless::Rect& r) {
@@ -118,12 +118,12 @@ void write_snapshot(Patch& patch, headless::Host& host, int view, const std::fil
         height = std::max(height, r.y + r.height + margin);
     }
     const bool pointer_shown = host.show_cursor_counter() >= 0;
-    const auto& origins = patch.view_origins;
-    const bool origin_known = static_cast<size_t>(view) < origins.size() && origins[static_cast<size_t>(view)];
+    // The host keeps the pointer in screen coordinates.
+    const headless::View* shown = patch.patcher->view(view);
     headless::Point pointer = host.pointer_position();
-    if (origin_known) {
-        pointer.x -= origins[static_cast<size_t>(view)]->x;
-        pointer.y -= origins[static_cast<size_t>(view)]->y;
+    if (shown != nullptr) {
+        pointer.x -= shown->origin().x;
+        pointer.y -= shown->origin().y;
     }
     // A pointer far off the patch is left out rather than blowing up the picture.
     constexpr double largest = 4000;
@@ -173,22 +173,33 @@ void write_snapshot(Patch& patch, headless::Host& host, int view, const std::fil
             draw_layer(cr, r);
             continue;
         }
-        draw_box(cr, r, class_name, entry != nullptr && entry->placeholder);
+        const bool placeholder = entry != nullptr && entry->placeholder;
+        draw_box(cr, r, placeholder);
         if (box->class_name() == "slider") {
             draw_slider_value(cr, r, first_number(box->value()));
         }
+        label(cr, r, class_name, r.y + 11, placeholder ? faint : ink);
     }
 
     set(cr, faint);
     cairo_move_to(cr, 4, height - 5);
     const std::string footer = "view " + std::to_string(view) + (pointer_shown ? "" : "   cursor hidden");
     cairo_show_text(cr, footer.c_str());
-    if (pointer_shown && origin_known) {
+    if (pointer_shown && shown != nullptr) {
         draw_pointer(cr, pointer);
     }
 
     cairo_surface_flush(surface.get());
-    if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+    const cairo_status_t written = cairo_surface_write_to_png(surface.get(), path.c_str());
+    context.reset();
+    surface.reset();
+    // The font caches live until exit otherwise, and a leak check would count
+    // them. Fontconfig comes in with cairo, so it is looked up, not linked.
+    cairo_debug_reset_static_data();
+    if (auto* fc_fini = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "FcFini"))) {
+        fc_fini();
+    }
+    if (written != CAIRO_STATUS_SUCCESS) {
         throw Failure(path.string() + ": cannot write the snapshot");
     }
 }

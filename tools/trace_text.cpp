@@ -1,6 +1,7 @@
 // The trace for people: one line a happening, in three columns (what, whom,
 // the rest), the first two padded so that a run reads down the page.
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "trace.h"
@@ -31,6 +32,41 @@ std::string pointer_text(const Pointer& p) {
            (!p.rest_zeroed ? "" : *p.rest_zeroed ? " rest zeroed" : " rest NOT zeroed") + "}";
 }
 
+// The host gives the cursor's display counter; a person wants to know
+// whether the cursor can be seen.
+std::string readable_detail(const State& e) {
+    if (e.kind == "cursor_visibility") {
+        long counter = 0;
+        const char* first = e.detail.data();
+        const char* last = first + e.detail.size();
+        const auto [ptr, ec] = std::from_chars(first, last, counter);
+        if (first != last && ec == std::errc() && ptr == last) {
+            return std::string(counter < 0 ? " hidden" : " shown") + " (counter " + e.detail + ")";
+        }
+    }
+    if (e.kind == "focus_moved" && e.box.empty()) {
+        return " (no box holds it)";
+    }
+    return e.detail.empty() ? std::string() : " " + e.detail;
+}
+
+// A console text may hold line breaks; the trace keeps one line a happening.
+std::string one_line(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string or_dash(const std::string& s) { return s.empty() ? std::string("-") : s; }
 
 class TextSink final : public Sink {
@@ -51,7 +87,7 @@ private:
             text.resize(std::max(text.size() + 1, kind_width + 1 + subject_width_ + 1), ' ');
             text += rest;
         }
-        out_ << text << '\n';
+        out_ << one_line(text) << '\n';
     }
 
     void line(const Load& e) {
@@ -94,10 +130,7 @@ private:
         if (!e.box.empty() && e.view) {
             rest += " view " + std::to_string(*e.view);
         }
-        if (!e.detail.empty()) {
-            rest += ' ';
-            rest += e.detail;
-        }
+        rest += readable_detail(e);
         emit("state", subject, rest);
     }
     void line(const Violation& e) { emit("violation", "-", e.kind + ": " + e.detail); }

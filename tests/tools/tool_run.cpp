@@ -76,7 +76,7 @@ std::filesystem::path ScratchDir::write(std::string_view name, std::string_view 
     return p;
 }
 
-Result run(const std::vector<std::string>& args) {
+Result run(const std::vector<std::string>& args, const std::filesystem::path& folder) {
     ScratchDir capture;
     const std::string out_path = capture.file("stdout").string();
     const std::string err_path = capture.file("stderr").string();
@@ -93,6 +93,9 @@ Result run(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!folder.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    }
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, HOST_TOOL, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -16,7 +16,8 @@ struct Result {
     std::vector<std::string> out_lines() const;
 };
 
-Result run(const std::vector<std::string>& args);
+// In `folder` when one is given, else in the test's own working folder.
+Result run(const std::vector<std::string>& args, const std::filesystem::path& folder = {});
 
 class ScratchDir {
 public:

@@ -1,0 +1,132 @@
+// The snapshot: a PNG of the view at the end of the run, sized to hold
+// every box; what the run did (the slider's value, the pointer hidden or
+// not) changes the picture.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "tools/tool_run.h"
+
+namespace {
+
+const std::string patch = SOURCE_DIR "/examples/layer_over_slider.maxpat";
+
+struct Png {
+    bool signature = false;
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
+Png png_header(const std::string& bytes) {
+    Png png;
+    png.signature = bytes.size() >= 24 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && bytes.compare(12, 4, "IHDR") == 0;
+    if (png.signature) {
+        const auto be32 = [&](size_t at) {
+            uint32_t v = 0;
+            for (size_t i = 0; i < 4; ++i) {
+                v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+            }
+            return v;
+        };
+        png.width = be32(16);
+        png.height = be32(20);
+    }
+    return png;
+}
+
+std::string snapshot_of(const tool::ScratchDir& dir, const std::string& name, const std::string& script) {
+    const auto events = dir.write(name + ".txt", script).string();
+    const auto png = dir.file(name + ".png").string();
+    const auto r = tool::run({"run", patch, "--events", events, "--snapshot", png});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return tool::read_file(png);
+}
+
+TEST(Snapshot, IsAPngHoldingEveryBoxAtTwiceTheViewsScale) {
+    tool::ScratchDir dir;
+    const auto png = png_header(snapshot_of(dir, "plain", ""));
+    ASSERT_TRUE(png.signature);
+    // The print box reaches down to y 162 and the layer across to x 204; a
+    // margin of 20 around, and the picture is never under 240 by 160.
+    EXPECT_EQ(png.width, 2u * 240u);
+    EXPECT_EQ(png.height, 2u * 182u);
+
+    const auto moved = png_header(snapshot_of(dir, "moved", "send layer putontop\n"));
+    EXPECT_EQ(moved.width, 2u * 240u) << "the layer moved inside the slider's rectangle";
+}
+
+TEST(Snapshot, TheSameRunGivesTheSamePicture) {
+    tool::ScratchDir dir;
+    EXPECT_EQ(snapshot_of(dir, "first", "move 100 72\nsend slider1 50\n"),
+              snapshot_of(dir, "second", "move 100 72\nsend slider1 50\n"));
+}
+
+// What a person would call the colour at a point of the view (the picture
+// is drawn at twice the view's scale).
+std::string colour_at(const std::string& png_path, double x, double y) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png_path.c_str());
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image);
+        return "unreadable";
+    }
+    const int px = static_cast<int>(x * 2);
+    const int py = static_cast<int>(y * 2);
+    std::string name = "outside";
+    if (px < cairo_image_surface_get_width(image) && py < cairo_image_surface_get_height(image)) {
+        const unsigned char* row = cairo_image_surface_get_data(image) + py * cairo_image_surface_get_stride(image);
+        uint32_t argb = 0;
+        std::memcpy(&argb, row + 4 * px, 4);
+        const double r = ((argb >> 16) & 0xFF) / 255.0;
+        const double g = ((argb >> 8) & 0xFF) / 255.0;
+        const double b = (argb & 0xFF) / 255.0;
+        name = (r < 0.15 && g < 0.15 && b < 0.15) ? "black"
+               : (b > r + 0.3)                    ? "blue"
+               : (r > 0.93 && g > 0.93)           ? "canvas"
+               : (r > 0.8 && g > 0.8 && b > 0.8)  ? "box"
+                                                  : "other";
+    }
+    cairo_surface_destroy(image);
+    return name;
+}
+
+TEST(Snapshot, TheSliderIsFilledToItsValueAndThePointerDrawnUnlessHidden) {
+    struct Case {
+        const char* name;
+        const char* script;
+        double x, y;
+        const char* colour;
+    };
+    // The slider spans x 40 to 200 at y 60 to 84, filled from its left
+    // edge; the pointer's arrow points up-left from where it is.
+    const Case cases[] = {
+        {"a value of 100 fills most of the slider", "send slider1 100\n", 150, 78, "blue"},
+        {"but not all of it", "send slider1 100\n", 180, 78, "box"},
+        {"a value of 0 fills nothing", "send slider1 0\n", 50, 78, "box"},
+        {"the full range fills it to the end", "send slider1 127\n", 196, 78, "blue"},
+        {"the pointer where the move left it", "move 120 30\n", 121.5, 35, "black"},
+        {"nothing there without it", "move 150 30\n", 121.5, 35, "canvas"},
+        {"hidden, it is not drawn", "move 120 30\nsend layer hidecursor\n", 121.5, 35, "canvas"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tool::ScratchDir dir;
+        snapshot_of(dir, "case", c.script);
+        EXPECT_EQ(colour_at(dir.file("case.png").string(), c.x, c.y), c.colour);
+    }
+}
+
+TEST(Snapshot, FilesThatCannotBeWrittenFailTheRun) {
+    tool::ScratchDir dir;
+    const std::string nowhere = dir.file("no/such/folder/out").string();
+    const auto snap = tool::run({"run", patch, "--snapshot", nowhere + ".png"});
+    EXPECT_EQ(snap.status, 1);
+    EXPECT_EQ(snap.err, nowhere + ".png: cannot write the snapshot\n");
+    const auto save = tool::run({"run", patch, "--save", nowhere + ".maxpat"});
+    EXPECT_EQ(save.status, 1);
+    EXPECT_EQ(save.err, nowhere + ".maxpat: cannot write the file\n");
+}
+
+}  // namespace
