@@ -270,7 +270,6 @@ t_max_err jbox_new(t_jbox* b, long flags, long argc, t_atom* argv) {
         return nullptr;
     };
     rec->jbox_made = true;
-    rec->box_flags = flags;
     b->b_firstin = nullptr;
     b->b_patching_rect = {0, 0, 100, 22};
     b->b_varname = k.s_nothing;

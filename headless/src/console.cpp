@@ -42,7 +42,9 @@ void Host::Impl::post_text(Level level, t_object* sender, std::string text) {
     {
         std::lock_guard lock(log_mutex);
         console.push_back(line);
-        observers = console_observers;
+        if (!console_observers.empty()) {
+            observers = console_observers;  // observers may add observers
+        }
     }
     for (auto& f : observers) {
         f(line);

@@ -30,16 +30,17 @@ void Host::Impl::run(Deferred& d) {
     if (d.known) {
         ObjectRec* rec = peek(d.ob);
         if (!rec || rec->generation != d.generation) {
-            char buf[96];
-            std::snprintf(buf, sizeof buf, "deferred call on %p, freed since it was queued%s", d.ob,
-                          rec ? " (the address now holds another object)" : "");
-            violate("freed-object-use", buf);
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "deferred call on %p", d.ob);
+            violate("freed-object-use", std::string(buf) + ", freed since it was queued" +
+                                            (rec ? " (the address now holds another object)" : ""));
         }
     }
     if (!d.fn) {
         return;
     }
-    method_as<t_deferred_method>(d.fn)((t_object*)d.ob, d.sym, (short)d.atoms.size(), d.atoms.empty() ? nullptr : d.atoms.data());
+    t_atom* argv = d.atoms.empty() ? nullptr : d.atoms.data();
+    method_as<t_deferred_method>(d.fn)((t_object*)d.ob, d.sym, (short)d.atoms.size(), argv);
 }
 
 bool Host::Impl::run_one(std::deque<Deferred>& q) {

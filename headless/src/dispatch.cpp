@@ -44,8 +44,8 @@ void* dispatch_form(const MethodRec& m, t_object* x, t_symbol* s, long ac, t_ato
         return nullptr;
     }
     if (!m.form.empty() && m.form[0] == A_GIMMEBACK) {
-        return (void*)(t_ptr_int)method_as<t_max_err (*)(t_object*, t_symbol*, long, t_atom*, t_atom*)>(m.fn)(x, s, ac, av,
-                                                                                                    rv);
+        using gimmeback_method = t_max_err (*)(t_object*, t_symbol*, long, t_atom*, t_atom*);
+        return (void*)(t_ptr_int)method_as<gimmeback_method>(m.fn)(x, s, ac, av, rv);
     }
     TypedArg args[4];
     size_t n = std::min<size_t>(m.form.size(), 4);

@@ -1,4 +1,5 @@
 // The host itself: its life, its search path, and the logs it keeps.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -12,6 +13,11 @@ namespace headless {
 namespace {
 
 std::atomic<Host*> current_host{nullptr};
+
+// Hosts alive, oldest first: when the current one goes, the newest left
+// becomes current again.
+std::mutex hosts_mutex;
+std::vector<Host*> hosts_alive;
 
 }  // namespace
 
@@ -70,13 +76,19 @@ Host::Host(HostOptions options) : impl_(std::make_unique<Impl>()) {
     register_patcher_class(impl_.get());
     register_view_class(impl_.get());
     impl_->loose_varname = impl_->new_attr("varname", common().s_symbol, 0, nullptr, nullptr, 0);
+    std::lock_guard lock(hosts_mutex);
+    hosts_alive.push_back(this);
     current_host.store(this, std::memory_order_release);
 }
 
 Host::~Host() {
     impl_->close();
-    Host* self = this;
-    current_host.compare_exchange_strong(self, nullptr);
+    {
+        std::lock_guard lock(hosts_mutex);
+        hosts_alive.erase(std::remove(hosts_alive.begin(), hosts_alive.end(), this), hosts_alive.end());
+        Host* self = this;
+        current_host.compare_exchange_strong(self, hosts_alive.empty() ? nullptr : hosts_alive.back());
+    }
     impl_.reset();
 }
 

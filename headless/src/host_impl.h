@@ -149,7 +149,6 @@ struct ObjectRec {
     Box* box = nullptr;                // the patcher's box holding this object
     CreationContext* creation = nullptr;
     bool jbox_made = false;
-    t_atom_long box_flags = 0;
     bool freeing = false;
 
     const MethodRec* find_method(const t_symbol* name) const;
@@ -157,7 +156,6 @@ struct ObjectRec {
 };
 
 struct FreedRec {
-    uint64_t generation = 0;
     std::string class_name;
 };
 
@@ -215,8 +213,6 @@ struct Module {
     std::filesystem::path path;
     void* handle = nullptr;
 };
-
-struct Surface;
 
 }  // namespace headless
 
@@ -279,7 +275,6 @@ struct Patcher::Impl {
     std::vector<std::unique_ptr<View>> owned_views;
     std::vector<View*> views;  // open views; a view's number is its place here
     Box* focus = nullptr;
-    int opened_views = 0;  // ever opened, for screen origins
     uint64_t next_box_id = 1;
 
     int number_of(const View* v) const;
@@ -453,8 +448,7 @@ void register_dict_class(Host::Impl* h);
 void register_patcher_class(Host::Impl* h);
 void register_view_class(Host::Impl* h);
 
-// Calls a box's event method by name, if it has one, with the host's
-// signature of that event.
+// A box's method of that name (instance first), for the host's own calls.
 const MethodRec* event_method(const Box* b, const t_symbol* name);
 
 std::string format_point(double x, double y);

@@ -16,7 +16,8 @@ bool Host::Impl::load_class(std::string_view name) {
     std::string file = std::string(name) + ".so";
     // Class names come from patch files: nothing that could lead dlopen
     // out of the search path's folders.
-    if (name.empty() || name.front() == '.' || name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos ||
+    const std::string_view forbidden("/\\\0", 3);
+    if (name.empty() || name.front() == '.' || name.find_first_of(forbidden) != std::string_view::npos ||
         name.find("..") != std::string_view::npos) {
         return false;
     }

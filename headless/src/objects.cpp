@@ -147,7 +147,7 @@ void Host::Impl::release_object(ObjectRec* rec) {
     {
         std::lock_guard lock(objects_mutex);
         live.erase(p);
-        freed[p] = {rec->generation, rec->cls ? rec->cls->name : ""};
+        freed[p] = {rec->cls ? rec->cls->name : ""};
         rec->obj->o_magic = freed_magic;
         std::memset((char*)p + sizeof(t_object), 0xDD, (size_t)size - sizeof(t_object));
         HEADLESS_POISON(p, (size_t)size);

@@ -94,7 +94,9 @@ void Host::Impl::log_outlet(OutletValue v) {
     {
         std::lock_guard lock(log_mutex);
         outlet_log.push_back(v);
-        observers = outlet_observers;
+        if (!outlet_observers.empty()) {
+            observers = outlet_observers;  // observers may add observers
+        }
     }
     for (auto& f : observers) {
         f(v);

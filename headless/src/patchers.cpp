@@ -174,6 +174,9 @@ void Host::Impl::remove_box(Box* box) {
         return;
     }
     B.alive = false;
+    // The record is about to go: the handle keeps what it last showed.
+    B.rect = B.get_rect();
+    B.jbox = nullptr;
     Patcher::Impl& P = B.patcher->impl();
     P.order.erase(std::remove(P.order.begin(), P.order.end(), box), P.order.end());
     auto n = P.names.find(B.varname);

@@ -8,7 +8,9 @@ void Host::Impl::log_received(Received r) {
     {
         std::lock_guard lock(log_mutex);
         received.push_back(r);
-        observers = received_observers;
+        if (!received_observers.empty()) {
+            observers = received_observers;  // observers may add observers
+        }
     }
     for (auto& f : observers) {
         f(r);
@@ -20,7 +22,9 @@ void Host::Impl::log_state(StateChange c) {
     {
         std::lock_guard lock(log_mutex);
         state_log.push_back(c);
-        observers = state_observers;
+        if (!state_observers.empty()) {
+            observers = state_observers;  // observers may add observers
+        }
     }
     for (auto& f : observers) {
         f(c);

@@ -164,7 +164,6 @@ View& Patcher::open_view() {
     raw->impl().self = raw;
     impl_->owned_views.push_back(std::move(view));
     impl_->views.push_back(raw);
-    ++impl_->opened_views;
     return *raw;
 }
 
@@ -194,6 +193,10 @@ t_object* View::object() const {
 
 Cursor View::cursor() const {
     return impl_->cursor;
+}
+
+Point View::origin() const {
+    return impl_->origin;
 }
 
 void View::press(Point p, int32_t modifiers) {

@@ -244,5 +244,5 @@ MODULE_EXPORT void ext_main(void*) {
     zelvane_class = c;
 
     intern_symbols();
-    object_post(nullptr, "%s %s %s", "zelvane", "2023/09/23", "https://zelvane.dev");
+    object_post(nullptr, "%s %s %s", "zelvane", "2023/09/23", "https://zelvane.example");
 }

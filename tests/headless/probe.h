@@ -37,6 +37,7 @@ struct ProbeOptions {
     bool wheel = true;          // a class mousewheel method
     bool anything = false;      // an "anything" method
     bool value = false;         // getvalueof and setvalueof
+    const char* append = nullptr;  // a key the constructor appends (long 9) when missing
 };
 
 // The log of every probe's calls, cleared by ProbeTest's set-up.

@@ -257,7 +257,7 @@ TEST_F(Registration, TranslatedTextsReachTheInspector) {
         ASSERT_NE(p, nullptr) << c.attr << " " << c.property;
         EXPECT_EQ(p->value, c.value) << c.attr << " " << c.property;
     }
-    EXPECT_EQ(console_texts(Level::post), std::vector<std::string>{"zelvane 2023/09/23 https://zelvane.dev"});
+    EXPECT_EQ(console_texts(Level::post), std::vector<std::string>{"zelvane 2023/09/23 https://zelvane.example"});
 }
 
 TEST_F(Registration, BannerIsOneLineWithoutSender) {
@@ -266,7 +266,7 @@ TEST_F(Registration, BannerIsOneLineWithoutSender) {
     const auto& line = host().console().front();
     EXPECT_EQ(line.level, Level::post);
     EXPECT_EQ(line.sender, "");
-    EXPECT_EQ(line.text, "zelvane 2023/09/23 https://zelvane.dev");
+    EXPECT_EQ(line.text, "zelvane 2023/09/23 https://zelvane.example");
 }
 
 TEST_F(Registration, NewBoxTakesTheDefaultSize) {

@@ -330,6 +330,8 @@ public:
     void keyup(int32_t keycode, int32_t modifiers, int32_t textchar);
 
     Cursor cursor() const;  // set on the view itself
+    // Where the view's (0, 0) lies on the screen.
+    Point origin() const;
 
     struct Impl;
     Impl& impl();

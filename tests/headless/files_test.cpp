@@ -1,0 +1,183 @@
+// Files, images and the pointer: locatefile stays inside the search path's
+// folders, PNG files decode into tracked surfaces, cursors are kept per view
+// and per box, the pointer moves, the display counter counts, menus close,
+// and UI calls off the main thread are violations.
+#include <fstream>
+#include <functional>
+
+#include <unistd.h>
+
+#include "headless/png_writer.h"
+#include "headless/probe.h"
+
+using namespace headless;
+namespace fs = std::filesystem;
+
+namespace {
+
+void write_file(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("headless_files_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        write_file(root_ / "zero" / "only0.txt", "text");
+        write_file(root_ / "one" / "cursor.png", png_bytes(3, 2));
+        write_file(root_ / "one" / "notimage.png", "not a picture at all");
+        write_file(root_ / "one" / "sub" / "inner.png", png_bytes(1, 1));
+        write_file(root_ / "outside.png", png_bytes(1, 1));
+        host_ = std::make_unique<Host>(HostOptions{{root_ / "zero", root_ / "one"}});
+        probe_log().clear();
+        register_probe();
+        patcher_ = &host_->new_patcher({.views = 2});
+        box_ = patcher_->new_box("probe", {{"patching_rect", {10.0, 20.0, 30.0, 40.0}}, {"varname", {"b"}}});
+    }
+    void TearDown() override {
+        host_->close();
+        std::vector<std::string> kinds;
+        for (const auto& v : host_->violations()) {
+            kinds.push_back(v.kind);
+        }
+        EXPECT_EQ(kinds, expected_);
+        host_.reset();
+        fs::remove_all(root_);
+    }
+    std::vector<std::string> states(StateChange::Kind kind) {
+        std::vector<std::string> out;
+        for (const auto& c : host_->state_changes()) {
+            if (c.kind == kind) {
+                out.push_back(c.detail);
+            }
+        }
+        return out;
+    }
+    t_object* view(int n) { return patcher_->view(n)->object(); }
+
+    fs::path root_;
+    std::unique_ptr<Host> host_;
+    Patcher* patcher_ = nullptr;
+    Box* box_ = nullptr;
+    std::vector<std::string> expected_;
+};
+
+TEST_F(Files, LocatefileFindsPlainNamesInsideTheFoldersOnly) {
+    struct Case {
+        std::string name;
+        bool found;
+        short vol;
+    };
+    const Case cases[] = {
+        {"only0.txt", true, 0},
+        {"cursor.png", true, 1},
+        {"missing.png", false, 0},
+        {"sub/inner.png", false, 0},
+        {"../outside.png", false, 0},
+        {"..", false, 0},
+        {(root_ / "outside.png").string(), false, 0},
+        {"sub\\inner.png", false, 0},
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char name[512];
+        strncpy_zero(name, c.name.c_str(), sizeof name);
+        short vol = -1;
+        t_fourcc type = 0;
+        short err = locatefile_extended(name, &vol, &type, nullptr, 0);
+        EXPECT_EQ(err == 0, c.found);
+        if (c.found) {
+            EXPECT_EQ(vol, c.vol);
+        }
+        EXPECT_EQ(std::string(name), c.name) << "the name is left as given";
+    }
+}
+
+TEST_F(Files, PngFilesDecodeIntoTrackedSurfaces) {
+    t_jsurface* s = jgraphics_image_surface_create_from_file("cursor.png", 1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(host_->live_surfaces(), 1u);
+    jmouse_setcursor_surface(view(0), nullptr, s, 1, 2);
+    Cursor c = patcher_->view(0)->cursor();
+    EXPECT_EQ(c.kind, Cursor::Kind::Image);
+    EXPECT_EQ(c.image_width, 3);
+    EXPECT_EQ(c.image_height, 2);
+    EXPECT_EQ(c.hot_x, 1);
+    EXPECT_EQ(c.hot_y, 2);
+    jgraphics_surface_destroy(s);
+    EXPECT_EQ(host_->live_surfaces(), 0u);
+
+    EXPECT_EQ(jgraphics_image_surface_create_from_file("notimage.png", 1), nullptr);
+    EXPECT_EQ(jgraphics_image_surface_create_from_file("cursor.png", 0), nullptr) << "not in folder 0";
+    EXPECT_EQ(jgraphics_image_surface_create_from_file("cursor.png", 7), nullptr);
+    EXPECT_EQ(jgraphics_image_surface_create_from_file("../outside.png", 1), nullptr);
+    EXPECT_EQ(host_->live_surfaces(), 0u);
+}
+
+TEST_F(Files, ASurfaceDestroyedTwiceOrNeverIsAViolation) {
+    t_jsurface* twice = jgraphics_image_surface_create_from_file("cursor.png", 1);
+    jgraphics_surface_destroy(twice);
+    jgraphics_surface_destroy(twice);
+    jgraphics_image_surface_create_from_file("cursor.png", 1);  // never destroyed
+    expected_ = {"double-destroy-surface", "leaked-surface"};
+}
+
+TEST_F(Files, CursorsAreKeptPerViewAndPerBox) {
+    jmouse_setcursor(view(0), nullptr, JMOUSE_CURSOR_CROSSHAIR);
+    jmouse_setcursor(view(1), box_->object(), JMOUSE_CURSOR_POINTINGHAND);
+    EXPECT_EQ(patcher_->view(0)->cursor(), (Cursor{Cursor::Kind::Standard, JMOUSE_CURSOR_CROSSHAIR}));
+    EXPECT_EQ(box_->cursor(), (Cursor{Cursor::Kind::Standard, JMOUSE_CURSOR_POINTINGHAND}));
+    EXPECT_EQ(patcher_->view(1)->cursor().kind, Cursor::Kind::Unset) << "with a box, the box's cursor";
+    EXPECT_EQ(states(StateChange::Kind::cursor_set), (std::vector<std::string>{"standard 4", "standard 6"}));
+}
+
+TEST_F(Files, ThePointerMovesInScreenCoordinates) {
+    EXPECT_EQ(patcher_->view(1)->origin(), (Point{140, 120}));
+    jmouse_setposition_view(view(1), 5, 6);
+    EXPECT_EQ(host_->pointer_position(), (Point{145, 126}));
+    jmouse_setposition_box(view(0), box_->object(), 1, 2);
+    EXPECT_EQ(host_->pointer_position(), (Point{111, 102})) << "view origin plus box origin plus offset";
+    jmouse_setposition_global(7, 8);
+    EXPECT_EQ(host_->pointer_position(), (Point{7, 8}));
+    EXPECT_EQ(states(StateChange::Kind::pointer_moved), (std::vector<std::string>{"145. 126.", "111. 102.", "7. 8."}));
+}
+
+TEST_F(Files, TheDisplayCounterNestsAndMenusClose) {
+    EXPECT_EQ(ShowCursor(0), -1);
+    EXPECT_EQ(ShowCursor(0), -2);
+    EXPECT_EQ(ShowCursor(1), -1);
+    EXPECT_EQ(host_->show_cursor_counter(), -1);
+    EXPECT_FALSE(host_->cursor_visible());
+    host_->open_menu();
+    host_->open_menu();
+    EXPECT_EQ(host_->open_menus(), 2);
+    jpopupmenu_closeall();
+    EXPECT_EQ(host_->open_menus(), 0);
+    EXPECT_EQ(states(StateChange::Kind::menus_closed), std::vector<std::string>{"2"});
+}
+
+TEST_F(Files, OneRectanglePerBoxSharedByItsViews) {
+    t_rect r{1, 2, 3, 4};
+    EXPECT_EQ(jbox_set_rect_for_view(box_->object(), view(1), &r), MAX_ERR_NONE);
+    t_rect back{};
+    EXPECT_EQ(jbox_get_rect_for_view(box_->object(), view(0), &back), MAX_ERR_NONE);
+    EXPECT_EQ(box_->rect(), (Rect{1, 2, 3, 4}));
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(states(StateChange::Kind::box_moved), std::vector<std::string>{"1. 2. 3. 4."});
+}
+
+TEST_F(Files, UiCallsOffTheMainThreadAreViolations) {
+    t_object* v = view(0);
+    host_->on_other_thread([&] {
+        jmouse_setcursor(v, nullptr, 1);
+        ShowCursor(0);
+        jpopupmenu_closeall();
+    });
+    ShowCursor(1);  // on the main thread: fine
+    expected_ = {"ui-off-main-thread", "ui-off-main-thread", "ui-off-main-thread"};
+}
+
+}  // namespace

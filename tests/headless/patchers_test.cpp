@@ -1,0 +1,255 @@
+// Patchers and boxes: creation from a dictionary, the look-ups a box makes
+// while it is created, scripting names, outlets, drawing order, deletion,
+// saving, assistance, the value interface, and module loading.
+#include "headless/plain.h"
+#include "headless/probe.h"
+
+using namespace headless;
+
+namespace {
+
+struct Lookups {
+    t_max_err patcher_err = 0;
+    t_object* patcher = nullptr;
+    t_max_err box_err = 0;
+    t_object* box = nullptr;
+    t_object* record = nullptr;
+};
+Lookups seen;
+t_class* looker_class = nullptr;
+
+void* looker_new(t_symbol*, long argc, t_atom* argv) {
+    auto* x = (t_jbox*)object_alloc(looker_class);
+    jbox_new(x, 0, argc, argv);
+    seen.record = &x->b_ob;
+    seen.patcher_err = object_obex_lookup(x, gensym("#P"), &seen.patcher);
+    seen.box_err = object_obex_lookup(x, gensym("#B"), &seen.box);
+    return x;
+}
+
+void looker_free(t_jbox* x) {
+    jbox_free(x);
+}
+
+class Patchers : public ProbeTest {
+protected:
+    void SetUp() override {
+        ProbeTest::SetUp();
+        looker_class = class_new("looker", as_method(looker_new), as_method(looker_free), (long)sizeof(t_jbox),
+                                 nullptr, A_GIMME, 0);
+        looker_class->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+        jbox_initclass(looker_class, 0);
+        class_register(gensym("box"), looker_class);
+        seen = {};
+    }
+    t_object* named(const char* name) {
+        return (t_object*)object_method(patcher().object(), gensym("getnamedbox"), gensym(name));
+    }
+};
+
+TEST_F(Patchers, ABoxIsMadeFromItsDictionary) {
+    Box* b = place("a", {1, 2, 3, 4}, "probe", {{"l", {6}}});
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->class_name(), "probe");
+    EXPECT_EQ(b->flags(), JBOX_HILITE) << "the flags as given to jbox_new";
+    EXPECT_EQ(b->rect(), (Rect{1, 2, 3, 4}));
+    EXPECT_EQ(b->attr("l"), Atoms{6});
+    Dict d = b->dictionary();
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(d.front(), (std::pair<std::string, Atoms>{"maxclass", {"probe"}})) << "added in front";
+    EXPECT_EQ(patcher().boxes(), std::vector<Box*>{b});
+    EXPECT_EQ(patcher().new_box("nosuchclass"), nullptr);
+    EXPECT_EQ(console_texts(Level::error), std::vector<std::string>{"nosuchclass: No such object"});
+}
+
+TEST_F(Patchers, LookUpsAnswerWhileABoxIsMadeInAPatcherOnly) {
+    Box* b = patcher().new_box("looker");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(seen.patcher_err, MAX_ERR_NONE);
+    EXPECT_EQ(seen.patcher, patcher().object());
+    EXPECT_EQ(seen.box_err, MAX_ERR_NONE);
+    EXPECT_EQ(seen.box, seen.record) << "a box's record begins with its box";
+
+    seen = {};
+    t_object* loose = host().new_unplaced("looker");
+    ASSERT_NE(loose, nullptr);
+    EXPECT_NE(seen.patcher_err, MAX_ERR_NONE);
+    EXPECT_NE(seen.box_err, MAX_ERR_NONE);
+    EXPECT_EQ(seen.patcher, nullptr);
+    object_free(loose);
+
+    seen = {};
+    host().fail_next_lookup("#B");
+    patcher().new_box("looker");
+    EXPECT_EQ(seen.patcher_err, MAX_ERR_NONE);
+    EXPECT_NE(seen.box_err, MAX_ERR_NONE);
+    seen = {};
+    patcher().new_box("looker");
+    EXPECT_EQ(seen.box_err, MAX_ERR_NONE) << "only the next look-up fails";
+}
+
+TEST_F(Patchers, ScriptingNamesAreUniqueWithinAPatcher) {
+    Box* first = place("a", {0, 0, 10, 10});
+    Box* second = place("a", {0, 0, 10, 10});
+    Box* third = place("a", {0, 0, 10, 10});
+    Box* unnamed = place("", {0, 0, 10, 10});
+    EXPECT_EQ(first->varname(), "a");
+    EXPECT_EQ(second->varname(), "a[1]");
+    EXPECT_EQ(third->varname(), "a[2]");
+    EXPECT_EQ(named("a"), first->object());
+    EXPECT_EQ(named("a[1]"), second->object());
+    EXPECT_EQ(jbox_get_varname(unnamed->object()), nullptr);
+    EXPECT_EQ(named(""), nullptr);
+
+    first->set_varname("b");
+    EXPECT_EQ(named("a"), nullptr);
+    EXPECT_EQ(named("b"), first->object());
+    EXPECT_EQ(patcher().find("b"), first);
+    second->set_varname("b");
+    EXPECT_EQ(second->varname(), "b[1]");
+    EXPECT_EQ(jbox_get_varname(second->object()), gensym("b[1]"));
+    second->send("varname", {"c"});
+    EXPECT_EQ(named("c"), second->object()) << "the varname message renames too";
+    EXPECT_EQ(named("b[1]"), nullptr);
+}
+
+TEST_F(Patchers, APatcherAnswersWhetherItRunsInLive) {
+    auto isinlive = [&] { return (t_ptr_int)object_method(patcher().object(), gensym("isinlive")); };
+    EXPECT_EQ(isinlive(), 0);
+    patcher().set_in_live(true);
+    EXPECT_EQ(isinlive(), 1);
+    Patcher& live = new_patcher({.in_live = true});
+    EXPECT_EQ((t_ptr_int)object_method(live.object(), gensym("isinlive")), 1);
+}
+
+TEST_F(Patchers, OutletsArePlacedLeftwardAndDeliverAtOnce) {
+    Box* from = place("from", {0, 0, 10, 10});
+    Box* to = place("to", {20, 0, 10, 10});
+    auto* x = (t_probe*)from->object();
+    ASSERT_EQ(from->outlet_count(), 2u);
+    EXPECT_FALSE(from->outlet_is_float(0)) << "made last: the leftmost";
+    EXPECT_TRUE(from->outlet_is_float(1));
+    patcher().connect(*from, 0, *to, 0);
+    patcher().connect(*from, 1, *to, 0);
+    outlet_int(x->out_left, 5);
+    EXPECT_EQ(take_log(), std::vector<std::string>{"to int 5"}) << "delivered before outlet_int returns";
+    outlet_float(x->out_right, 2.5);
+    EXPECT_EQ(take_log(), std::vector<std::string>{"to float 2.5"});
+    ASSERT_EQ(host().outlet_log().size(), 2u);
+    EXPECT_EQ(host().outlet_log()[0].box, from);
+    EXPECT_EQ(host().outlet_log()[0].outlet, 0);
+    EXPECT_EQ(host().outlet_log()[0].value, Atom(5));
+    EXPECT_EQ(host().outlet_log()[1].outlet, 1);
+    EXPECT_EQ(host().outlet_log()[1].value, Atom(2.5));
+}
+
+TEST_F(Patchers, DrawingOrderWalksBackToFrontAndBringToFrontChangesIt) {
+    Box* a = place("a", {0, 0, 20, 20});
+    Box* b = place("b", {0, 0, 20, 20});
+    t_object* p = patcher().object();
+    EXPECT_EQ(jpatcher_get_firstobject(p), a->object());
+    EXPECT_EQ(jbox_get_nextobject(a->object()), b->object());
+    EXPECT_EQ(jbox_get_nextobject(b->object()), nullptr);
+
+    view().press({5, 5});
+    object_method(a->object(), gensym("bringtofront"));
+    EXPECT_EQ(patcher().boxes(), (std::vector<Box*>{b, a}));
+    view().press({5, 5});
+    EXPECT_EQ(take_log(), (std::vector<std::string>{"b focusgained", "b mousedown 5 5 0", "b focuslost",
+                                                    "a focusgained", "a mousedown 5 5 0"}));
+    ASSERT_FALSE(host().state_changes().empty());
+    bool moved = false;
+    for (const auto& c : host().state_changes()) {
+        moved = moved || (c.kind == StateChange::Kind::box_to_front && c.box == a);
+    }
+    EXPECT_TRUE(moved);
+}
+
+TEST_F(Patchers, DeletingABoxNotifiesItsWatchersAndFreesIt) {
+    Box* target = place("t", {0, 0, 10, 10});
+    Box* watcher = place("w", {20, 0, 10, 10});
+    object_attach_byptr_register(watcher->object(), target->object(), gensym("box"));
+    patcher().delete_box(*target);
+    EXPECT_EQ(take_log(), (std::vector<std::string>{"w notify free", "t free"}));
+    EXPECT_EQ(named("t"), nullptr);
+    EXPECT_EQ(patcher().boxes(), std::vector<Box*>{watcher});
+}
+
+TEST_F(Patchers, SavingWritesTheClassRectNameAndSavedAttributesInOrder) {
+    Box* b = place("s", {1, 2, 3, 4}, "probe", {{"l", {9}}, {"sym", {"x"}}});
+    Dict saved = b->save();
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : saved) {
+        keys.push_back(k);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"maxclass", "patching_rect", "varname", "c", "l", "f32", "f64", "sym",
+                                              "obj", "atom"}));
+    EXPECT_EQ(saved[1].second, (Atoms{1.0, 2.0, 3.0, 4.0}));
+    EXPECT_EQ(saved[4].second, Atoms{9});
+    EXPECT_EQ(saved[7].second, Atoms{"x"});
+    Box* unnamed = place("", {0, 0, 1, 1});
+    EXPECT_EQ(unnamed->save()[2].first, "c") << "no varname without a name";
+}
+
+TEST_F(Patchers, AssistWritesIntoAnUnclearedBuffer) {
+    Box* b = place("a", {0, 0, 10, 10});
+    EXPECT_EQ(b->assist(ASSIST_OUTLET, 0, "old"), "left");
+    EXPECT_EQ(b->assist(ASSIST_OUTLET, 1, "untouched"), "untouched");
+}
+
+TEST_F(Patchers, TheValueInterfaceGoesThroughTheObjectsMethods) {
+    register_probe({.name = "valued", .value = true});
+    Box* v = place("v", {0, 0, 10, 10}, "valued");
+    Box* none = place("n", {0, 0, 10, 10});
+    EXPECT_EQ(v->value(), Atoms{0});
+    t_atom five;
+    atom_setlong(&five, 5);
+    EXPECT_EQ(object_setvalueof(v->object(), 1, &five), MAX_ERR_NONE);
+    EXPECT_EQ(v->value(), Atoms{5});
+    long ac = 0;
+    t_atom* av = nullptr;
+    EXPECT_NE(object_getvalueof(none->object(), &ac, &av), MAX_ERR_NONE);
+    EXPECT_NE(object_setvalueof(none->object(), 1, &five), MAX_ERR_NONE);
+    EXPECT_TRUE(none->value().empty());
+    EXPECT_EQ(host().live_memory_blocks(), 0u);
+}
+
+TEST_F(Patchers, ModulesLoadByClassNameFromTheSearchPath) {
+    EXPECT_TRUE(host().load_class("recorder"));
+    ASSERT_NE(host().class_info("recorder"), nullptr);
+    EXPECT_EQ(host().class_info("recorder")->name_space, "box");
+    EXPECT_TRUE(host().load_class("recorder")) << "once loaded, known";
+    EXPECT_FALSE(host().load_class("nosuch"));
+    EXPECT_FALSE(host().load_class("../modules/recorder"));
+    EXPECT_FALSE(host().load_class(".recorder"));
+    EXPECT_NE(patcher().new_box("inert"), nullptr) << "a box loads its class when first needed";
+}
+
+void* arguments_new(t_symbol*, long argc, t_atom* argv) {
+    std::string args;
+    for (long i = 0; i < argc; ++i) {
+        switch (atom_gettype(argv + i)) {
+        case A_OBJ: args += "<dict> "; break;
+        case A_LONG: args += std::to_string(atom_getlong(argv + i)) + " "; break;
+        default: args += std::string(atom_getsym(argv + i)->s_name) + " "; break;
+        }
+    }
+    probe_log().push_back(args);
+    auto* x = (t_jbox*)object_alloc(looker_class);
+    jbox_new(x, 0, argc, argv);
+    return x;
+}
+
+TEST_F(Patchers, ObjectBoxesGetTheirCreationArgumentsBeforeTheDictionary) {
+    t_class* c = class_new("arguments", as_method(arguments_new), as_method(looker_free), (long)sizeof(t_jbox),
+                           nullptr, A_GIMME, 0);
+    c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+    jbox_initclass(c, 0);
+    class_register(gensym("box"), c);
+    looker_class = c;
+    ASSERT_NE(patcher().new_box("arguments", {{"text", {"arguments layer 3 @hidden 1"}}}), nullptr);
+    ASSERT_NE(patcher().new_box("arguments"), nullptr);
+    EXPECT_EQ(take_log(), (std::vector<std::string>{"layer 3 <dict> ", "<dict> "}));
+}
+
+}  // namespace
