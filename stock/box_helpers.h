@@ -88,52 +88,45 @@ inline void stock_list_init(t_stock_list* list) {
     list->capacity = 0;
 }
 
-inline void stock_list_set(t_stock_list* list, long argc, const t_atom* argv) {
+// The list becomes `lead` atoms the caller then writes, followed by a copy
+// of argv; false, and the list unchanged, when no memory was to be had.
+inline bool stock_list_fill(t_stock_list* list, long lead, long argc, const t_atom* argv) {
     if (argc < 0 || !argv) {
         argc = 0;
     }
-    if (argc > list->capacity) {
-        t_atom* grown = static_cast<t_atom*>(sysmem_newptr(argc * static_cast<long>(sizeof(t_atom))));
+    const long count = lead + argc;
+    if (count > list->capacity) {
+        t_atom* grown = static_cast<t_atom*>(sysmem_newptr(count * static_cast<long>(sizeof(t_atom))));
         if (!grown) {
-            return;
+            return false;
         }
         // Copied before the old block goes: the atoms may come from it.
-        std::memcpy(grown, argv, static_cast<size_t>(argc) * sizeof(t_atom));
+        if (argc > 0) {
+            std::memcpy(grown + lead, argv, static_cast<size_t>(argc) * sizeof(t_atom));
+        }
         if (list->atoms) {
             sysmem_freeptr(list->atoms);
         }
         list->atoms = grown;
-        list->capacity = argc;
+        list->capacity = count;
     } else if (argc > 0) {
-        std::memmove(list->atoms, argv, static_cast<size_t>(argc) * sizeof(t_atom));
+        std::memmove(list->atoms + lead, argv, static_cast<size_t>(argc) * sizeof(t_atom));
     }
-    list->count = argc;
+    list->count = count;
+    return true;
+}
+
+inline void stock_list_set(t_stock_list* list, long argc, const t_atom* argv) {
+    stock_list_fill(list, 0, argc, argv);
 }
 
 // The list with one more atom in front (a message's selector, say).
 inline void stock_list_set_prefixed(t_stock_list* list, const t_atom* first, long argc, const t_atom* argv) {
-    if (argc < 0 || !argv) {
-        argc = 0;
-    }
+    // Read before the fill: it may lie in the list.
     t_atom head = *first;
-    if (argc + 1 > list->capacity) {
-        t_atom* grown = static_cast<t_atom*>(sysmem_newptr((argc + 1) * static_cast<long>(sizeof(t_atom))));
-        if (!grown) {
-            return;
-        }
-        if (argc > 0) {
-            std::memcpy(grown + 1, argv, static_cast<size_t>(argc) * sizeof(t_atom));
-        }
-        if (list->atoms) {
-            sysmem_freeptr(list->atoms);
-        }
-        list->atoms = grown;
-        list->capacity = argc + 1;
-    } else if (argc > 0) {
-        std::memmove(list->atoms + 1, argv, static_cast<size_t>(argc) * sizeof(t_atom));
+    if (stock_list_fill(list, 1, argc, argv)) {
+        list->atoms[0] = head;
     }
-    list->atoms[0] = head;
-    list->count = argc + 1;
 }
 
 inline void stock_list_free(t_stock_list* list) {

@@ -36,15 +36,20 @@ bool is_end(const json& v) {
            v[1].get<int64_t>() < 1024;
 }
 
+// Every entry of the two lists wraps its object in one key: {"box": {...}}.
+const json& wrapped(const std::filesystem::path& path, const std::string& where, const json& element,
+                    const char* key) {
+    if (!element.is_object() || !element.contains(key) || !element[key].is_object()) {
+        malformed(path, where, "expected {" + in_quotes(key) + ": {...}}");
+    }
+    return element[key];
+}
+
 void check_boxes(const std::filesystem::path& path, const json& boxes) {
     std::set<std::string> ids;
     for (size_t i = 0; i < boxes.size(); ++i) {
         const std::string where = "/patcher/boxes/" + std::to_string(i);
-        const json& element = boxes[i];
-        if (!element.is_object() || !element.contains("box") || !element["box"].is_object()) {
-            malformed(path, where, "expected {\"box\": {...}}");
-        }
-        const json& box = element["box"];
+        const json& box = wrapped(path, where, boxes[i], "box");
         const std::string at = where + "/box";
         if (!box.contains("id") || !box["id"].is_string()) {
             malformed(path, at, "\"id\" must be a string");
@@ -71,11 +76,7 @@ void check_boxes(const std::filesystem::path& path, const json& boxes) {
 void check_lines(const std::filesystem::path& path, const json& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string where = "/patcher/lines/" + std::to_string(i);
-        const json& element = lines[i];
-        if (!element.is_object() || !element.contains("patchline") || !element["patchline"].is_object()) {
-            malformed(path, where, "expected {\"patchline\": {...}}");
-        }
-        const json& line = element["patchline"];
+        const json& line = wrapped(path, where, lines[i], "patchline");
         for (const char* end : {"source", "destination"}) {
             if (!line.contains(end) || !is_end(line[end])) {
                 malformed(path, where + "/patchline", in_quotes(end) + " must be [box id, number]");

@@ -95,11 +95,10 @@ Atom from_host_atom(const t_atom& a) {
         return Atom((long long)a.a_w.w_long);
     case A_FLOAT:
         return Atom(a.a_w.w_float);
-    case A_SYM:
-        return Atom(std::string(a.a_w.w_sym && a.a_w.w_sym->s_name ? a.a_w.w_sym->s_name : ""));
     case A_OBJ:
         return Atom::object(a.a_w.w_obj);
     default:
+        // A symbol by its name; the separators and the rest as their text.
         return Atom(host_atom_text(a));
     }
 }
@@ -229,14 +228,8 @@ Atoms parse_atoms(std::string_view text) {
 }
 
 std::string atoms_text(const Atoms& atoms) {
-    std::string out;
-    for (size_t i = 0; i < atoms.size(); ++i) {
-        if (i) {
-            out += ' ';
-        }
-        out += atoms[i].text();
-    }
-    return out;
+    std::vector<t_atom> host = to_host_atoms(atoms);
+    return host_atoms_text((long)host.size(), host.data());
 }
 
 }  // namespace headless

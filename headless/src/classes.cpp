@@ -5,6 +5,30 @@
 #include "host_impl.h"
 
 namespace headless {
+namespace {
+
+template <typename T>
+const T* named(const std::vector<T>& list, std::string_view n) {
+    for (const T& entry : list) {
+        if (entry.name == n) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// Argument forms as class_new and class_addmethod take them: ended by 0.
+void read_forms(std::vector<short>& form, va_list ap) {
+    for (int i = 0; i < 16; ++i) {
+        int f = va_arg(ap, int);
+        if (f == 0) {
+            break;
+        }
+        form.push_back((short)f);
+    }
+}
+
+}  // namespace
 
 ClassRec* class_of(const t_class* c) {
     return c ? (ClassRec*)c->c_host : nullptr;
@@ -46,41 +70,21 @@ ClassRec* Host::Impl::find_class(std::string_view name) const {
 }
 
 const AttrProperty* AttrRec::property(std::string_view n) const {
-    for (const AttrProperty& p : properties) {
-        if (p.name == n) {
-            return &p;
-        }
-    }
-    return nullptr;
+    return named(properties, n);
 }
 
 // ---- public views of a registration ----
 
 const AttrProperty* AttrInfo::property(std::string_view n) const {
-    for (const AttrProperty& p : properties) {
-        if (p.name == n) {
-            return &p;
-        }
-    }
-    return nullptr;
+    return named(properties, n);
 }
 
 const AttrInfo* ClassInfo::attribute(std::string_view n) const {
-    for (const AttrInfo& a : attributes) {
-        if (a.name == n) {
-            return &a;
-        }
-    }
-    return nullptr;
+    return named(attributes, n);
 }
 
 const MethodInfo* ClassInfo::method(std::string_view n) const {
-    for (const MethodInfo& m : methods) {
-        if (m.name == n) {
-            return &m;
-        }
-    }
-    return nullptr;
+    return named(methods, n);
 }
 
 const ClassInfo* Host::class_info(std::string_view class_name) const {
@@ -137,13 +141,7 @@ t_class* class_new(const char* name, method mnew, method mfree, long size, metho
         cls->new_form.push_back(type);
         va_list ap;
         va_start(ap, type);
-        for (int i = 0; i < 16; ++i) {
-            int f = va_arg(ap, int);
-            if (f == 0) {
-                break;
-            }
-            cls->new_form.push_back((short)f);
-        }
+        read_forms(cls->new_form, ap);
         va_end(ap);
     }
     return &cls->pub;
@@ -159,13 +157,7 @@ t_max_err class_addmethod(t_class* c, method m, const char* name, ...) {
     rec.fn = m;
     va_list ap;
     va_start(ap, name);
-    for (int i = 0; i < 16; ++i) {
-        int f = va_arg(ap, int);
-        if (f == 0) {
-            break;
-        }
-        rec.form.push_back((short)f);
-    }
+    read_forms(rec.form, ap);
     va_end(ap);
     cls->methods.add(std::move(rec));
     return MAX_ERR_NONE;

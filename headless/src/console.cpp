@@ -38,17 +38,7 @@ void Host::Impl::post_text(Level level, t_object* sender, std::string text) {
         static const char* names[] = {"post", "warning", "error"};
         std::fprintf(stderr, "[console %s] %s: %s\n", names[(int)level], line.sender.c_str(), line.text.c_str());
     }
-    std::vector<std::function<void(const ConsoleLine&)>> observers;
-    {
-        std::lock_guard lock(log_mutex);
-        console.push_back(line);
-        if (!console_observers.empty()) {
-            observers = console_observers;  // observers may add observers
-        }
-    }
-    for (auto& f : observers) {
-        f(line);
-    }
+    append_log(console, console_observers, line);
 }
 
 }  // namespace headless

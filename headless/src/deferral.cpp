@@ -24,6 +24,22 @@ Deferred make_deferred(Host::Impl* h, void* ob, method fn, t_symbol* sym, short 
     return d;
 }
 
+// The host, after recording a deferral through a freed object: the call
+// still goes ahead.
+Host::Impl* deferring(void* ob, const char* call) {
+    Host::Impl* h = current_impl();
+    if (h && ob && h->was_freed(ob)) {
+        h->object(ob, call);
+    }
+    return h;
+}
+
+void enqueue(Host::Impl* h, std::deque<Deferred>& q, void* ob, method fn, t_symbol* sym, short argc, t_atom* argv) {
+    Deferred d = make_deferred(h, ob, fn, sym, argc, argv);
+    std::lock_guard lock(h->queue_mutex);
+    q.push_back(std::move(d));
+}
+
 }  // namespace
 
 void Host::Impl::run(Deferred& d) {
@@ -93,12 +109,9 @@ using namespace headless;
 extern "C" {
 
 void* defer(void* ob, method fn, t_symbol* sym, short argc, t_atom* argv) {
-    Host::Impl* h = current_impl();
+    Host::Impl* h = deferring(ob, "defer");
     if (!h) {
         return nullptr;
-    }
-    if (ob && h->was_freed(ob)) {
-        h->object(ob, "defer");
     }
     if (h->on_main_thread()) {
         if (fn) {
@@ -106,23 +119,14 @@ void* defer(void* ob, method fn, t_symbol* sym, short argc, t_atom* argv) {
         }
         return nullptr;
     }
-    Deferred d = make_deferred(h, ob, fn, sym, argc, argv);
-    std::lock_guard lock(h->queue_mutex);
-    h->main_queue.push_back(std::move(d));
+    enqueue(h, h->main_queue, ob, fn, sym, argc, argv);
     return nullptr;
 }
 
 void* defer_low(void* ob, method fn, t_symbol* sym, short argc, t_atom* argv) {
-    Host::Impl* h = current_impl();
-    if (!h) {
-        return nullptr;
+    if (Host::Impl* h = deferring(ob, "defer_low")) {
+        enqueue(h, h->low_queue, ob, fn, sym, argc, argv);
     }
-    if (ob && h->was_freed(ob)) {
-        h->object(ob, "defer_low");
-    }
-    Deferred d = make_deferred(h, ob, fn, sym, argc, argv);
-    std::lock_guard lock(h->queue_mutex);
-    h->low_queue.push_back(std::move(d));
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 // helpers the C API files share. Nothing outside headless/src sees this.
 #pragma once
 
+#include <algorithm>
 #include <cstdarg>
 #include <deque>
 #include <filesystem>
@@ -403,6 +404,21 @@ struct Host::Impl {
     void log_outlet(OutletValue v);
     void log_received(Received r);
     void log_state(StateChange c);
+    // Observers run outside the lock: one may call back into the host, and
+    // may add observers.
+    template <typename T>
+    void append_log(std::vector<T>& log, const std::vector<std::function<void(const T&)>>& observers,
+                    const T& entry) {
+        std::vector<std::function<void(const T&)>> calling;
+        {
+            std::lock_guard lock(log_mutex);
+            log.push_back(entry);
+            calling = observers;
+        }
+        for (auto& f : calling) {
+            f(entry);
+        }
+    }
 
     // dictionaries
     t_object* new_dict(const Dict& d);
@@ -417,6 +433,8 @@ struct Host::Impl {
     void delete_box(Box* box);
     void free_patcher(Patcher* p);
     Box* new_box(Patcher* patcher, std::string_view class_name, const Dict& saved);
+    // The class, loaded, when boxes of it can be made; else null and why.
+    ClassRec* constructible_class(std::string_view class_name, std::string* why);
     t_object* construct(CreationContext& ctx, const Dict& saved);
     Box* make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox);
     void rename_box(Box* box, t_symbol* wanted);
@@ -447,6 +465,23 @@ void register_attr_class(Host::Impl* h);
 void register_dict_class(Host::Impl* h);
 void register_patcher_class(Host::Impl* h);
 void register_view_class(Host::Impl* h);
+
+// Walks over a patcher's boxes in drawing order or its open views, as the
+// C API hands them out: the first one's object, and the object of the one
+// after `item` (null at the end, or when `item` is not in the list).
+template <typename T>
+t_object* first_object(const std::vector<T*>& list) {
+    return list.empty() ? nullptr : list.front()->impl().obj;
+}
+
+template <typename T>
+t_object* object_after(const std::vector<T*>& list, const T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end() || ++it == list.end()) {
+        return nullptr;
+    }
+    return (*it)->impl().obj;
+}
 
 // A box's method of that name (instance first), for the host's own calls.
 const MethodRec* event_method(const Box* b, const t_symbol* name);

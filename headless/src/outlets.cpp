@@ -25,8 +25,9 @@ OutletRec* new_outlet(void* x, OutletRec::Kind kind, const char* call) {
     return raw;
 }
 
-OutletRec* live_outlet(Host::Impl* h, void* o, const char* call) {
-    if (!o) {
+OutletRec* live_outlet(void* o, const char* call) {
+    Host::Impl* h = current_impl();
+    if (!h || !o) {
         return nullptr;
     }
     auto* out = (OutletRec*)o;
@@ -90,17 +91,7 @@ void send_out(OutletRec* o, t_symbol* s, long ac, t_atom* av) {
 }  // namespace
 
 void Host::Impl::log_outlet(OutletValue v) {
-    std::vector<std::function<void(const OutletValue&)>> observers;
-    {
-        std::lock_guard lock(log_mutex);
-        outlet_log.push_back(v);
-        if (!outlet_observers.empty()) {
-            observers = outlet_observers;  // observers may add observers
-        }
-    }
-    for (auto& f : observers) {
-        f(v);
-    }
+    append_log(outlet_log, outlet_observers, v);
 }
 
 }  // namespace headless
@@ -128,8 +119,7 @@ void* outlet_new(void* x, const char* type) {
 }
 
 void* outlet_int(void* o, t_atom_long n) {
-    Host::Impl* h = current_impl();
-    OutletRec* out = h ? live_outlet(h, o, "outlet_int") : nullptr;
+    OutletRec* out = live_outlet(o, "outlet_int");
     if (!out) {
         return nullptr;
     }
@@ -145,8 +135,7 @@ void* outlet_int(void* o, t_atom_long n) {
 }
 
 void* outlet_float(void* o, double f) {
-    Host::Impl* h = current_impl();
-    OutletRec* out = h ? live_outlet(h, o, "outlet_float") : nullptr;
+    OutletRec* out = live_outlet(o, "outlet_float");
     if (!out) {
         return nullptr;
     }
@@ -164,8 +153,7 @@ void* outlet_float(void* o, double f) {
 }
 
 void* outlet_bang(void* o) {
-    Host::Impl* h = current_impl();
-    OutletRec* out = h ? live_outlet(h, o, "outlet_bang") : nullptr;
+    OutletRec* out = live_outlet(o, "outlet_bang");
     if (out) {
         send_out(out, common().s_bang, 0, nullptr);
     }
@@ -174,8 +162,7 @@ void* outlet_bang(void* o) {
 
 void* outlet_list(void* o, t_symbol* s, short ac, t_atom* av) {
     (void)s;
-    Host::Impl* h = current_impl();
-    OutletRec* out = h ? live_outlet(h, o, "outlet_list") : nullptr;
+    OutletRec* out = live_outlet(o, "outlet_list");
     if (out) {
         send_out(out, common().s_list, ac, av);
     }
@@ -183,8 +170,7 @@ void* outlet_list(void* o, t_symbol* s, short ac, t_atom* av) {
 }
 
 void* outlet_anything(void* o, t_symbol* s, short ac, t_atom* av) {
-    Host::Impl* h = current_impl();
-    OutletRec* out = h ? live_outlet(h, o, "outlet_anything") : nullptr;
+    OutletRec* out = live_outlet(o, "outlet_anything");
     if (out) {
         send_out(out, s ? s : common().s_nothing, ac, av);
     }

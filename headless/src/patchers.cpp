@@ -281,7 +281,30 @@ std::vector<t_atom> creation_arguments(const Dict& saved) {
     return out;
 }
 
+// The saved dictionary as the constructor sees it: with the class name.
+Dict with_class_name(const Dict& saved, std::string_view class_name) {
+    Dict full = saved;
+    bool has_class = std::any_of(full.begin(), full.end(), [](const auto& kv) { return kv.first == "maxclass"; });
+    if (!has_class) {
+        full.insert(full.begin(), {"maxclass", {Atom(std::string(class_name))}});
+    }
+    return full;
+}
+
 }  // namespace
+
+ClassRec* Host::Impl::constructible_class(std::string_view class_name, std::string* why) {
+    if (!load_class(class_name)) {
+        *why = "No such object";
+        return nullptr;
+    }
+    ClassRec* cls = find_class(class_name);
+    if (!cls->mnew) {
+        *why = "can't be made in a patcher";
+        return nullptr;
+    }
+    return cls;
+}
 
 t_object* Host::Impl::construct(CreationContext& ctx, const Dict& saved) {
     ctx.dict = new_dict(saved);
@@ -306,20 +329,13 @@ t_object* Host::Impl::construct(CreationContext& ctx, const Dict& saved) {
 }
 
 Box* Host::Impl::new_box(Patcher* patcher, std::string_view class_name, const Dict& saved) {
-    if (!load_class(class_name)) {
-        post_text(Level::error, nullptr, std::string(class_name) + ": No such object");
+    std::string why;
+    ClassRec* cls = constructible_class(class_name, &why);
+    if (!cls) {
+        post_text(Level::error, nullptr, std::string(class_name) + ": " + why);
         return nullptr;
     }
-    ClassRec* cls = find_class(class_name);
-    if (!cls->mnew) {
-        post_text(Level::error, nullptr, std::string(class_name) + ": can't be made in a patcher");
-        return nullptr;
-    }
-    Dict full = saved;
-    bool has_class = std::any_of(full.begin(), full.end(), [](const auto& kv) { return kv.first == "maxclass"; });
-    if (!has_class) {
-        full.insert(full.begin(), {"maxclass", {Atom(std::string(class_name))}});
-    }
+    Dict full = with_class_name(saved, class_name);
     CreationContext ctx;
     ctx.patcher = patcher;
     ctx.cls = cls;
@@ -456,21 +472,15 @@ std::vector<Patcher*> Host::patchers() const {
 }
 
 t_object* Host::new_unplaced(std::string_view class_name, const Dict& saved) {
-    if (!impl_->load_class(class_name)) {
+    // Made outside any patcher: a failure is not posted.
+    std::string why;
+    ClassRec* cls = impl_->constructible_class(class_name, &why);
+    if (!cls) {
         return nullptr;
-    }
-    ClassRec* cls = impl_->find_class(class_name);
-    if (!cls->mnew) {
-        return nullptr;
-    }
-    Dict full = saved;
-    bool has_class = std::any_of(full.begin(), full.end(), [](const auto& kv) { return kv.first == "maxclass"; });
-    if (!has_class) {
-        full.insert(full.begin(), {"maxclass", {Atom(std::string(class_name))}});
     }
     CreationContext ctx;
     ctx.cls = cls;
-    t_object* obj = impl_->construct(ctx, full);
+    t_object* obj = impl_->construct(ctx, with_class_name(saved, class_name));
     impl_->free_dict(ctx.dict);
     return obj;
 }
@@ -491,10 +501,7 @@ t_object* jpatcher_get_firstobject(t_object* p) {
         return nullptr;
     }
     Patcher* patcher = h->patcher_of_object(p);
-    if (!patcher || patcher->impl().order.empty()) {
-        return nullptr;
-    }
-    return patcher->impl().order.front()->impl().obj;
+    return patcher ? first_object(patcher->impl().order) : nullptr;
 }
 
 t_object* jbox_get_nextobject(t_object* b) {
@@ -503,15 +510,7 @@ t_object* jbox_get_nextobject(t_object* b) {
         return nullptr;
     }
     Box* box = h->box_of(b);
-    if (!box) {
-        return nullptr;
-    }
-    auto& order = box->impl().patcher->impl().order;
-    auto it = std::find(order.begin(), order.end(), box);
-    if (it == order.end() || ++it == order.end()) {
-        return nullptr;
-    }
-    return (*it)->impl().obj;
+    return box ? object_after(box->impl().patcher->impl().order, box) : nullptr;
 }
 
 t_symbol* jbox_get_varname(t_object* b) {

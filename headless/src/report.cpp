@@ -4,31 +4,11 @@
 namespace headless {
 
 void Host::Impl::log_received(Received r) {
-    std::vector<std::function<void(const Received&)>> observers;
-    {
-        std::lock_guard lock(log_mutex);
-        received.push_back(r);
-        if (!received_observers.empty()) {
-            observers = received_observers;  // observers may add observers
-        }
-    }
-    for (auto& f : observers) {
-        f(r);
-    }
+    append_log(received, received_observers, r);
 }
 
 void Host::Impl::log_state(StateChange c) {
-    std::vector<std::function<void(const StateChange&)>> observers;
-    {
-        std::lock_guard lock(log_mutex);
-        state_log.push_back(c);
-        if (!state_observers.empty()) {
-            observers = state_observers;  // observers may add observers
-        }
-    }
-    for (auto& f : observers) {
-        f(c);
-    }
+    append_log(state_log, state_observers, c);
 }
 
 }  // namespace headless

@@ -91,6 +91,19 @@ t_common_symbols_table make_common() {
     return c;
 }
 
+// Records that `call` asked for the text's translation; the translation the
+// host was given for it, as a symbol, or null.
+t_symbol* translation(const char* call, const char* s) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return nullptr;
+    }
+    std::lock_guard lock(h->log_mutex);
+    h->translation_requests.emplace_back(call, s ? s : "");
+    auto it = h->translations.find(s ? s : "");
+    return it == h->translations.end() ? nullptr : intern(it->second.c_str());
+}
+
 }  // namespace
 
 t_common_symbols_table& common() {
@@ -109,30 +122,14 @@ t_symbol* gensym(const char* s) {
 }
 
 t_symbol* gensym_tr(const char* s) {
-    Host::Impl* h = current_impl();
-    if (h) {
-        std::lock_guard lock(h->log_mutex);
-        h->translation_requests.emplace_back("gensym_tr", s ? s : "");
-        auto it = h->translations.find(s ? s : "");
-        if (it != h->translations.end()) {
-            return intern(it->second.c_str());
-        }
-    }
-    return intern(s);
+    t_symbol* translated = translation("gensym_tr", s);
+    return translated ? translated : intern(s);
 }
 
 const char* str_tr(const char* s) {
-    Host::Impl* h = current_impl();
-    if (h) {
-        std::lock_guard lock(h->log_mutex);
-        h->translation_requests.emplace_back("str_tr", s ? s : "");
-        auto it = h->translations.find(s ? s : "");
-        if (it != h->translations.end()) {
-            // Symbol names live for the process, so the text stays valid.
-            return intern(it->second.c_str())->s_name;
-        }
-    }
-    return s;
+    // Symbol names live for the process, so the text stays valid.
+    t_symbol* translated = translation("str_tr", s);
+    return translated ? translated->s_name : s;
 }
 
 t_common_symbols_table* common_symbols_gettable(void) {

@@ -351,10 +351,7 @@ t_object* jpatcher_get_firstview(t_object* p) {
         return nullptr;
     }
     Patcher* patcher = h->patcher_of_object(p);
-    if (!patcher || patcher->impl().views.empty()) {
-        return nullptr;
-    }
-    return patcher->impl().views.front()->impl().obj;
+    return patcher ? first_object(patcher->impl().views) : nullptr;
 }
 
 t_object* jpatcherview_get_nextview(t_object* pv) {
@@ -363,15 +360,7 @@ t_object* jpatcherview_get_nextview(t_object* pv) {
         return nullptr;
     }
     View* v = h->view_of(pv);
-    if (!v) {
-        return nullptr;
-    }
-    auto& views = v->impl().patcher->impl().views;
-    auto it = std::find(views.begin(), views.end(), v);
-    if (it == views.end() || ++it == views.end()) {
-        return nullptr;
-    }
-    return (*it)->impl().obj;
+    return v ? object_after(v->impl().patcher->impl().views, v) : nullptr;
 }
 
 }  // extern "C"

@@ -98,18 +98,19 @@ void zelvane_send(t_zelvane* x, t_symbol*, long argc, t_atom* argv) {
         object_error((t_object*)x, "missing args");
         return;
     }
+    t_symbol* event = atom_gettype(argv) == A_SYM ? atom_getsym(argv) : nullptr;
+    // A number or the empty symbol would reach the target as a nameless
+    // message; refused before the look-up, so it binds nothing either.
+    if (!event || event == zelvane_common->s_nothing) {
+        object_error((t_object*)x, "send: the first argument must be a message name");
+        return;
+    }
     if (!resolve_lazily(x, 1)) {
         return;
     }
     t_object* target = x->target_object;
     if (!target) {
         object_error((t_object*)x, "there's no target object specified");
-        return;
-    }
-    t_symbol* event = atom_gettype(argv) == A_SYM ? atom_getsym(argv) : nullptr;
-    // A number or the empty symbol would reach the target as a nameless message.
-    if (!event || event == zelvane_common->s_nothing) {
-        object_error((t_object*)x, "send: the first argument must be a message name");
         return;
     }
     if (const t_send_row* row = send_find_row(event)) {

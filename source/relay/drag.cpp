@@ -6,8 +6,18 @@
 
 namespace {
 
-int32_t relayed_drag_modifiers(const t_zelvane* x, int32_t modifiers) {
-    return x->force_shift_drag ? (modifiers | eShiftKey) : modifiers;
+// Both drag handlers relay alike: the movement in drag-delta relay (it has
+// no multitouch form), else the position.
+void relay_drag(t_zelvane* x, t_object* target, t_object* patcherview, t_pt position, t_pt movement,
+                int32_t modifiers) {
+    const int32_t relayed = x->force_shift_drag ? (modifiers | eShiftKey) : modifiers;
+    t_relay_scope relaying(x);
+    if (x->dragdelta) {
+        relay_direct(target, zelvane_common->s_mousedragdelta, patcherview, movement, relayed);
+    } else {
+        relay_pointer(x, target, zelvane_sym.mt_mousedrag, zelvane_common->s_mousedrag, patcherview, position,
+                      relayed);
+    }
 }
 
 }  // namespace
@@ -30,15 +40,7 @@ void zelvane_mousedrag(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t mod
         report_event(x, EVENT_MOUSEDRAGDELTA, movement, modifiers);
     }
     if (t_object* target = relay_target(x, x->pass_mousedrag)) {
-        const int32_t relayed = relayed_drag_modifiers(x, modifiers);
-        t_relay_scope relaying(x);
-        if (x->dragdelta) {
-            // Movements have no multitouch form.
-            relay_direct(target, zelvane_common->s_mousedragdelta, patcherview, movement, relayed);
-        } else {
-            relay_pointer(x, target, zelvane_sym.mt_mousedrag, zelvane_common->s_mousedrag, patcherview, pt,
-                          relayed);
-        }
+        relay_drag(x, target, patcherview, pt, movement, modifiers);
     }
     if (tracking || x->dragdelta || x->out_mousedragdelta) {
         x->drag_pos = pt;
@@ -62,13 +64,6 @@ void zelvane_mousedragdelta(t_zelvane* x, t_object* patcherview, t_pt movement, 
         report_event(x, EVENT_MOUSEDRAGDELTA, movement, modifiers);
     }
     if (t_object* target = relay_target(x, x->pass_mousedrag)) {
-        const int32_t relayed = relayed_drag_modifiers(x, modifiers);
-        t_relay_scope relaying(x);
-        if (x->dragdelta) {
-            relay_direct(target, zelvane_common->s_mousedragdelta, patcherview, movement, relayed);
-        } else {
-            relay_pointer(x, target, zelvane_sym.mt_mousedrag, zelvane_common->s_mousedrag, patcherview, x->drag_pos,
-                          relayed);
-        }
+        relay_drag(x, target, patcherview, x->drag_pos, movement, modifiers);
     }
 }

@@ -9,9 +9,6 @@
 #include "support/host_fixture.h"
 
 namespace headless {
-inline void PrintTo(const Atom& a, std::ostream* os) {
-    *os << a.text();
-}
 inline void PrintTo(const Cursor& c, std::ostream* os) {
     *os << "{kind " << int(c.kind) << " type " << c.type << " hot " << c.hot_x << "," << c.hot_y << " image "
         << c.image_width << "x" << c.image_height << "}";
@@ -45,15 +42,6 @@ protected:
         host().clear_logs();
     }
 
-    std::vector<headless::Received> calls_to(const headless::Box& box) {
-        std::vector<headless::Received> calls;
-        for (const auto& r : host().received()) {
-            if (r.box == &box) {
-                calls.push_back(r);
-            }
-        }
-        return calls;
-    }
     std::vector<std::string> methods_to(const headless::Box& box) {
         std::vector<std::string> names;
         for (const auto& r : calls_to(box)) {

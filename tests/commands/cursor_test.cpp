@@ -141,6 +141,31 @@ TEST_F(CursorTest, SetsCursorsWhereTheMessageSays) {
     }
 }
 
+// The name goes through a 512-byte buffer: a longer one is cut to 511
+// characters, which no file bears, and nothing runs past the buffer (the
+// sanitizer build shows that).
+TEST_F(CursorTest, OverlongFileNameIsCutAndNotFound) {
+    struct Case {
+        const char* message;
+        size_t length;
+    };
+    const Case cases[] = {
+        {"cursor", 511}, {"cursor", 512}, {"cursor", 4096}, {"cursor_all", 1000}, {"cursor_patcher", 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.message) + " " + std::to_string(c.length));
+        build();
+        // Beginning with a real file's name, so only the whole name decides.
+        std::string name = "cursor_cross.png";
+        name.resize(c.length, 'x');
+        layer->send(c.message, {name, 1, 2, 0});
+        EXPECT_EQ(errors(), std::vector<std::string>{"can't find the image file"});
+        EXPECT_EQ(seen(), Seen{});
+        EXPECT_EQ(host().live_surfaces(), 0u);
+        host().free_patcher(*patcher);
+    }
+}
+
 TEST_F(CursorTest, TargetCursorNeverBindsLazily) {
     patcher = &new_patcher({.name = "cursors", .in_live = false, .views = 3});
     layer = &add_layer(*patcher, "knob");

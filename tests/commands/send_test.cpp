@@ -158,6 +158,54 @@ TEST_F(SendTest, WithoutTargetNameSendsNothingAndSaysSo) {
     EXPECT_TRUE(calls_to(*target).empty());
 }
 
+// A send that names no message is refused before anything else: no
+// look-up, no warning, no binding, and no word about a missing target.
+enum class Binding { nameless, unmatched, appeared_later };
+
+struct MalformedCase {
+    const char* name;
+    Binding binding;
+    Atoms args;
+};
+
+const MalformedCase malformed_cases[] = {
+    {"a number, no target name", Binding::nameless, {5}},
+    {"the empty symbol, no target name", Binding::nameless, {""}},
+    {"a number, a name that matches nothing", Binding::unmatched, {5}},
+    {"a float, a name that matches nothing", Binding::unmatched, {2.5, "mousedown"}},
+    {"the empty symbol, a name that matches nothing", Binding::unmatched, {""}},
+    {"a number, a target that appeared after the look-up", Binding::appeared_later, {5, 1}},
+    {"the empty symbol, a target that appeared after the look-up", Binding::appeared_later, {"", 1}},
+};
+
+TEST_F(SendTest, MalformedSendHasNoSideEffect) {
+    for (const MalformedCase& c : malformed_cases) {
+        SCOPED_TRACE(c.name);
+        headless::Patcher& p = new_patcher();
+        headless::Box& l = add_layer(p, c.binding == Binding::nameless ? "" : "late");
+        settle();  // the queued look-up found nothing
+        headless::Box* late = c.binding == Binding::appeared_later ? &add_box(p, "recorder", "late") : nullptr;
+        host().clear_logs();
+
+        l.send("send", c.args);
+        EXPECT_EQ(errors(), std::vector<std::string>{"send: the first argument must be a message name"});
+        EXPECT_TRUE(warnings().empty());
+        EXPECT_TRUE(host().received().empty());
+        EXPECT_TRUE(console_from(l));
+
+        // Still unbound: a look-up would have bound the late target.
+        host().clear_logs();
+        l.send("targetinfo");
+        EXPECT_EQ(posts(), (std::vector<std::string>{"Target Info:", "currently not connected to a target object"}));
+        if (late) {
+            // And the next good send binds it, so the name was there to find.
+            l.send("send", {"bang"});
+            EXPECT_EQ(methods_to(*late), std::vector<std::string>{"bang"});
+        }
+        host().free_patcher(p);
+    }
+}
+
 TEST_F(SendTest, UnmatchedNamePostsOnlyTheLookupWarning) {
     layer->set_attr("target", {"ghost"});
     host().clear_logs();

@@ -1,5 +1,6 @@
 // Creating, readying and freeing layers, and their assistance texts.
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -222,7 +223,8 @@ TEST_F(Lifecycle, AssistTexts) {
         {ASSIST_OUTLET, 5, "wheel delta y"},
         {ASSIST_OUTLET, 6, untouched},
         {ASSIST_OUTLET, -1, untouched},
-        {ASSIST_OUTLET, 1L << 40, untouched},
+        {ASSIST_OUTLET, std::numeric_limits<long>::max(), untouched},
+        {ASSIST_OUTLET, std::numeric_limits<long>::min(), untouched},
         {3, 0, "event type"},  // any kind but the inlet's means an outlet
     };
     auto& patcher = new_patcher();

@@ -1,5 +1,7 @@
 // Inside Live a relayed press also opens the target's context menu on the
 // right button and then, from the low-priority queue, gives it the focus.
+#include <functional>
+
 #include "relay/relay_fixture.h"
 
 namespace relay_test {
@@ -7,7 +9,19 @@ namespace {
 
 constexpr headless::PatcherOptions live = {.in_live = true};
 
-class LivePress : public RelayTest {};
+class LivePress : public RelayTest {
+protected:
+    // The host keeps its observers for its lifetime; this one forwards to
+    // whatever reaction the running case set.
+    void watch_received() {
+        host().on_received([this](const headless::Received& r) {
+            if (react_) {
+                react_(r);
+            }
+        });
+    }
+    std::function<void(const headless::Received&)> react_;
+};
 
 struct LiveCase {
     const char* name;
@@ -29,6 +43,9 @@ const LiveCase live_cases[] = {
     {"no target name: neither", true, "recorder", {{"target", {}}}, 0x20, {}, {}},
     {"relayed to a target without a press handler: both", true, "recorder_mtdrag", {}, 0x20,
      {"boxcontextmenu view"}, {"focusgained view"}},
+    // The pad has no context menu of its own, so the menu step reaches nothing.
+    {"multitouch target: mt_mousedown, then the focus", true, "mtpad", {}, 0x20,
+     {mt_call("mt_mousedown", 10, 20, 0x20)}, {"focusgained view"}},
 };
 
 TEST_F(LivePress, MenuAndFocusFollowTheRelay) {
@@ -88,6 +105,65 @@ TEST_F(LivePress, FocusStepFindsNothingToFocus) {
         for (const auto& r : host().received()) {
             EXPECT_NE(r.method, "focusgained");
         }
+        host().free_patcher(*patcher_);
+    }
+}
+
+struct OwnPressCase {
+    const char* name;
+    // What the target's own press handler does, as a patch reacting to it would.
+    void (*on_press)(Patcher&, Box& target, Box& other);
+    const char* warning;                   // from the queued look-up; null: none
+    std::vector<std::string> other_calls;  // what the other recorder gets from the queue
+};
+
+const OwnPressCase own_press_cases[] = {
+    {"renames itself", [](Patcher&, Box& target, Box&) { target.set_varname("gone"); },
+     "there's currently no object with the scripting-name: t ", {}},
+    {"deletes itself", [](Patcher& p, Box& target, Box&) { p.delete_box(target); },
+     "there's currently no object with the scripting-name: t ", {}},
+    {"hands its name to another box",
+     [](Patcher&, Box& target, Box& other) {
+         target.set_varname("gone");
+         other.set_varname("t");
+     },
+     nullptr, {"focusgained view"}},
+};
+
+// The target's own mousedown runs inside the relay and can unbind the layer
+// before the Live steps: the menu is then skipped, and the focus step finds
+// whatever the queued look-up bound.
+TEST_F(LivePress, TargetUnboundByItsOwnPress) {
+    watch_received();
+    for (const auto& c : own_press_cases) {
+        SCOPED_TRACE(c.name);
+        build("recorder", live);
+        Box* other = patcher_->new_box("recorder", {{"patching_rect", {200.0, 0.0, 50.0, 50.0}}});
+        ASSERT_NE(other, nullptr);
+        Box* target = target_;
+        bool fired = false;
+        react_ = [&](const headless::Received& r) {
+            if (r.box == target && r.method == "mousedown" && !fired) {
+                fired = true;
+                c.on_press(*patcher_, *target, *other);
+            }
+        };
+        host().clear_logs();
+
+        view().press({10, 20}, 0x20);
+        EXPECT_TRUE(fired);
+        EXPECT_EQ(calls_of(target), std::vector<std::string>{call("mousedown", 10, 20, 0x20)})
+            << "no context menu for a target that let go";
+        EXPECT_TRUE(calls_of(other).empty());
+        host().clear_logs();
+        host().idle();
+        react_ = nullptr;
+
+        for (const auto& r : host().received()) {
+            EXPECT_EQ(r.box, other) << r.method;
+        }
+        EXPECT_EQ(calls_of(other), c.other_calls);
+        EXPECT_EQ(warnings(), c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
         host().free_patcher(*patcher_);
     }
 }

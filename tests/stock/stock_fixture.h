@@ -2,16 +2,11 @@
 // sent, for driving stock objects the way a person or a patch would.
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
 #include "support/host_fixture.h"
-
-namespace headless {
-inline void PrintTo(const Atom& a, std::ostream* os) { *os << a.text(); }
-}  // namespace headless
 
 // Host atoms for a direct call of the C API.
 inline std::vector<t_atom> to_atoms(const headless::Atoms& values) {
@@ -70,15 +65,6 @@ protected:
         return values;
     }
 
-    std::vector<headless::Received> calls_to(const headless::Box& box) {
-        std::vector<headless::Received> calls;
-        for (const auto& r : host().received()) {
-            if (r.box == &box) {
-                calls.push_back(r);
-            }
-        }
-        return calls;
-    }
     // The arguments of every call of one method, in order.
     std::vector<headless::Atoms> args_of(const headless::Box& box, const std::string& name) {
         std::vector<headless::Atoms> args;

@@ -39,3 +39,13 @@ std::vector<std::string> HostTest::console_texts(headless::Level level) const {
     }
     return texts;
 }
+
+std::vector<headless::Received> HostTest::calls_to(const headless::Box& box) const {
+    std::vector<headless::Received> calls;
+    for (const auto& r : host_->received()) {
+        if (r.box == &box) {
+            calls.push_back(r);
+        }
+    }
+    return calls;
+}

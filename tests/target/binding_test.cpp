@@ -400,11 +400,31 @@ TEST_F(Binding, ALayerIsNeverItsOwnTarget) {
     EXPECT_EQ(errors(), std::vector<std::string>{"a layer can't be its own target"});
     EXPECT_TRUE(warnings().empty());
 
-    // Events still reach the outlets and nothing loops.
-    host().clear_logs();
-    press_layer();
-    host().idle();
-    EXPECT_EQ(bound(), nullptr);
+    // The name stays set, so every event whose relay is on tries the
+    // look-up again, is refused again and ends there: nothing is reported.
+    struct Attempt {
+        const char* name;
+        void (*act)(headless::View&);
+        size_t tries;
+    };
+    const Attempt attempts[] = {
+        {"the first press also gives the layer the focus", [](headless::View& v) { v.press({15, 15}); }, 2},
+        {"drag", [](headless::View& v) { v.drag({20, 18}); }, 1},
+        {"release", [](headless::View& v) { v.release({20, 18}); }, 1},
+        {"a press while focused", [](headless::View& v) { v.press({15, 15}); }, 1},
+        {"key", [](headless::View& v) { v.key(65, 0, 97); }, 1},
+        {"wheel", [](headless::View& v) { v.wheel({15, 15}, 0, 1); }, 1},
+    };
+    for (const auto& a : attempts) {
+        SCOPED_TRACE(a.name);
+        host().clear_logs();
+        a.act(*patcher_->view(0));
+        host().idle();
+        EXPECT_EQ(errors(), std::vector<std::string>(a.tries, "a layer can't be its own target"));
+        EXPECT_TRUE(warnings().empty());
+        EXPECT_TRUE(host().outlet_log().empty());
+        EXPECT_EQ(bound(), nullptr);
+    }
 }
 
 // Setting the target before the queue has marked the layer ready must let
