@@ -23,6 +23,7 @@ struct PatchBox {
     size_t index = 0;        // in the file's "boxes" array
     headless::Box* box = nullptr;  // the object, or the placeholder standing in for it
     bool placeholder = false;
+    bool message = false;       // a message box: its "text" is the message, parsed into atoms
     bool deleted = false;
     bool deleting = false;      // being freed: ask the box nothing more
     std::string name;           // the trace's name for it, as last seen

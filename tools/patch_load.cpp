@@ -2,6 +2,7 @@
 // top-level entry, the object where the host has its class, a placeholder
 // where it has not, and connect what can be connected.
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -95,11 +96,14 @@ std::string first_word(const headless::Atoms& atoms) { return atoms.empty() ? st
 
 // The dictionary the host hands the constructor: the saved keys it can
 // hold, then for object boxes the `@name value...` pairs of the text, which
-// win over a saved key of the same name.
-headless::Dict box_dict(const json& box, const headless::Atoms* text) {
+// win over a saved key of the same name. A message box's text is its
+// contents, word by word, as a typed message would give them.
+headless::Dict box_dict(const json& box, const headless::Atoms* text, bool message) {
     headless::Dict dict;
     for (const auto& [key, value] : box.items()) {
-        if (key == "patching_rect") {
+        if (message && key == "text") {
+            dict.emplace_back(key, headless::parse_atoms(value.get<std::string>()));
+        } else if (key == "patching_rect") {
             headless::Atoms rect;
             for (const auto& n : value) {
                 rect.emplace_back(n.get<double>());
@@ -152,6 +156,22 @@ headless::Dict placeholder_dict(const json& box) {
     return dict;
 }
 
+// As a script's errors read: PATCH:LINE:COLUMN: what. The parser says
+// where as "at line L, column C: reason".
+std::string json_error_text(const std::filesystem::path& path, const json::parse_error& e) {
+    const std::string what = e.what();
+    const std::string byte = " invalid JSON (byte " + std::to_string(e.byte) + "): ";
+    size_t line = 0;
+    size_t column = 0;
+    const auto at = what.find(" at line ");
+    const auto colon = at == std::string::npos ? std::string::npos : what.find(": ", at);
+    if (colon == std::string::npos || std::sscanf(what.c_str() + at, " at line %zu, column %zu", &line, &column) != 2) {
+        return path.string() + ":" + byte + what;
+    }
+    return path.string() + ":" + std::to_string(line) + ":" + std::to_string(column) + ":" + byte +
+           what.substr(colon + 2);
+}
+
 std::string line_text(const PatchLine& l) {
     return l.from + " " + std::to_string(l.outlet) + " -> " + l.to + " " + std::to_string(l.inlet);
 }
@@ -168,11 +188,7 @@ json read_patch_file(const std::filesystem::path& path) {
     try {
         doc = json::parse(text);
     } catch (const json::parse_error& e) {
-        // The parser says where as "line L, column C: reason"; keep that, lead with the byte.
-        std::string what = e.what();
-        const auto at = what.find("line ");
-        throw Failure(path.string() + ": invalid JSON at byte " + std::to_string(e.byte) +
-                      (at == std::string::npos ? ": " + what : ", " + what.substr(at)));
+        throw Failure(json_error_text(path, e));
     }
     if (!doc.is_object() || !doc.contains("patcher") || !doc["patcher"].is_object()) {
         malformed(path, "/", "expected an object holding \"patcher\": {...}");
@@ -232,10 +248,12 @@ void load_patch(Patch& patch, headless::Host& host, const std::function<void(con
             } else {
                 entry.class_name = maxclass;
             }
+            entry.message = maxclass == "message";
             // A subpatcher's contents stay in the file as they are; the host only sees its box.
             const bool subpatcher = box.contains("patcher");
             if (!subpatcher && plain_class_name(entry.class_name) && host.load_class(entry.class_name)) {
-                entry.box = patch.patcher->new_box(entry.class_name, box_dict(box, object_box ? &text : nullptr));
+                entry.box = patch.patcher->new_box(entry.class_name,
+                                                   box_dict(box, object_box ? &text : nullptr, entry.message));
                 if (entry.box == nullptr) {
                     warn_once(entry.class_name, "class " + entry.class_name + " made no object: kept as a placeholder");
                 }

@@ -35,12 +35,13 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
 
     headless::HostOptions host_options;
     host_options.search_path.push_back(MODULE_DIR);
-    const auto folder = options.patch.parent_path();
-    host_options.search_path.push_back(folder.empty() ? std::filesystem::path(".") : folder);
     for (const auto& dir : options.search_path) {
         host_options.search_path.push_back(dir);
     }
     headless::Host host(host_options);
+    // The patch may come from anyone: its folder lends it files, never code.
+    const auto folder = options.patch.parent_path();
+    host.add_file_path(folder.empty() ? std::filesystem::path(".") : folder);
 
     auto sink = options.trace == "jsonl" ? trace::jsonl_sink(out)
                                          : trace::text_sink(out, subject_width(patch.doc, steps, options.views));
@@ -83,6 +84,9 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     } catch (const Failure& failure) {
         err << failure.what() << '\n';
         failed = 1;
+    } catch (const std::exception& e) {
+        err << "zelvane-host: " << e.what() << '\n';
+        failed = 1;
     }
 
     // Closing frees every box; what they say then is not part of the run either.
@@ -103,6 +107,9 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
         return play(options, out, err);
     } catch (const Failure& failure) {
         err << failure.what() << '\n';
+        return 1;
+    } catch (const std::exception& e) {
+        err << "zelvane-host: " << e.what() << '\n';
         return 1;
     }
 }

@@ -227,9 +227,32 @@ Atoms parse_atoms(std::string_view text) {
     return out;
 }
 
+// Unlike the console's text, this one is read back: a symbol that
+// parse_atoms would split, or read as a number, is quoted.
 std::string atoms_text(const Atoms& atoms) {
-    std::vector<t_atom> host = to_host_atoms(atoms);
-    return host_atoms_text((long)host.size(), host.data());
+    std::string out;
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        if (i) {
+            out += ' ';
+        }
+        const Atom& a = atoms[i];
+        const bool plain = a.kind != Atom::Kind::Symbol ||
+                           (!a.s.empty() && a.s.find_first_of(" \t\n\r\f\v\"\\") == std::string::npos &&
+                            number_or_symbol(a.s).kind == Atom::Kind::Symbol);
+        if (plain) {
+            out += a.text();
+            continue;
+        }
+        out += '"';
+        for (char c : a.s) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+            }
+            out += c;
+        }
+        out += '"';
+    }
+    return out;
 }
 
 }  // namespace headless

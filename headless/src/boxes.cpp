@@ -241,6 +241,7 @@ t_max_err jbox_initclass(t_class* c, long flags) {
         AttrRec* a = h->new_attr(s.name, s.type, 0, nullptr, nullptr, s.offset);
         a->count = s.count;
         a->owner = cls;
+        a->box_standard = true;
         cls->attr_index[a->name] = a;
         added.push_back(a);
     }
@@ -280,9 +281,14 @@ t_max_err jbox_new(t_jbox* b, long flags, long argc, t_atom* argv) {
     b->b_background = 0;
     b->b_flags = flags;
     b->b_host = nullptr;
-    // Attributes the dictionary lacks take their "default"; the rectangle
-    // comes from the dictionary when it has one.
+    // Box attributes the dictionary lacks take their "default"; the rectangle
+    // comes from the dictionary when it has one. The class's own attributes
+    // are the object's business: its constructor may have set them already,
+    // through setters the host must not bypass.
     for (AttrRec* a : rec->cls->attrs) {
+        if (!a->box_standard) {
+            continue;
+        }
         const Atoms* given = lookup(a->name->s_name);
         if (given && a->name == k.s_patching_rect) {
             std::vector<t_atom> atoms = to_host_atoms(*given);

@@ -136,6 +136,7 @@ using namespace headless;
 namespace {
 
 void* bring_to_front_message(Host::Impl* h, ObjectRec* rec) {
+    h->ui_call("bringtofront");
     if (rec->box) {
         h->bring_to_front(rec->box);
     }

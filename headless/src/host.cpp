@@ -50,6 +50,7 @@ Host::Impl::~Impl() {
             std::free(p);
         }
         memory.clear();
+        release_quarantine();
     }
     for (t_jsurface* s : surfaces) {
         delete s;
@@ -69,6 +70,7 @@ Host::Host(HostOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->self = this;
     impl_->main_thread = std::this_thread::get_id();
     impl_->search_path = std::move(options.search_path);
+    impl_->file_path = std::move(options.file_path);
     const char* echo = std::getenv("HEADLESS_ECHO");
     impl_->echo_console = echo && *echo && *echo != '0';
     register_attr_class(impl_.get());
@@ -102,6 +104,18 @@ Host::Impl& Host::impl() {
 
 void Host::add_search_path(const std::filesystem::path& folder) {
     impl_->search_path.push_back(folder);
+}
+
+void Host::add_file_path(const std::filesystem::path& folder) {
+    impl_->file_path.push_back(folder);
+}
+
+const std::filesystem::path* Host::Impl::file_folder(size_t id) const {
+    if (id < search_path.size()) {
+        return &search_path[id];
+    }
+    id -= search_path.size();
+    return id < file_path.size() ? &file_path[id] : nullptr;
 }
 
 bool Host::load_class(std::string_view class_name) {

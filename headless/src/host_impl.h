@@ -96,6 +96,7 @@ struct AttrRec {
     ClassRec* owner = nullptr;
     // Host work after a set, for the box attributes the host itself keeps.
     void (*after_set)(ObjectRec* rec, AttrRec* attr) = nullptr;
+    bool box_standard = false;  // one of the attributes jbox_initclass adds
 
     long size() const { return count * elem_size; }
     const AttrProperty* property(std::string_view key) const;
@@ -286,6 +287,10 @@ struct Host::Impl {
     Host* self = nullptr;
     std::thread::id main_thread;
     std::vector<std::filesystem::path> search_path;
+    std::vector<std::filesystem::path> file_path;
+    // Folder of a file path id: the search path first, then the file path.
+    const std::filesystem::path* file_folder(size_t id) const;
+    size_t file_folders() const { return search_path.size() + file_path.size(); }
     bool closed = false;
 
     // classes
@@ -314,6 +319,12 @@ struct Host::Impl {
     mutable std::mutex memory_mutex;
     std::unordered_map<void*, long> memory;
     uint64_t allocation_count = 0;
+    // Blocks given back lately, oldest first, held from malloc so a stale
+    // second free is always told apart from a free of a new block.
+    static constexpr size_t quarantine_limit = 4096;
+    std::deque<std::pair<void*, size_t>> quarantine;
+    std::unordered_set<void*> quarantined;
+    void release_quarantine();
 
     // deferral
     mutable std::mutex queue_mutex;

@@ -1,11 +1,36 @@
 // Host memory handed to modules: every block is tracked, so a block never
-// given back, or given back twice, shows.
+// given back, or given back twice, shows. Given-back blocks wait in a
+// quarantine before malloc may reuse them, so a late second free finds its
+// own dead block, not someone's new one.
 #include <cstdlib>
 #include <cstring>
 
 #include "host_impl.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define HEADLESS_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define HEADLESS_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define HEADLESS_POISON(p, n) ((void)(p), (void)(n))
+#define HEADLESS_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 using namespace headless;
+
+namespace headless {
+
+// The caller holds memory_mutex.
+void Host::Impl::release_quarantine() {
+    for (auto& [p, n] : quarantine) {
+        HEADLESS_UNPOISON(p, n);
+        std::free(p);
+    }
+    quarantine.clear();
+    quarantined.clear();
+}
+
+}  // namespace headless
 
 extern "C" {
 
@@ -42,18 +67,33 @@ void sysmem_freeptr(void* ptr) {
         std::free(ptr);
         return;
     }
+    bool freed_before = false;
     {
         std::lock_guard lock(h->memory_mutex);
         auto it = h->memory.find(ptr);
         if (it != h->memory.end()) {
+            size_t n = it->second > 0 ? (size_t)it->second : 1;
             h->memory.erase(it);
-            std::free(ptr);
+            // A read through a stale pointer should show, under ASan or not.
+            std::memset(ptr, 0xDD, n);
+            HEADLESS_POISON(ptr, n);
+            h->quarantine.emplace_back(ptr, n);
+            h->quarantined.insert(ptr);
+            if (h->quarantine.size() > Host::Impl::quarantine_limit) {
+                auto [old, old_n] = h->quarantine.front();
+                h->quarantine.pop_front();
+                h->quarantined.erase(old);
+                HEADLESS_UNPOISON(old, old_n);
+                std::free(old);
+            }
             return;
         }
+        freed_before = h->quarantined.count(ptr) != 0;
     }
     // Not a live block: freeing it would corrupt the heap, so it is only recorded.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "sysmem_freeptr of %p, not a live block", ptr);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "sysmem_freeptr of %p, %s", ptr,
+                  freed_before ? "a block already given back" : "not a live block");
     h->violate("double-free", buf);
 }
 

@@ -271,7 +271,12 @@ t_max_err object_free(void* x) {
 
 t_max_err object_addmethod(void* x, method m, const char* name, ...) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->object(x, "object_addmethod") : nullptr;
+    if (!h) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    // The method table is read by the UI's dispatch: changing it is a UI call.
+    h->ui_call("object_addmethod");
+    ObjectRec* rec = h->object(x, "object_addmethod");
     if (!rec || !name) {
         return MAX_ERR_INVALID_PTR;
     }
@@ -288,7 +293,11 @@ t_max_err object_addmethod(void* x, method m, const char* name, ...) {
 
 t_max_err object_deletemethod(void* x, t_symbol* s) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->object(x, "object_deletemethod") : nullptr;
+    if (!h) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    h->ui_call("object_deletemethod");
+    ObjectRec* rec = h->object(x, "object_deletemethod");
     if (!rec) {
         return MAX_ERR_INVALID_PTR;
     }

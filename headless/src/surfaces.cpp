@@ -1,8 +1,9 @@
-// Files and image surfaces: names are searched in the search path's folders
-// only (a name with a separator or a ".." part is never found), and PNG
-// files decode into tracked surfaces.
+// Files and image surfaces: names are searched in the search path's folders,
+// then the file path's (a name with a separator or a ".." part is never
+// found), and PNG files decode into tracked surfaces.
 #include <png.h>
 
+#include <climits>
 #include <cstring>
 #include <system_error>
 
@@ -10,6 +11,8 @@
 
 namespace headless {
 namespace {
+
+constexpr png_uint_32 max_image_side = 4096;
 
 // A plain file name: nothing that could lead out of a folder.
 bool plain_name(std::string_view name) {
@@ -54,9 +57,9 @@ short locatefile_extended(char* name, short* outvol, t_fourcc* outtype, const t_
     if (!h || !name || !plain_name(name)) {
         return 1;
     }
-    for (size_t i = 0; i < h->search_path.size(); ++i) {
+    for (size_t i = 0; i < h->file_folders() && i <= (size_t)SHRT_MAX; ++i) {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(h->search_path[i] / name, ec)) {
+        if (std::filesystem::is_regular_file(*h->file_folder(i) / name, ec)) {
             if (outvol) {
                 *outvol = (short)i;
             }
@@ -71,15 +74,20 @@ short locatefile_extended(char* name, short* outvol, t_fourcc* outtype, const t_
 
 t_jsurface* jgraphics_image_surface_create_from_file(const char* filename, short path) {
     Host::Impl* h = current_impl();
-    if (!h || !filename || !plain_name(filename) || path < 0 || (size_t)path >= h->search_path.size()) {
+    if (!h || !filename || !plain_name(filename) || path < 0 || (size_t)path >= h->file_folders()) {
         return nullptr;
     }
-    std::filesystem::path file = h->search_path[(size_t)path] / filename;
+    std::filesystem::path file = *h->file_folder((size_t)path) / filename;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, file.c_str())) {
         return nullptr;  // not there, or not a PNG
+    }
+    // The header alone could make us allocate gigabytes: no cursor is that big.
+    if (image.width > max_image_side || image.height > max_image_side) {
+        png_image_free(&image);
+        return nullptr;
     }
     image.format = PNG_FORMAT_RGBA;
     auto* s = new t_jsurface;

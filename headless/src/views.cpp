@@ -316,6 +316,10 @@ void View::wheel(Point p, double dx, double dy, int32_t modifiers) {
     if (!V.open) {
         return;
     }
+    // A person wheels where the pointer is; a drag in delta mode keeps it frozen.
+    if (!V.delta_active) {
+        V.host->move_pointer(screen(V, p), this, nullptr, false);
+    }
     const t_symbol* name = common().s_mousewheel;
     // The wheel passes boxes that have no handler for it.
     Box* b = box_at(V.patcher->impl(), p, name);

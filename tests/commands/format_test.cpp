@@ -22,7 +22,7 @@ TEST_F(FormatTest, NamesAndValuesArePrintedLiterally) {
         std::vector<std::string> lines = posts();
         ASSERT_EQ(lines.size(), 7u);
         EXPECT_EQ(lines[1], std::string("varname: ") + name);
-        EXPECT_EQ(lines[6], "getvalue: " + headless::atoms_text({name}));
+        EXPECT_EQ(lines[6], std::string("getvalue: ") + name);
 
         // A message name of that shape reaches the target unchanged.
         host().clear_logs();

@@ -76,7 +76,10 @@ TEST(Atoms, ParseAndWriteMessages) {
     const Case cases[] = {
         {"5 -3 2.5 foo", {5, -3, 2.5, "foo"}, "5 -3 2.5 foo"},
         {"1. .5 1e3", {1.0, 0.5, 1000.0}, "1. 0.5 1000."},
-        {"\"two words\" x", {"two words", "x"}, "two words x"},
+        {"\"two words\" x", {"two words", "x"}, "\"two words\" x"},
+        {"\"5\" \"1.5\" 5", {"5", "1.5", 5}, "\"5\" \"1.5\" 5"},
+        {"\"say \\\"hi\\\"\" a\\\\b", {"say \"hi\"", "a\\b"}, "\"say \\\"hi\\\"\" \"a\\\\b\""},
+        {"\"\"", {""}, "\"\""},
         {"  spaced   out  ", {"spaced", "out"}, "spaced out"},
         {"-", {"-"}, "-"},
         {"", {}, ""},
@@ -86,6 +89,8 @@ TEST(Atoms, ParseAndWriteMessages) {
         Atoms parsed = parse_atoms(c.text);
         EXPECT_EQ(parsed, c.atoms);
         EXPECT_EQ(atoms_text(parsed), c.written);
+        // What is written is read back as the same atoms.
+        EXPECT_EQ(parse_atoms(atoms_text(parsed)), c.atoms);
     }
     EXPECT_EQ(parse_atoms("5")[0].kind, Atom::Kind::Long);
     EXPECT_EQ(parse_atoms("5.")[0].kind, Atom::Kind::Float);

@@ -1,13 +1,69 @@
 // Attributes: the default accessors at their exact widths, accessors
 // installed through "setmethod", properties, defaults, and the order in which
 // a dictionary is applied.
+#include <cstddef>
 #include <cstring>
 
+#include "headless/plain.h"
 #include "headless/probe.h"
 
 using namespace headless;
 
 namespace {
+
+// A box whose own attribute has a "default" and a setter that keeps a
+// mirror field in step, as a real object keeps derived state.
+struct t_gauge {
+    t_jbox box;
+    t_atom_long level;
+    t_atom_long mirror;
+    long sets;
+};
+
+t_class* gauge_class = nullptr;
+
+t_max_err gauge_set_level(t_gauge* x, t_object*, long argc, t_atom* argv) {
+    if (argc > 0) {
+        x->level = atom_getlong(argv);
+        x->mirror = x->level;
+        ++x->sets;
+    }
+    return MAX_ERR_NONE;
+}
+
+void* gauge_new(t_symbol*, long argc, t_atom* argv) {
+    t_dictionary* d = object_dictionaryarg(argc, argv);
+    auto* x = (t_gauge*)object_alloc(gauge_class);
+    x->level = 5;
+    x->mirror = 5;
+    x->sets = 0;
+    jbox_new(&x->box, 0, argc, argv);
+    x->box.b_firstin = x;
+    jbox_ready(&x->box);
+    if (d) {
+        attr_dictionary_process(x, d);
+    }
+    return x;
+}
+
+void gauge_free(t_gauge* x) {
+    jbox_free(&x->box);
+}
+
+void register_gauge() {
+    t_class* c = class_new("gauge", as_method(gauge_new), as_method(gauge_free), (long)sizeof(t_gauge), nullptr,
+                           A_GIMME, 0);
+    c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+    jbox_initclass(c, 0);
+    class_addattr(c, attr_offset_new("level", gensym("long"), 0, nullptr, as_method(gauge_set_level),
+                                     (long)offsetof(t_gauge, level)));
+    class_attr_addattr_parse(c, "level", "default", gensym("long"), 0, "42");
+    t_object* rect = class_attr_get(c, gensym("patching_rect"));
+    class_attr_addattr_parse(c, "patching_rect", "default", (t_symbol*)object_method(rect, gensym("gettype")), 0,
+                             "1. 2. 60. 20.");
+    class_register(gensym("box"), c);
+    gauge_class = c;
+}
 
 class Attributes : public ProbeTest {
 protected:
@@ -120,11 +176,39 @@ TEST_F(Attributes, ADefaultIsWhatABoxGetsWithoutTheKey) {
     class_attr_addattr_parse(c, "patching_rect", "default", type, 0, "0. 0. 50. 30.");
 
     Box* plain = patcher().new_box("defaults");
-    EXPECT_EQ(plain->attr("l"), Atoms{42});
+    EXPECT_EQ(plain->attr("l"), Atoms{0}) << "the class's own attribute keeps what the constructor wrote";
     EXPECT_EQ(plain->rect(), (Rect{0, 0, 50, 30}));
     Box* given = place("g", {5, 6, 7, 8}, "defaults", {{"l", {7}}});
     EXPECT_EQ(given->attr("l"), Atoms{7});
     EXPECT_EQ(given->rect(), (Rect{5, 6, 7, 8}));
+}
+
+// jbox_new fills in only the box attributes it added; the class's own are
+// set by the object, through its setter, from what the dictionary holds.
+TEST_F(Attributes, BoxCreationNeverBypassesAClassSetter) {
+    register_gauge();
+    struct Case {
+        const char* what;
+        Dict saved;
+        t_atom_long level;
+        long sets;
+        Rect rect;
+    };
+    const Case cases[] = {
+        {"nothing saved: the constructor's value, the box default rect", {}, 5, 0, {1, 2, 60, 20}},
+        {"a saved level goes through the setter", {{"level", {7}}}, 7, 1, {1, 2, 60, 20}},
+        {"a saved rect wins over the default", {{"patching_rect", {3.0, 4.0, 5.0, 6.0}}}, 5, 0, {3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Box* b = patcher().new_box("gauge", c.saved);
+        ASSERT_NE(b, nullptr);
+        auto* x = (t_gauge*)b->object();
+        EXPECT_EQ(x->level, c.level);
+        EXPECT_EQ(x->mirror, x->level) << "the setter's derived state agrees with the field";
+        EXPECT_EQ(x->sets, c.sets);
+        EXPECT_EQ(b->rect(), c.rect);
+    }
 }
 
 TEST_F(Attributes, TheBoxAttributesComeFirstAndTheRegistrationReadsBack) {

@@ -1,5 +1,5 @@
-// Files, images and the pointer: locatefile stays inside the search path's
-// folders, PNG files decode into tracked surfaces, cursors are kept per view
+// Files, images and the pointer: locatefile stays inside the search and
+// file path's folders, PNG files decode into tracked surfaces, cursors are kept per view
 // and per box, the pointer moves, the display counter counts, menus close,
 // and UI calls off the main thread are violations.
 #include <fstream>
@@ -171,13 +171,128 @@ TEST_F(Files, OneRectanglePerBoxSharedByItsViews) {
 
 TEST_F(Files, UiCallsOffTheMainThreadAreViolations) {
     t_object* v = view(0);
-    host_->on_other_thread([&] {
-        jmouse_setcursor(v, nullptr, 1);
-        ShowCursor(0);
-        jpopupmenu_closeall();
-    });
-    ShowCursor(1);  // on the main thread: fine
-    expected_ = {"ui-off-main-thread", "ui-off-main-thread", "ui-off-main-thread"};
+    t_object* b = box_->object();
+    struct Case {
+        const char* call;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"jmouse_setcursor", [&] { jmouse_setcursor(v, nullptr, 1); }},
+        {"ShowCursor", [] { ShowCursor(0); }},
+        {"jpopupmenu_closeall", [] { jpopupmenu_closeall(); }},
+        {"bringtofront", [&] { object_method(b, gensym("bringtofront")); }},
+        {"object_addmethod",
+         [&] { object_addmethod(b, zgetfn(b, gensym("mousedown")), "extra", A_CANT, 0); }},
+        {"object_deletemethod", [&] { object_deletemethod(b, gensym("extra")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        size_t before = host_->violations().size();
+        host_->on_other_thread(c.make);
+        ASSERT_EQ(host_->violations().size(), before + 1);
+        EXPECT_EQ(host_->violations().back().kind, "ui-off-main-thread");
+        EXPECT_EQ(host_->violations().back().detail.rfind(c.call, 0), 0u) << host_->violations().back().detail;
+        expected_.push_back("ui-off-main-thread");
+    }
+    // The same on the main thread: fine.
+    ShowCursor(1);
+    object_method(b, gensym("bringtofront"));
+    object_addmethod(b, zgetfn(b, gensym("mousedown")), "extra", A_CANT, 0);
+    object_deletemethod(b, gensym("extra"));
+}
+
+// Hand-made headers: only the declared size matters, the host must refuse
+// before it allocates for the pixels.
+TEST_F(Files, ImagesWiderOrTallerThan4096PixelsAreRefused) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool made;
+    };
+    const Case cases[] = {
+        {"4096 wide", png_bytes(4096, 1), true},
+        {"4096 tall", png_bytes(1, 4096), true},
+        {"4097 wide", png_bytes(4097, 1), false},
+        {"4097 tall", png_bytes(1, 4097), false},
+        {"a header declaring 60000 by 60000", png_header(60000, 60000), false},
+        {"a header declaring 1000000 by 1", png_header(1000000, 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(root_ / "one" / "big.png", c.bytes);
+        t_jsurface* s = jgraphics_image_surface_create_from_file("big.png", 1);
+        EXPECT_EQ(s != nullptr, c.made);
+        EXPECT_EQ(host_->live_surfaces(), c.made ? 1u : 0u);
+        if (s) {
+            jgraphics_surface_destroy(s);
+        }
+    }
+}
+
+TEST_F(Files, ACursorFromADestroyedSurfaceIsAFreedObjectUse) {
+    t_jsurface* s = jgraphics_image_surface_create_from_file("cursor.png", 1);
+    ASSERT_NE(s, nullptr);
+    jmouse_setcursor(view(0), nullptr, JMOUSE_CURSOR_CROSSHAIR);
+    jgraphics_surface_destroy(s);
+    jmouse_setcursor_surface(view(0), nullptr, s, 0, 0);
+    jmouse_setcursor_surface(view(1), box_->object(), s, 0, 0);
+    EXPECT_EQ(patcher_->view(0)->cursor(), (Cursor{Cursor::Kind::Standard, JMOUSE_CURSOR_CROSSHAIR}))
+        << "the cursor set before stays";
+    EXPECT_EQ(box_->cursor().kind, Cursor::Kind::Unset);
+    EXPECT_EQ(states(StateChange::Kind::cursor_set), std::vector<std::string>{"standard 4"});
+    ASSERT_FALSE(host_->violations().empty());
+    EXPECT_NE(host_->violations().back().detail.find("destroyed surface"), std::string::npos);
+    expected_ = {"freed-object-use", "freed-object-use"};
+}
+
+// Folders for files only: found after the search path, numbered after it,
+// and never a source of modules.
+TEST(FilePath, IsSearchedForFilesAfterTheSearchPathButNeverForModules) {
+    fs::path root = fs::temp_directory_path() / ("headless_file_path_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    write_file(root / "search" / "both.txt", "search");
+    write_file(root / "files" / "both.txt", "files");
+    write_file(root / "files" / "picture.png", png_bytes(2, 3));
+    write_file(root / "more" / "late.txt", "late");
+    fs::copy_file(fs::path(MODULE_DIR) / "print.so", root / "files" / "print.so");
+    {
+        Host host(HostOptions{.search_path = {root / "search"}, .file_path = {root / "files"}});
+        host.add_file_path(root / "more");
+        struct Case {
+            const char* name;
+            bool found;
+            short vol;
+        };
+        const Case cases[] = {
+            {"both.txt", true, 0},     // the search path comes first
+            {"picture.png", true, 1},  // then the file path, numbered after it
+            {"late.txt", true, 2},
+            {"print.so", true, 1},  // a module file is still a file
+            {"missing.txt", false, 0},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            char name[64];
+            strncpy_zero(name, c.name, sizeof name);
+            short vol = -1;
+            EXPECT_EQ(locatefile_extended(name, &vol, nullptr, nullptr, 0) == 0, c.found);
+            if (c.found) {
+                EXPECT_EQ(vol, c.vol);
+            }
+        }
+        t_jsurface* s = jgraphics_image_surface_create_from_file("picture.png", 1);
+        ASSERT_NE(s, nullptr);
+        jgraphics_surface_destroy(s);
+        EXPECT_EQ(jgraphics_image_surface_create_from_file("picture.png", 3), nullptr);
+
+        EXPECT_FALSE(host.load_class("print")) << "modules come from the search path only";
+        EXPECT_EQ(host.class_info("print"), nullptr);
+        host.add_search_path(root / "files");
+        EXPECT_TRUE(host.load_class("print")) << "the same module file from the search path";
+        host.close();
+        EXPECT_TRUE(host.violations().empty());
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // pressed box takes the drag and the release, hover enters and leaves, the
 // wheel passes boxes without a handler, the focus follows presses, keys go
 // to the focus, and drag-delta mode hides and freezes the pointer.
+#include <functional>
+
 #include "headless/probe.h"
 
 using namespace headless;
@@ -182,6 +184,42 @@ TEST_F(Input, ViewsAreNumberedFromZeroAndHandlersGetViewCoordinates) {
     p.close_view(*p.view(0));
     EXPECT_EQ(second->number(), 0) << "the first open view is view 0";
     EXPECT_EQ(getview(0), second->object());
+}
+
+// A person's pointer is where they wheel or double-click, on any view, over
+// a box or not; only a drag in delta mode keeps it frozen at the press.
+TEST_F(Input, WheelAndDoubleClickMoveThePointerThere) {
+    Patcher& p = new_patcher({.views = 2});
+    p.new_box("probe", {{"patching_rect", {10.0, 10.0, 20.0, 20.0}}, {"varname", {"b"}}});
+    struct Case {
+        const char* what;
+        int view;
+        Point at;
+        std::function<void(View&, Point)> act;
+    };
+    auto wheel = [](View& v, Point at) { v.wheel(at, 0, 1); };
+    auto doubleclick = [](View& v, Point at) { v.doubleclick(at, 0); };
+    const Case cases[] = {
+        {"a wheel over a box", 0, {15, 12}, wheel},
+        {"a wheel over nothing", 1, {300, 200}, wheel},
+        {"a double click over a box", 1, {11, 19}, doubleclick},
+        {"a double click over nothing", 0, {250, 5}, doubleclick},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        View& v = *p.view(c.view);
+        v.move({1, 1});  // somewhere else first
+        c.act(v, c.at);
+        EXPECT_EQ(host().pointer_position(), (Point{v.origin().x + c.at.x, v.origin().y + c.at.y}));
+    }
+
+    Box* a = place("a", {200, 200, 50, 50}, "flat");
+    jbox_set_mousedragdelta(a->object(), 1);
+    view().press({210, 220});
+    view().wheel({240, 240}, 0, 1);
+    EXPECT_EQ(host().pointer_position(), (Point{view().origin().x + 210, view().origin().y + 220}))
+        << "frozen at the press while the drag hands on movements";
+    view().release({210, 220});
 }
 
 }  // namespace

@@ -155,4 +155,42 @@ TEST_F(Objects, HostMemoryIsCounted) {
     EXPECT_EQ(host().live_memory_blocks(), 0u);
 }
 
+// Whatever happens between the two frees, the stale second one is reported
+// and the block allocated meanwhile keeps its bytes and stays live.
+TEST_F(Objects, AStaleSecondFreeNeverReachesTheNextOwner) {
+    struct Case {
+        const char* what;
+        int churn;  // blocks allocated and given back between the two frees
+    };
+    const Case cases[] = {
+        {"one allocation in between", 0},
+        {"a little churn in between", 64},
+        {"much churn in between", 3000},
+    };
+    expect_violation("double-free");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t before = host().violations().size();
+        void* first = sysmem_newptr(24);
+        sysmem_freeptr(first);
+        for (int i = 0; i < c.churn; ++i) {
+            sysmem_freeptr(sysmem_newptr(24));
+        }
+        auto* next = (unsigned char*)sysmem_newptr(24);
+        EXPECT_NE((void*)next, first);
+        std::memset(next, 0x3C, 24);
+        sysmem_freeptr(first);
+        ASSERT_EQ(host().violations().size(), before + 1);
+        EXPECT_EQ(host().violations().back().kind, "double-free");
+        EXPECT_NE(host().violations().back().detail.find("already given back"), std::string::npos);
+        EXPECT_EQ(host().live_memory_blocks(), 1u) << "the next owner's block is still live";
+        for (int i = 0; i < 24; ++i) {
+            EXPECT_EQ(next[i], 0x3C) << "byte " << i;
+        }
+        sysmem_freeptr(next);
+        EXPECT_EQ(host().violations().size(), before + 1) << "the owner's own free is clean";
+        EXPECT_EQ(host().live_memory_blocks(), 0u);
+    }
+}
+
 }  // namespace

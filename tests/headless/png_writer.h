@@ -5,25 +5,36 @@
 #include <cstdint>
 #include <string>
 
-// A PNG of the given size, written with stored (uncompressed) deflate blocks.
-inline std::string png_bytes(uint32_t width, uint32_t height) {
-    auto crc = [](const std::string& data) {
-        uint32_t c = 0xFFFFFFFFu;
-        for (unsigned char byte : data) {
-            c ^= byte;
-            for (int k = 0; k < 8; ++k) {
-                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-            }
+inline std::string png_be32(uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+inline std::string png_chunk(const char* type, const std::string& data) {
+    std::string body = std::string(type) + data;
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char byte : body) {
+        c ^= byte;
+        for (int k = 0; k < 8; ++k) {
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
         }
-        return c ^ 0xFFFFFFFFu;
-    };
-    auto be32 = [](uint32_t v) {
-        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    };
-    auto chunk = [&](const char* type, const std::string& data) {
-        std::string body = std::string(type) + data;
-        return be32((uint32_t)data.size()) + body + be32(crc(body));
-    };
+    }
+    return png_be32((uint32_t)data.size()) + body + png_be32(c ^ 0xFFFFFFFFu);
+}
+
+inline std::string png_signature_and_header(uint32_t width, uint32_t height) {
+    std::string header = png_be32(width) + png_be32(height) + std::string{'\x08', '\x06', '\0', '\0', '\0'};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header);
+}
+
+// A file that declares a size it does not hold: a valid header, then a
+// short image data chunk. Enough for a reader that looks at the header first.
+inline std::string png_header(uint32_t width, uint32_t height) {
+    return png_signature_and_header(width, height) + png_chunk("IDAT", std::string(8, '\0')) + png_chunk("IEND", "");
+}
+
+// A PNG of the given size, written with stored (uncompressed) deflate blocks
+// (one block: width * height up to about 16000 pixels).
+inline std::string png_bytes(uint32_t width, uint32_t height) {
     std::string raw;
     for (uint32_t y = 0; y < height; ++y) {
         raw += '\0';  // no filter
@@ -38,8 +49,7 @@ inline std::string png_bytes(uint32_t width, uint32_t height) {
     }
     auto len = (uint16_t)raw.size();
     std::string zlib = std::string{'\x78', '\x01', '\x01'} + char(len & 0xFF) + char(len >> 8) +
-                       char(~len & 0xFF) + char((uint16_t)~len >> 8) + raw + be32((b << 16) | a);
-    std::string header = be32(width) + be32(height) + std::string{'\x08', '\x06', '\0', '\0', '\0'};
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) + chunk("IEND", "");
+                       char(~len & 0xFF) + char((uint16_t)~len >> 8) + raw + png_be32((b << 16) | a);
+    return png_signature_and_header(width, height) + png_chunk("IDAT", zlib) + png_chunk("IEND", "");
 }
 

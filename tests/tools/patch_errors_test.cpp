@@ -1,6 +1,7 @@
 // A patch file that cannot be read stops the run before anything is made,
-// with the file's name and the place: the parser's byte, line and column
-// for broken JSON, the path in the document for a wrong shape.
+// with the file's name and the place, as a script's errors are given:
+// PATCH:LINE:COLUMN: and the parser's byte for broken JSON, PATCH: and the
+// path in the document for a wrong shape.
 #include <gtest/gtest.h>
 
 #include "tools/tool_run.h"
@@ -11,7 +12,7 @@ TEST(PatchErrors, EachFaultIsNamedWithItsPlace) {
     struct Case {
         const char* name;
         std::string content;
-        std::string message;  // after "PATCH: "
+        std::string message;  // after PATCH
     };
     const auto box = [](const std::string& fields) {
         return R"({"patcher": {"boxes": [{"box": {"id": "obj-1", "maxclass": "recorder"}}, {"box": )" + fields +
@@ -23,44 +24,44 @@ TEST(PatchErrors, EachFaultIsNamedWithItsPlace) {
     };
     const Case cases[] = {
         {"empty file", "",
-         "invalid JSON at byte 1, line 1, column 1: syntax error while parsing value - unexpected end of input; "
+         ":1:1: invalid JSON (byte 1): syntax error while parsing value - unexpected end of input; "
          "expected '[', '{', or a literal"},
         {"broken array", R"({"patcher": {"boxes": [}})",
-         "invalid JSON at byte 24, line 1, column 24: syntax error while parsing value - unexpected '}'; expected "
+         ":1:24: invalid JSON (byte 24): syntax error while parsing value - unexpected '}'; expected "
          "'[', '{', or a literal"},
         {"error on a later line", "{\n  \"patcher\": {\n    \"boxes\": [],\n  }\n}",
-         "invalid JSON at byte 37, line 4, column 3: syntax error while parsing object key - unexpected '}'; "
+         ":4:3: invalid JSON (byte 37): syntax error while parsing object key - unexpected '}'; "
          "expected string literal"},
-        {"top level is a list", "[]", "/: expected an object holding \"patcher\": {...}"},
-        {"no patcher", R"({"boxes": []})", "/: expected an object holding \"patcher\": {...}"},
-        {"patcher not an object", R"({"patcher": 3})", "/: expected an object holding \"patcher\": {...}"},
-        {"boxes not a list", R"({"patcher": {"boxes": {}}})", "/patcher/boxes: must be an array"},
-        {"lines not a list", R"({"patcher": {"boxes": [], "lines": 0}})", "/patcher/lines: must be an array"},
+        {"top level is a list", "[]", ": /: expected an object holding \"patcher\": {...}"},
+        {"no patcher", R"({"boxes": []})", ": /: expected an object holding \"patcher\": {...}"},
+        {"patcher not an object", R"({"patcher": 3})", ": /: expected an object holding \"patcher\": {...}"},
+        {"boxes not a list", R"({"patcher": {"boxes": {}}})", ": /patcher/boxes: must be an array"},
+        {"lines not a list", R"({"patcher": {"boxes": [], "lines": 0}})", ": /patcher/lines: must be an array"},
         {"entry without box", R"({"patcher": {"boxes": [{"bx": {}}]}})",
-         "/patcher/boxes/0: expected {\"box\": {...}}"},
-        {"box without id", box(R"({"maxclass": "recorder"})"), "/patcher/boxes/1/box: \"id\" must be a string"},
-        {"numeric id", box(R"({"id": 2, "maxclass": "recorder"})"), "/patcher/boxes/1/box: \"id\" must be a string"},
+         ": /patcher/boxes/0: expected {\"box\": {...}}"},
+        {"box without id", box(R"({"maxclass": "recorder"})"), ": /patcher/boxes/1/box: \"id\" must be a string"},
+        {"numeric id", box(R"({"id": 2, "maxclass": "recorder"})"), ": /patcher/boxes/1/box: \"id\" must be a string"},
         {"same id twice", box(R"({"id": "obj-1", "maxclass": "recorder"})"),
-         "/patcher/boxes/1/box: a second box with id \"obj-1\""},
-        {"no maxclass", box(R"({"id": "obj-2"})"), "/patcher/boxes/1/box: \"maxclass\" must be a string"},
+         ": /patcher/boxes/1/box: a second box with id \"obj-1\""},
+        {"no maxclass", box(R"({"id": "obj-2"})"), ": /patcher/boxes/1/box: \"maxclass\" must be a string"},
         {"text not a string", box(R"({"id": "obj-2", "maxclass": "newobj", "text": ["print"]})"),
-         "/patcher/boxes/1/box: \"text\" must be a string"},
+         ": /patcher/boxes/1/box: \"text\" must be a string"},
         {"varname not a string", box(R"({"id": "obj-2", "maxclass": "recorder", "varname": 5})"),
-         "/patcher/boxes/1/box: \"varname\" must be a string"},
+         ": /patcher/boxes/1/box: \"varname\" must be a string"},
         {"rect of three", box(R"({"id": "obj-2", "maxclass": "recorder", "patching_rect": [1, 2, 3]})"),
-         "/patcher/boxes/1/box: \"patching_rect\" must be four numbers"},
+         ": /patcher/boxes/1/box: \"patching_rect\" must be four numbers"},
         {"rect of words", box(R"({"id": "obj-2", "maxclass": "recorder", "patching_rect": [1, 2, 3, "4"]})"),
-         "/patcher/boxes/1/box: \"patching_rect\" must be four numbers"},
+         ": /patcher/boxes/1/box: \"patching_rect\" must be four numbers"},
         {"entry without patchline", R"({"patcher": {"boxes": [], "lines": [3]}})",
-         "/patcher/lines/0: expected {\"patchline\": {...}}"},
+         ": /patcher/lines/0: expected {\"patchline\": {...}}"},
         {"line without destination", line(R"({"source": ["obj-1", 0]})"),
-         "/patcher/lines/0/patchline: \"destination\" must be [box id, number]"},
+         ": /patcher/lines/0/patchline: \"destination\" must be [box id, number]"},
         {"line end of one item", line(R"({"source": ["obj-1"], "destination": ["obj-1", 0]})"),
-         "/patcher/lines/0/patchline: \"source\" must be [box id, number]"},
+         ": /patcher/lines/0/patchline: \"source\" must be [box id, number]"},
         {"negative outlet", line(R"({"source": ["obj-1", -1], "destination": ["obj-1", 0]})"),
-         "/patcher/lines/0/patchline: \"source\" must be [box id, number]"},
+         ": /patcher/lines/0/patchline: \"source\" must be [box id, number]"},
         {"fractional inlet", line(R"({"source": ["obj-1", 0], "destination": ["obj-1", 0.5]})"),
-         "/patcher/lines/0/patchline: \"destination\" must be [box id, number]"},
+         ": /patcher/lines/0/patchline: \"destination\" must be [box id, number]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,9 +70,17 @@ TEST(PatchErrors, EachFaultIsNamedWithItsPlace) {
         const auto script = dir.write("s.txt", "send obj-1 bang\n").string();
         const auto r = tool::run({"run", patch, "--events", script});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, patch + ": " + c.message + "\n");
+        EXPECT_EQ(r.err, patch + c.message + "\n");
         EXPECT_EQ(r.out, "") << "nothing may load or play from a broken file";
     }
+}
+
+TEST(PatchErrors, ThePatchIsNamedAsTheCommandLineGaveIt) {
+    tool::ScratchDir dir;
+    dir.write("broken.maxpat", "{\"patcher\": {\n\"boxes\": [1,]}}");
+    const auto r = tool::run({"run", "broken.maxpat"}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("broken.maxpat:2:13: invalid JSON (byte 27): ", 0), 0u) << r.err;
 }
 
 TEST(PatchErrors, StrayLinesAreReportedAndKeptNotFatal) {

@@ -132,12 +132,76 @@ TEST(RoundTrip, WhatTheRunChangedIsWrittenInAndTheRestKept) {
     boxes[5]["box"]["value"] = 50;            // in its place
     boxes[4]["box"]["varname"] = "recorder2";  // in its place
     boxes[2]["box"]["varname"] = "btn";        // a placeholder's new key, last
-    boxes[7]["box"]["value"] = 7;              // saved now, though the file had it only in the text
+    boxes[7]["box"]["text"] = "slider @value 7";  // where the file set it
     boxes.erase(3);                            // the metro, and its two lines
     json& lines = expected["patcher"]["lines"];
     lines.erase(0);
     lines.erase(0);
     EXPECT_EQ(saved.doc.dump(1), expected.dump(1));
+}
+
+// An attribute the run changed must hold its new value once the saved file
+// is opened again, wherever the file had set it.
+TEST(RoundTrip, AChangedAttributeHoldsItsNewValueOnReopening) {
+    struct Case {
+        const char* name;
+        const char* fields;  // of the slider's box
+        const char* text;    // saved; empty: no text
+        const char* value;   // the saved "value" key; empty: none
+    };
+    const Case cases[] = {
+        {"set in the text", R"("maxclass": "newobj", "text": "slider @value 42")", "slider @value 7", ""},
+        {"the rest of the text as written", R"("maxclass": "newobj", "text": "slider  @value   42  @active 1 ")",
+         "slider  @value   7  @active 1 ", ""},
+        {"a pair without a value", R"("maxclass": "newobj", "text": "slider @value")", "slider @value 7", ""},
+        {"set twice in the text", R"("maxclass": "newobj", "text": "slider @value 1 @value 42")",
+         "slider @value 7 @value 7", ""},
+        {"in the text and as a key", R"("maxclass": "newobj", "text": "slider @value 42", "value": 42)",
+         "slider @value 7", "7"},
+        {"not in the text", R"("maxclass": "newobj", "text": "slider @valued 3")", "slider @valued 3", "7"},
+        {"a key of a UI box", R"("maxclass": "slider", "value": 42)", "", "7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tool::ScratchDir dir;
+        const auto patch =
+            dir.write("p.maxpat", std::string(R"({"patcher": {"boxes": [{"box": {"id": "obj-1", "varname": "sl", )") +
+                                      c.fields + "}}], \"lines\": []}}")
+                .string();
+        const auto saved = dir.file("saved.maxpat").string();
+        const auto change =
+            tool::run({"run", patch, "--events", dir.write("s.txt", "send sl set 7\n").string(), "--save", saved});
+        ASSERT_EQ(change.status, 0) << change.err;
+        const json box = json::parse(tool::read_file(saved))["patcher"]["boxes"][0]["box"];
+        EXPECT_EQ(box.value("text", std::string()), c.text);
+        EXPECT_EQ(box.contains("value") ? box["value"].dump() : std::string(), c.value);
+
+        const auto reopen = tool::run({"run", saved, "--events", dir.write("b.txt", "send sl bang\n").string()});
+        ASSERT_EQ(reopen.status, 0) << reopen.err;
+        EXPECT_EQ(tool::starting_with(reopen.out_lines(), "out").size(), 1u) << reopen.out;
+        for (const auto& line : tool::starting_with(reopen.out_lines(), "out")) {
+            EXPECT_EQ(tool::squeeze(line), "out sl 0 int 7");
+        }
+    }
+}
+
+// A name that is not UTF-8 can be traced but not written into JSON: the
+// run fails as any other would, and the file already there is left alone.
+TEST(RoundTrip, AValueTheFileCannotHoldFailsTheRunAndKeepsTheOldFile) {
+    for (const char* trace : {"text", "jsonl"}) {
+        SCOPED_TRACE(trace);
+        tool::ScratchDir dir;
+        const auto patch = dir.write("p.maxpat", R"({"patcher": {"boxes": [
+          {"box": {"id": "obj-1", "maxclass": "message", "varname": "m", "text": "1"}}], "lines": []}})");
+        const auto events = dir.write("s.txt", "rename m \xff\xfe\nsend obj-1 bang\n");
+        const auto out = dir.write("saved.maxpat", "old contents\n");
+        const auto r = tool::run(
+            {"run", patch.string(), "--events", events.string(), "--trace", trace, "--save", out.string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, out.string() + ": cannot write the patch: invalid UTF-8 byte at index 0: 0xFF\n");
+        EXPECT_NE(r.out.find("bang"), std::string::npos) << "the script ran to its end:\n" << r.out;
+        EXPECT_EQ(tool::read_file(out), "old contents\n");
+    }
 }
 
 TEST(RoundTrip, EveryRealPatchOpensRunsAndSavesBackEquivalent) {

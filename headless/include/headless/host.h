@@ -187,6 +187,8 @@ struct ClassInfo {
 
 struct HostOptions {
     std::vector<std::filesystem::path> search_path;
+    // Searched for files after the search path; never for modules.
+    std::vector<std::filesystem::path> file_path = {};
 };
 
 struct PatcherOptions {
@@ -207,6 +209,8 @@ public:
 
     // Modules are found by class name on the search path; files too.
     void add_search_path(const std::filesystem::path& folder);
+    // A folder searched for files only (after the search path), never for modules.
+    void add_file_path(const std::filesystem::path& folder);
     // Loads the module of a class and calls its ext_main, once, as the host
     // does when a patch first needs the class. False when not found.
     bool load_class(std::string_view class_name);
