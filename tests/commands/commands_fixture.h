@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/host_fixture.h"
@@ -66,4 +67,19 @@ public:
     static std::string unmatched_warning(const std::string& name) {
         return "there's currently no object with the scripting-name: " + name + " ";
     }
+};
+
+// The usual scene: a layer in front of a recorder named "knob", targeting it.
+class LayerOverRecorderTest : public CommandsTest {
+protected:
+    // Makes the scene; the caller settles it once it has placed the boxes.
+    void lay_out(headless::PatcherOptions options = {}) {
+        patcher = &new_patcher(std::move(options));
+        target = &add_box(*patcher, "recorder", "knob");
+        layer = &add_layer(*patcher, "knob");
+    }
+
+    headless::Patcher* patcher = nullptr;
+    headless::Box* target = nullptr;
+    headless::Box* layer = nullptr;
 };

@@ -5,14 +5,12 @@ using headless::Point;
 
 namespace {
 
-class CursorPositionTest : public CommandsTest {
+class CursorPositionTest : public LayerOverRecorderTest {
 protected:
     void SetUp() override {
-        CommandsTest::SetUp();
-        patcher = &new_patcher({.name = "pointer", .in_live = false, .views = 2});
-        target = &add_box(*patcher, "recorder", "knob");
+        LayerOverRecorderTest::SetUp();
+        lay_out({.name = "pointer", .in_live = false, .views = 2});
         target->set_rect({200, 150, 60, 40});
-        layer = &add_layer(*patcher, "knob");
         layer->set_rect({30, 40, 100, 80});
         settle();
     }
@@ -26,9 +24,6 @@ protected:
 
     static constexpr int start_x = 1;
     static constexpr int start_y = 2;
-    headless::Patcher* patcher = nullptr;
-    headless::Box* target = nullptr;
-    headless::Box* layer = nullptr;
 };
 
 struct RefusalCase {

@@ -5,13 +5,11 @@ using headless::Atoms;
 
 namespace {
 
-class SendTest : public CommandsTest {
+class SendTest : public LayerOverRecorderTest {
 protected:
     void SetUp() override {
-        CommandsTest::SetUp();
-        patcher = &new_patcher();
-        target = &add_box(*patcher, "recorder", "knob");
-        layer = &add_layer(*patcher, "knob");
+        LayerOverRecorderTest::SetUp();
+        lay_out();
         settle();
     }
     // What the target should have received: the view first where the call
@@ -21,9 +19,6 @@ protected:
         return values;
     }
 
-    headless::Patcher* patcher = nullptr;
-    headless::Box* target = nullptr;
-    headless::Box* layer = nullptr;
 };
 
 struct SendCase {

@@ -6,20 +6,15 @@ using headless::Atoms;
 
 namespace {
 
-class ThreadsTest : public CommandsTest {
+class ThreadsTest : public LayerOverRecorderTest {
 protected:
     void SetUp() override {
-        CommandsTest::SetUp();
-        patcher = &new_patcher({.name = "threads", .in_live = false, .views = 2});
-        target = &add_box(*patcher, "recorder", "knob");
+        LayerOverRecorderTest::SetUp();
+        lay_out({.name = "threads", .in_live = false, .views = 2});
         target->set_rect({100, 100, 30, 30});
-        layer = &add_layer(*patcher, "knob");
         layer->set_rect({10, 10, 20, 20});
         settle();
     }
-    headless::Patcher* patcher = nullptr;
-    headless::Box* target = nullptr;
-    headless::Box* layer = nullptr;
 };
 
 // A change a person could see, as a snapshot to compare before and after.

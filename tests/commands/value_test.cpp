@@ -13,18 +13,13 @@ constexpr int64_t i32_min = std::numeric_limits<int32_t>::min();
 constexpr int64_t i64_max = std::numeric_limits<int64_t>::max();
 constexpr int64_t i64_min = std::numeric_limits<int64_t>::min();
 
-class ValueTest : public CommandsTest {
+class ValueTest : public LayerOverRecorderTest {
 protected:
     void SetUp() override {
-        CommandsTest::SetUp();
-        patcher = &new_patcher();
-        target = &add_box(*patcher, "recorder", "knob");
-        layer = &add_layer(*patcher, "knob");
+        LayerOverRecorderTest::SetUp();
+        lay_out();
         settle();
     }
-    headless::Patcher* patcher = nullptr;
-    headless::Box* target = nullptr;
-    headless::Box* layer = nullptr;
 };
 
 struct AddCase {
