@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <ostream>
 
 #include "relay/relay_fixture.h"
 
@@ -24,6 +25,10 @@ struct EventCase {
     const char* relayed;     // the call a plain target receives
     const char* mt_relayed;  // the call a multitouch target receives
 };
+
+void PrintTo(const EventCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void nothing(Patcher&, View&) {}
 
