@@ -57,8 +57,15 @@ void zelvane_addtovalue(t_zelvane* x, t_symbol*, long argc, t_atom* argv) {
     }
     long count = 0;
     t_atom* value = nullptr;
-    object_getvalueof(x->target_object, &count, &value);
-    // Whatever the target answers, the array is ours to free.
+    // The target's own code answers, and may free us; the array is ours to
+    // free whatever it answers.
+    t_deferral_pin pin(x);
+    if (!layer_survives(pin, [&] { object_getvalueof(x->target_object, &count, &value); })) {
+        if (value) {
+            sysmem_freeptr(value);
+        }
+        return;
+    }
     if (count <= 0 || !value) {
         if (value) {
             sysmem_freeptr(value);
