@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr int outlet_count = 6;
+
 // One value on its way out of the layer.
 struct t_outlet_value {
     void* t_zelvane::*outlet;
@@ -96,7 +98,7 @@ bool run_event(t_zelvane* x, const t_event_steps& steps, const t_event& given) {
             continue;
         }
         heard = true;
-        t_outlet_value values[6];
+        t_outlet_value values[outlet_count];
         const int n = report_values(reports[i], values);
         for (int j = 0; j < n; ++j) {
             if (!layer_survives(pin, [&] { send_value(x, values[j]); })) {
