@@ -33,10 +33,9 @@ void apply_setcursorpos(t_zelvane* x, t_symbol* s, short argc, t_atom* argv) {
             object_error((t_object*)x, "there's no target object available");
             return;
         }
-        if (!resolve_lazily(x, 1) || !x->target_object) {
-            return;
+        if (t_object* target = command_target(x)) {
+            jmouse_setposition_box(view, target, px, py);
         }
-        jmouse_setposition_box(view, x->target_object, px, py);
     }
 }
 

@@ -1,52 +1,25 @@
 #include "commands/commands.h"
 #include "commands/select_view.h"
-#include "layer/module_state.h"
+#include "layer/deferral.h"
+#include "layer/events.h"
 #include "relay/relay_forms.h"
+#include "relay/skeleton.h"
 #include "target/binding.h"
 
 namespace {
 
-enum class t_send_form { pointer, wheel, focus, key };
-
-// One injectable event. Positions count from the event name at 0.
-struct t_send_row {
-    t_symbol* t_common_symbols_table::*common;  // null: the layer's own keyup
-    t_send_form form;
-    long min_argc;
-    const char* error;  // when fewer than min_argc
-    double absent_xy;   // x and y when not given
-};
-
-// In the order the names are compared.
-const t_send_row send_rows[] = {
-    {&t_common_symbols_table::s_mousedown, t_send_form::pointer, 1, nullptr, 0},
-    {&t_common_symbols_table::s_mouseup, t_send_form::pointer, 1, nullptr, 0},
-    {&t_common_symbols_table::s_mousedrag, t_send_form::pointer, 3, "missing args (drag pos)", 0},
-    {&t_common_symbols_table::s_mouseenter, t_send_form::pointer, 1, nullptr, 0},
-    // A leave at (0, 0) would land inside most targets.
-    {&t_common_symbols_table::s_mouseleave, t_send_form::pointer, 1, nullptr, -1},
-    {&t_common_symbols_table::s_mousemove, t_send_form::pointer, 3, "missing args (move pos)", 0},
-    {&t_common_symbols_table::s_mousewheel, t_send_form::wheel, 6,
-     "missing args (mousewheel pos_x pos_y mod inc_x inc_y)", 0},
-    {&t_common_symbols_table::s_mousedoubleclick, t_send_form::pointer, 1, nullptr, 0},
-    {&t_common_symbols_table::s_focusgained, t_send_form::focus, 1, nullptr, 0},
-    {&t_common_symbols_table::s_focuslost, t_send_form::focus, 1, nullptr, 0},
-    {&t_common_symbols_table::s_mousedragdelta, t_send_form::pointer, 3, "missing args (drag delta)", 0},
-    {&t_common_symbols_table::s_key, t_send_form::key, 2, "missing args", 0},
-    {nullptr, t_send_form::key, 2, "missing args", 0},
-};
-
-t_symbol* send_row_symbol(const t_send_row& row) {
-    return row.common ? zelvane_common->*row.common : zelvane_sym.keyup;
-}
-
-const t_send_row* send_find_row(t_symbol* event) {
-    for (const t_send_row& row : send_rows) {
-        if (send_row_symbol(row) == event) {
-            return &row;
-        }
+// How many atoms, from the event name on, a kind's injection reads.
+short atoms_read(t_event_form form) {
+    switch (form) {
+    case t_event_form::pointer:
+    case t_event_form::key:
+        return 4;
+    case t_event_form::wheel:
+        return 6;
+    case t_event_form::focus:
+        break;
     }
-    return nullptr;
+    return 1;
 }
 
 double float_at(long argc, const t_atom* argv, long i, double absent) {
@@ -57,10 +30,49 @@ int32_t int_at(long argc, const t_atom* argv, long i) {
     return i < argc ? (int32_t)atom_getlong(argv + i) : 0;
 }
 
-void send_event(t_zelvane* x, t_object* target, t_symbol* event, const t_send_row& row, long argc,
-                const t_atom* argv) {
-    if (argc < row.min_argc) {
-        object_error((t_object*)x, "%s", row.error);
+// The event as the values after its name give it, absent ones defaulted.
+// Positions follow the outlets of a report: 1 is x or the key code, 2 is y
+// or the text character, 3 the modifiers.
+t_event injected(e_event_kind kind, t_object* view, long argc, const t_atom* argv) {
+    const t_event_row& row = event_row(kind);
+    t_event e = {.kind = kind, .view = view};
+    switch (row.form) {
+    case t_event_form::pointer:
+        e.pt = {float_at(argc, argv, 1, row.send.absent_xy), float_at(argc, argv, 2, row.send.absent_xy)};
+        e.modifiers = int_at(argc, argv, 3);
+        break;
+    case t_event_form::wheel:
+        e.pt = {atom_getfloat(argv + 1), atom_getfloat(argv + 2)};
+        e.modifiers = (int32_t)atom_getlong(argv + 3);
+        e.dx = atom_getfloat(argv + 4);
+        e.dy = atom_getfloat(argv + 5);
+        break;
+    case t_event_form::key:
+        e.keycode = int_at(argc, argv, 1);
+        e.textcharacter = int_at(argc, argv, 2);
+        e.modifiers = int_at(argc, argv, 3);
+        break;
+    case t_event_form::focus:
+        break;
+    }
+    return e;
+}
+
+// On the main thread: the target's own handler runs here.
+void send_injected(t_zelvane* x, t_symbol* s, short argc, t_atom* argv) {
+    const t_event_row* row = event_row_named(s);
+    if (!row) {
+        return;
+    }
+    t_object* target = command_target(x);
+    if (!target) {
+        if (x->target_name == zelvane_common->s_nothing) {
+            object_error((t_object*)x, "there's no target object specified");
+        }
+        return;
+    }
+    if (argc < row->send.min_argc) {
+        object_error((t_object*)x, "%s", row->send.error);
         return;
     }
     t_object* view = select_view(x, nullptr);
@@ -69,26 +81,8 @@ void send_event(t_zelvane* x, t_object* target, t_symbol* event, const t_send_ro
         object_error((t_object*)x, "problem getting the patcherview");
         return;
     }
-    switch (row.form) {
-    case t_send_form::pointer: {
-        t_pt pt = {float_at(argc, argv, 1, row.absent_xy), float_at(argc, argv, 2, row.absent_xy)};
-        relay_direct(target, event, view, pt, int_at(argc, argv, 3));
-        break;
-    }
-    case t_send_form::wheel: {
-        t_pt pt = {atom_getfloat(argv + 1), atom_getfloat(argv + 2)};
-        relay_direct_wheel(target, event, view, pt, (int32_t)atom_getlong(argv + 3), atom_getfloat(argv + 4),
-                           atom_getfloat(argv + 5));
-        break;
-    }
-    case t_send_form::focus:
-        relay_focus(target, event, view);
-        break;
-    case t_send_form::key:
-        // The host's key order, not the positions' order.
-        relay_key(target, event, view, int_at(argc, argv, 1), int_at(argc, argv, 3), int_at(argc, argv, 2));
-        break;
-    }
+    // Injection never takes the multitouch form.
+    relay_in_form(target, injected((e_event_kind)(row - zelvane_events), view, argc, argv), false);
 }
 
 }  // namespace
@@ -105,16 +99,19 @@ void zelvane_send(t_zelvane* x, t_symbol*, long argc, t_atom* argv) {
         object_error((t_object*)x, "send: the first argument must be a message name");
         return;
     }
-    if (!resolve_lazily(x, 1)) {
+    const t_event_row* row = event_row_named(event);
+    if (row && row->send.min_argc > 0) {
+        // A target's UI handler belongs to the main thread: there it runs at
+        // once, from any other it waits in the queue with what it reads.
+        const short kept = (short)(argc < atoms_read(row->form) ? argc : atoms_read(row->form));
+        defer_guarded<send_injected>(x, event, kept, argv);
         return;
     }
-    t_object* target = x->target_object;
+    t_object* target = command_target(x);
     if (!target) {
-        object_error((t_object*)x, "there's no target object specified");
-        return;
-    }
-    if (const t_send_row* row = send_find_row(event)) {
-        send_event(x, target, event, *row, argc, argv);
+        if (x->target_name == zelvane_common->s_nothing) {
+            object_error((t_object*)x, "there's no target object specified");
+        }
         return;
     }
     object_method_typed(target, event, argc - 1, argc > 1 ? argv + 1 : nullptr, nullptr);

@@ -1,5 +1,6 @@
 #include "commands/commands.h"
 #include "layer/module_state.h"
+#include "relay/skeleton.h"
 
 namespace {
 
@@ -14,7 +15,14 @@ const char* yes_no(bool yes) {
 void targetinfo_value(t_zelvane* x, t_object* target) {
     long count = 0;
     t_atom* value = nullptr;
-    object_getvalueof(target, &count, &value);
+    // The target's own code answers, and may free us.
+    t_deferral_pin pin(x);
+    if (!layer_survives(pin, [&] { object_getvalueof(target, &count, &value); })) {
+        if (value) {
+            sysmem_freeptr(value);
+        }
+        return;
+    }
     if (count <= 0 || !value) {
         if (value) {
             sysmem_freeptr(value);

@@ -2,6 +2,7 @@
 
 #include "commands/commands.h"
 #include "layer/module_state.h"
+#include "relay/skeleton.h"
 #include "target/binding.h"
 
 namespace {
@@ -13,7 +14,7 @@ bool value_target_ready(t_zelvane* x, const char* nameless_error) {
         object_error((t_object*)x, "%s", nameless_error);
         return false;
     }
-    return resolve_lazily(x, 1) && x->target_object;
+    return command_target(x) != nullptr;
 }
 
 bool fits_32(t_atom_long v) {
@@ -38,7 +39,13 @@ void zelvane_setvalue(t_zelvane* x, t_symbol*, long argc, t_atom* argv) {
     if (argc < 0) {
         argc = 0;
     }
-    if (object_setvalueof(x->target_object, argc, argv) != MAX_ERR_NONE) {
+    // The target's new value runs the patch below it, which may free us.
+    t_deferral_pin pin(x);
+    t_max_err err = MAX_ERR_NONE;
+    if (!layer_survives(pin, [&] { err = object_setvalueof(x->target_object, argc, argv); })) {
+        return;
+    }
+    if (err != MAX_ERR_NONE) {
         object_error((t_object*)x,
                      "error setting value of the target object (it needs to support the setvalueof interface)");
     }
@@ -50,8 +57,15 @@ void zelvane_addtovalue(t_zelvane* x, t_symbol*, long argc, t_atom* argv) {
     }
     long count = 0;
     t_atom* value = nullptr;
-    object_getvalueof(x->target_object, &count, &value);
-    // Whatever the target answers, the array is ours to free.
+    // The target's own code answers, and may free us; the array is ours to
+    // free whatever it answers.
+    t_deferral_pin pin(x);
+    if (!layer_survives(pin, [&] { object_getvalueof(x->target_object, &count, &value); })) {
+        if (value) {
+            sysmem_freeptr(value);
+        }
+        return;
+    }
     if (count <= 0 || !value) {
         if (value) {
             sysmem_freeptr(value);

@@ -33,7 +33,7 @@ void deferral_guard_release(t_deferral_guard* guard) {
     std::atomic_ref<t_zelvane*>(guard->owner).store(nullptr);
     // The owner is gone, so nothing adds work any more; the last pending
     // call, or this call when none is pending, frees the guard.
-    if (pending_of(guard).fetch_add(0) == 0) {
+    if (pending_of(guard).load() == 0) {
         object_free(guard);
     }
 }

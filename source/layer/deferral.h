@@ -29,6 +29,29 @@ t_zelvane* deferral_guard_enter(t_deferral_guard* guard);
 void deferral_guard_leave(t_deferral_guard* guard);
 void deferral_guard_add_pending(t_deferral_guard* guard);
 
+// Holds the guard for the length of one call: patch code that the call runs
+// may free the layer, and the guard then still tells so.
+struct t_deferral_pin {
+    explicit t_deferral_pin(t_zelvane* x) : layer(x), guard(x->guard) {
+        if (guard) {
+            deferral_guard_add_pending(guard);
+        }
+    }
+    ~t_deferral_pin() {
+        if (guard) {
+            deferral_guard_leave(guard);
+        }
+    }
+    t_deferral_pin(const t_deferral_pin&) = delete;
+    t_deferral_pin& operator=(const t_deferral_pin&) = delete;
+
+    // The layer, or null once it has been freed.
+    t_zelvane* owner() const { return guard ? deferral_guard_enter(guard) : layer; }
+
+    t_zelvane* layer;
+    t_deferral_guard* guard;
+};
+
 template <t_zelvane_deferred F>
 void deferred_trampoline(t_deferral_guard* guard, t_symbol* s, short argc, t_atom* argv) {
     if (t_zelvane* x = deferral_guard_enter(guard)) {

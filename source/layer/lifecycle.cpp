@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "layer/deferral.h"
+#include "layer/events.h"
 #include "layer/module_state.h"
 #include "target/binding.h"
 
@@ -24,17 +25,9 @@ void clear_fields(t_zelvane* x) {
 void write_defaults(t_zelvane* x) {
     x->target_object = nullptr;
     x->target_name = zelvane_common->s_nothing;
-    char* switches[] = {
-        &x->pass_mousedown,   &x->pass_mousedrag,       &x->pass_mouseup,         &x->pass_mouseenter,
-        &x->pass_mouseleave,  &x->pass_mousemove,       &x->pass_mousedoubleclick, &x->pass_mousewheel,
-        &x->pass_focusgained, &x->pass_focuslost,       &x->pass_key,             &x->pass_keyup,
-        &x->out_mousedown,    &x->out_mousedrag,        &x->out_mouseup,          &x->out_mouseenter,
-        &x->out_mouseleave,   &x->out_mousemove,        &x->out_mousedoubleclick, &x->out_mousewheel,
-        &x->out_focusgained,  &x->out_focuslost,        &x->out_mousedragdelta,   &x->out_key,
-        &x->out_keyup,
-    };
-    for (char* on : switches) {
-        *on = 1;
+    for (const t_event_row& row : zelvane_events) {
+        switch_set(x, row.pass, 1);
+        switch_set(x, row.out, 1);
     }
     x->last_hover = {-32000.0, -32000.0};
     x->ignorewheel = 0;
@@ -96,10 +89,10 @@ void* zelvane_new(t_symbol* s, long argc, t_atom* argv) {
     // Nothing reads mode after the box is made.
     object_attr_setdisabled((t_object*)x, zelvane_common->s_mode, 1);
 
-    if (object_obex_lookup(x, gensym("#P"), &x->patcher) != MAX_ERR_NONE) {
+    if (object_obex_lookup(x, zelvane_sym.patcher_key, &x->patcher) != MAX_ERR_NONE) {
         return abandon(x, "failed to get the patcher containing this object");
     }
-    if (object_obex_lookup(x, gensym("#B"), &x->own_box) != MAX_ERR_NONE) {
+    if (object_obex_lookup(x, zelvane_sym.box_key, &x->own_box) != MAX_ERR_NONE) {
         return abandon(x, "failed to get the box containing this object");
     }
 

@@ -23,6 +23,9 @@ struct t_zelvane_symbols {
     t_symbol* cursor_target;
     t_symbol* ignorewheel;
     t_symbol* isinlive;
+    t_symbol* boxcontextmenu;
+    t_symbol* patcher_key;  // "#P"
+    t_symbol* box_key;      // "#B"
 };
 
 extern t_common_symbols_table* zelvane_common;

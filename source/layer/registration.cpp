@@ -2,9 +2,11 @@
 // symbols the handlers compare against.
 #include <cstddef>
 #include <cstdio>
+#include <iterator>
 
 #include "commands/commands.h"
 #include "layer/deferral.h"
+#include "layer/events.h"
 #include "layer/host_method.h"
 #include "layer/lifecycle.h"
 #include "layer/module_state.h"
@@ -24,23 +26,15 @@ struct MessageRow {
     short form;  // A_NOTHING: the handler takes the record alone
 };
 
-// The host dispatches in this order of addition; keep it.
-const MessageRow messages[] = {
+// The host dispatches in this order of addition; keep it. The event
+// handlers come between these two lists, from the event table.
+const MessageRow messages_before_events[] = {
     {"notify", as_method(zelvane_notify), A_CANT},
     {"bang", as_method(zelvane_bang), A_NOTHING},
     {"assist", as_method(zelvane_assist), A_CANT},
-    {"mousedown", as_method(zelvane_mousedown), A_CANT},
-    {"mousedrag", as_method(zelvane_mousedrag), A_CANT},
-    {"mouseup", as_method(zelvane_mouseup), A_CANT},
-    {"mouseenter", as_method(zelvane_mouseenter), A_CANT},
-    {"mouseleave", as_method(zelvane_mouseleave), A_CANT},
-    {"mousemove", as_method(zelvane_mousemove), A_CANT},
-    {"mousedoubleclick", as_method(zelvane_mousedoubleclick), A_CANT},
-    {"focusgained", as_method(zelvane_focusgained), A_CANT},
-    {"focuslost", as_method(zelvane_focuslost), A_CANT},
-    {"mousedragdelta", as_method(zelvane_mousedragdelta), A_CANT},
-    {"key", as_method(zelvane_key), A_CANT},
-    {"keyup", as_method(zelvane_keyup), A_CANT},
+};
+
+const MessageRow messages_after_events[] = {
     {"addtovalue", as_method(zelvane_addtovalue), A_GIMME},
     {"setvalue", as_method(zelvane_setvalue), A_GIMME},
     {"send", as_method(zelvane_send), A_GIMME},
@@ -75,38 +69,15 @@ struct AttrRow {
 
 #define FIELD(f) (long)offsetof(t_zelvane, f)
 
-// In order of addition. Order numbers 1, 2, 13, 29 and 30 are left free.
-const AttrRow attributes[] = {
+// Added before the event switches.
+const AttrRow head_attributes[] = {
     {"mode", false, FIELD(mode), nullptr, "operation mode, set at object creation", Group::none, 0, nullptr},
     {"target", true, FIELD(target_atom), "text", "scripting name of target object", Group::none, 0,
      as_method(zelvane_target_set)},
-    {"pass_mouseup", false, FIELD(pass_mouseup), "onoff", "to target object", Group::pass, 3, nullptr},
-    {"pass_mousedown", false, FIELD(pass_mousedown), "onoff", "to target object", Group::pass, 4, nullptr},
-    {"pass_mousedrag", false, FIELD(pass_mousedrag), "onoff", "or mousedragdelta to target object", Group::pass, 5,
-     nullptr},
-    {"pass_mouseenter", false, FIELD(pass_mouseenter), "onoff", "to target object", Group::pass, 6, nullptr},
-    {"pass_mouseleave", false, FIELD(pass_mouseleave), "onoff", "to target object", Group::pass, 7, nullptr},
-    {"pass_mousemove", false, FIELD(pass_mousemove), "onoff", "to target object", Group::pass, 8, nullptr},
-    {"pass_mousedoubleclick", false, FIELD(pass_mousedoubleclick), "onoff", "to target object", Group::pass, 9,
-     nullptr},
-    {"pass_mousewheel", false, FIELD(pass_mousewheel), "onoff", "to target object", Group::pass, 10, nullptr},
-    {"pass_focusgained", false, FIELD(pass_focusgained), "onoff", "to target object", Group::pass, 11, nullptr},
-    {"pass_focuslost", false, FIELD(pass_focuslost), "onoff", "to target object", Group::pass, 12, nullptr},
-    {"pass_key", false, FIELD(pass_key), "onoff", "to target object", Group::pass, 14, nullptr},
-    {"pass_keyup", false, FIELD(pass_keyup), "onoff", "to target object", Group::pass, 15, nullptr},
-    {"out_mouseup", false, FIELD(out_mouseup), "onoff", "to outlet", Group::output, 16, nullptr},
-    {"out_mousedown", false, FIELD(out_mousedown), "onoff", "to outlet", Group::output, 17, nullptr},
-    {"out_mousedrag", false, FIELD(out_mousedrag), "onoff", "to outlet", Group::output, 18, nullptr},
-    {"out_mouseenter", false, FIELD(out_mouseenter), "onoff", "to outlet", Group::output, 19, nullptr},
-    {"out_mouseleave", false, FIELD(out_mouseleave), "onoff", "to outlet", Group::output, 20, nullptr},
-    {"out_mousemove", false, FIELD(out_mousemove), "onoff", "to outlet", Group::output, 21, nullptr},
-    {"out_mousedoubleclick", false, FIELD(out_mousedoubleclick), "onoff", "to outlet", Group::output, 22, nullptr},
-    {"out_mousewheel", false, FIELD(out_mousewheel), "onoff", "to outlet", Group::output, 23, nullptr},
-    {"out_focusgained", false, FIELD(out_focusgained), "onoff", "to outlet", Group::output, 24, nullptr},
-    {"out_focuslost", false, FIELD(out_focuslost), "onoff", "to outlet", Group::output, 25, nullptr},
-    {"out_mousedragdelta", false, FIELD(out_mousedragdelta), "onoff", "to outlet", Group::output, 26, nullptr},
-    {"out_key", false, FIELD(out_key), "onoff", "to outlet", Group::output, 27, nullptr},
-    {"out_keyup", false, FIELD(out_keyup), "onoff", "to outlet", Group::output, 28, nullptr},
+};
+
+// Added after them.
+const AttrRow option_attributes[] = {
     {"ignorewheel", false, FIELD(ignorewheel), "onoff", "ignore mousewheel input", Group::options, 34,
      as_method(zelvane_ignorewheel_set)},
     {"draghide", false, FIELD(draghide), "onoff", "hide and freeze cursor while dragging", Group::options, 31,
@@ -135,13 +106,67 @@ const char* group_name(Group group) {
     return nullptr;
 }
 
+void add_message(t_class* c, const MessageRow& row) {
+    if (row.form == A_NOTHING) {
+        class_addmethod(c, row.handler, row.name, 0);
+    } else {
+        class_addmethod(c, row.handler, row.name, (int)row.form, 0);
+    }
+}
+
 void add_messages(t_class* c) {
-    for (const MessageRow& row : messages) {
-        if (row.form == A_NOTHING) {
-            class_addmethod(c, row.handler, row.name, 0);
-        } else {
-            class_addmethod(c, row.handler, row.name, (int)row.form, 0);
+    for (const MessageRow& row : messages_before_events) {
+        add_message(c, row);
+    }
+    for (const t_event_row& row : zelvane_events) {
+        if (!row.on_instance) {
+            add_message(c, {row.name, row.handler, A_CANT});
         }
+    }
+    for (const MessageRow& row : messages_after_events) {
+        add_message(c, row);
+    }
+}
+
+// Every attribute in order of addition, written once at load.
+constexpr size_t attribute_capacity =
+    std::size(head_attributes) + 2 * EVENT_KIND_COUNT + std::size(option_attributes);
+AttrRow attributes[attribute_capacity];
+size_t attribute_count = 0;
+
+void list_attribute(const AttrRow& row) {
+    attributes[attribute_count++] = row;
+}
+
+// A group of switches is added by inspector order; a kind that follows
+// another kind's switch adds none.
+void list_switches(t_event_switch t_event_row::*which, Group group) {
+    int last = 0;
+    for (;;) {
+        const t_event_switch* next = nullptr;
+        for (const t_event_row& row : zelvane_events) {
+            const t_event_switch& s = row.*which;
+            if (s.attribute && s.order > last && (!next || s.order < next->order)) {
+                next = &s;
+            }
+        }
+        if (!next) {
+            return;
+        }
+        list_attribute({next->attribute, false, (long)next->offset, "onoff", next->label, group, next->order, nullptr});
+        last = next->order;
+    }
+}
+
+void list_attributes() {
+    attribute_count = 0;
+    for (const AttrRow& row : head_attributes) {
+        list_attribute(row);
+    }
+    list_switches(&t_event_row::pass, Group::pass);
+    list_switches(&t_event_row::out, Group::output);
+    for (const AttrRow& row : option_attributes) {
+        list_attribute(row);
     }
 }
 
@@ -162,7 +187,8 @@ void add_attribute(t_class* c, const AttrRow& row) {
 
 // A group's category is set once its last member exists.
 void set_category(t_class* c, Group group) {
-    for (const AttrRow& row : attributes) {
+    for (size_t i = 0; i < attribute_count; ++i) {
+        const AttrRow& row = attributes[i];
         if (row.group == group) {
             class_attr_addattr_parse(c, row.name, "category", zelvane_common->s_symbol, 0, str_tr(group_name(group)));
         }
@@ -170,12 +196,13 @@ void set_category(t_class* c, Group group) {
 }
 
 bool ends_group(size_t i) {
-    const size_t count = sizeof(attributes) / sizeof(attributes[0]);
-    return attributes[i].group != Group::none && (i + 1 == count || attributes[i + 1].group != attributes[i].group);
+    return attributes[i].group != Group::none &&
+           (i + 1 == attribute_count || attributes[i + 1].group != attributes[i].group);
 }
 
 void add_attributes(t_class* c) {
-    for (size_t i = 0; i < sizeof(attributes) / sizeof(attributes[0]); ++i) {
+    list_attributes();
+    for (size_t i = 0; i < attribute_count; ++i) {
         add_attribute(c, attributes[i]);
         if (ends_group(i)) {
             set_category(c, attributes[i].group);
@@ -184,7 +211,8 @@ void add_attributes(t_class* c) {
 }
 
 void set_order_numbers(t_class* c) {
-    for (const AttrRow& row : attributes) {
+    for (size_t i = 0; i < attribute_count; ++i) {
+        const AttrRow& row = attributes[i];
         if (row.order > 0) {
             char text[16];
             snprintf(text, sizeof text, "%d", row.order);
@@ -221,6 +249,9 @@ void intern_symbols() {
     zelvane_sym.cursor_target = gensym("cursor_target");
     zelvane_sym.ignorewheel = gensym("ignorewheel");
     zelvane_sym.isinlive = gensym("isinlive");
+    zelvane_sym.boxcontextmenu = gensym("boxcontextmenu");
+    zelvane_sym.patcher_key = gensym("#P");
+    zelvane_sym.box_key = gensym("#B");
 }
 
 }  // namespace

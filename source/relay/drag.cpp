@@ -1,69 +1,64 @@
-#include "layer/module_state.h"
 #include "relay/handlers.h"
-#include "relay/relay_forms.h"
-#include "relay/report.h"
-#include "target/binding.h"
+#include "relay/skeleton.h"
 
 namespace {
 
-// Both drag handlers relay alike: the movement in drag-delta relay (it has
-// no multitouch form), else the position.
-void relay_drag(t_zelvane* x, t_object* target, t_object* patcherview, t_pt position, t_pt movement,
-                int32_t modifiers) {
-    const int32_t relayed = x->force_shift_drag ? (modifiers | eShiftKey) : modifiers;
-    t_relay_scope relaying(x);
-    if (x->dragdelta) {
-        relay_direct(target, zelvane_common->s_mousedragdelta, patcherview, movement, relayed);
-    } else {
-        relay_pointer(x, target, zelvane_sym.mt_mousedrag, zelvane_common->s_mousedrag, patcherview, position,
-                      relayed);
+t_event report_at(const t_event& e, e_event_kind kind, t_pt pt) {
+    t_event r = e;
+    r.kind = kind;
+    r.pt = pt;
+    return r;
+}
+
+// drag_pos holds the previous position (or the press) while the movement
+// is tracked. The movement is kept in the event rather than in drag_pos, so
+// a report that switches tracking on or off cannot mix positions and
+// movements.
+int drag_before(t_zelvane* x, t_event& e, t_event* reports) {
+    e.tracking = x->dragdelta || x->out_mousedragdelta;
+    e.movement = {e.pt.x - x->drag_pos.x, e.pt.y - x->drag_pos.y};
+    reports[0] = report_at(e, EVENT_KIND_MOUSEDRAG, e.pt);
+    reports[1] = report_at(e, EVENT_KIND_MOUSEDRAGDELTA, e.movement);
+    return 2;
+}
+
+t_event drag_relay(const t_zelvane* x, const t_event& e) {
+    return drag_relayed(x, e, e.pt);
+}
+
+void drag_after(t_zelvane* x, const t_event& e, bool) {
+    if (e.tracking || x->dragdelta || x->out_mousedragdelta) {
+        x->drag_pos = e.pt;
     }
 }
+
+// Drag-delta mode freezes the pointer, so rebuild the position it would
+// have from the movements, wherever a position is wanted.
+int dragdelta_before(t_zelvane* x, t_event& e, t_event* reports) {
+    e.movement = e.pt;
+    if (!x->dragdelta || x->out_mousedrag) {
+        x->drag_pos.x += e.movement.x;
+        x->drag_pos.y += e.movement.y;
+    }
+    reports[0] = report_at(e, EVENT_KIND_MOUSEDRAG, x->drag_pos);
+    reports[1] = report_at(e, EVENT_KIND_MOUSEDRAGDELTA, e.movement);
+    return 2;
+}
+
+t_event dragdelta_relay(const t_zelvane* x, const t_event& e) {
+    return drag_relayed(x, e, x->drag_pos);
+}
+
+const t_event_steps drag_steps = {true, drag_before, drag_relay, nullptr, drag_after};
+const t_event_steps dragdelta_steps = {true, dragdelta_before, dragdelta_relay, nullptr, nullptr};
 
 }  // namespace
 
 void zelvane_mousedrag(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers) {
-    if (relay_in_progress(x) || !resolve_lazily(x, x->pass_mousedrag)) {
-        return;
-    }
-    // drag_pos holds the previous position (or the press) while the movement
-    // is tracked. The movement is kept here rather than in drag_pos, so a
-    // report that switches tracking on or off cannot mix positions and
-    // movements.
-    const bool tracking = x->dragdelta || x->out_mousedragdelta;
-    const t_pt movement = {pt.x - x->drag_pos.x, pt.y - x->drag_pos.y};
-
-    if (x->out_mousedrag) {
-        report_event(x, EVENT_MOUSEDRAG, pt, modifiers);
-    }
-    if (x->out_mousedragdelta) {
-        report_event(x, EVENT_MOUSEDRAGDELTA, movement, modifiers);
-    }
-    if (t_object* target = relay_target(x, x->pass_mousedrag)) {
-        relay_drag(x, target, patcherview, pt, movement, modifiers);
-    }
-    if (tracking || x->dragdelta || x->out_mousedragdelta) {
-        x->drag_pos = pt;
-    }
+    run_event(x, drag_steps, {.kind = EVENT_KIND_MOUSEDRAG, .view = patcherview, .pt = pt, .modifiers = modifiers});
 }
 
 void zelvane_mousedragdelta(t_zelvane* x, t_object* patcherview, t_pt movement, int32_t modifiers) {
-    if (relay_in_progress(x) || !resolve_lazily(x, x->pass_mousedrag)) {
-        return;
-    }
-    // Drag-delta mode freezes the pointer, so rebuild the position it would
-    // have from the movements, wherever a position is wanted.
-    if (!x->dragdelta || x->out_mousedrag) {
-        x->drag_pos.x += movement.x;
-        x->drag_pos.y += movement.y;
-    }
-    if (x->out_mousedrag) {
-        report_event(x, EVENT_MOUSEDRAG, x->drag_pos, modifiers);
-    }
-    if (x->out_mousedragdelta) {
-        report_event(x, EVENT_MOUSEDRAGDELTA, movement, modifiers);
-    }
-    if (t_object* target = relay_target(x, x->pass_mousedrag)) {
-        relay_drag(x, target, patcherview, x->drag_pos, movement, modifiers);
-    }
+    run_event(x, dragdelta_steps,
+              {.kind = EVENT_KIND_MOUSEDRAGDELTA, .view = patcherview, .pt = movement, .modifiers = modifiers});
 }

@@ -1,65 +1,47 @@
-#include "layer/module_state.h"
 #include "relay/handlers.h"
-#include "relay/relay_forms.h"
-#include "relay/report.h"
-#include "target/binding.h"
+#include "relay/skeleton.h"
+
+namespace {
+
+// Also when nothing was reported or relayed: the next move compares with it.
+void enter_after(t_zelvane* x, const t_event& e, bool) {
+    x->last_hover = e.pt;
+}
+
+// A move is reported only where the pointer has not been seen yet; a NaN on
+// either side compares unequal, so such a move is reported.
+int move_before(t_zelvane* x, t_event& e, t_event* reports) {
+    if (!x->out_mousemove) {
+        return 0;
+    }
+    if (e.pt.x == x->last_hover.x && e.pt.y == x->last_hover.y) {
+        return 0;
+    }
+    x->last_hover = e.pt;
+    reports[0] = e;
+    return 1;
+}
+
+const t_event_steps enter_steps = {true, nullptr, nullptr, nullptr, enter_after};
+const t_event_steps plain_steps = {true, nullptr, nullptr, nullptr, nullptr};
+// Moves never look the target up: they come too often for a warning each.
+const t_event_steps move_steps = {false, move_before, nullptr, nullptr, nullptr};
+
+}  // namespace
 
 void zelvane_mouseenter(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers) {
-    if (relay_in_progress(x) || !resolve_lazily(x, x->pass_mouseenter)) {
-        return;
-    }
-    if (x->out_mouseenter) {
-        report_event(x, EVENT_MOUSEENTER, pt, modifiers);
-    }
-    if (t_object* target = relay_target(x, x->pass_mouseenter)) {
-        t_relay_scope relaying(x);
-        relay_pointer(x, target, zelvane_sym.mt_mouseenter, zelvane_common->s_mouseenter, patcherview, pt, modifiers);
-    }
-    // Also when nothing was reported or relayed: the next move compares with it.
-    x->last_hover = pt;
+    run_event(x, enter_steps, {.kind = EVENT_KIND_MOUSEENTER, .view = patcherview, .pt = pt, .modifiers = modifiers});
 }
 
 void zelvane_mouseleave(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers) {
-    if (relay_in_progress(x) || !resolve_lazily(x, x->pass_mouseleave)) {
-        return;
-    }
-    if (x->out_mouseleave) {
-        report_event(x, EVENT_MOUSELEAVE, pt, modifiers);
-    }
-    if (t_object* target = relay_target(x, x->pass_mouseleave)) {
-        t_relay_scope relaying(x);
-        relay_pointer(x, target, zelvane_sym.mt_mouseleave, zelvane_common->s_mouseleave, patcherview, pt, modifiers);
-    }
+    run_event(x, plain_steps, {.kind = EVENT_KIND_MOUSELEAVE, .view = patcherview, .pt = pt, .modifiers = modifiers});
 }
 
 void zelvane_mousemove(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers) {
-    // Moves never look the target up: they come too often for a warning each.
-    if (relay_in_progress(x)) {
-        return;
-    }
-    if (x->out_mousemove) {
-        // A NaN on either side compares unequal, so such a move is reported.
-        const bool same = pt.x == x->last_hover.x && pt.y == x->last_hover.y;
-        if (!same) {
-            x->last_hover = pt;
-            report_event(x, EVENT_MOUSEMOVE, pt, modifiers);
-        }
-    }
-    if (t_object* target = relay_target(x, x->pass_mousemove)) {
-        t_relay_scope relaying(x);
-        relay_direct(target, zelvane_common->s_mousemove, patcherview, pt, modifiers);
-    }
+    run_event(x, move_steps, {.kind = EVENT_KIND_MOUSEMOVE, .view = patcherview, .pt = pt, .modifiers = modifiers});
 }
 
 void zelvane_mousedoubleclick(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers) {
-    if (relay_in_progress(x) || !resolve_lazily(x, x->pass_mousedoubleclick)) {
-        return;
-    }
-    if (x->out_mousedoubleclick) {
-        report_event(x, EVENT_MOUSEDOUBLECLICK, pt, modifiers);
-    }
-    if (t_object* target = relay_target(x, x->pass_mousedoubleclick)) {
-        t_relay_scope relaying(x);
-        relay_direct(target, zelvane_common->s_mousedoubleclick, patcherview, pt, modifiers);
-    }
+    run_event(x, plain_steps,
+              {.kind = EVENT_KIND_MOUSEDOUBLECLICK, .view = patcherview, .pt = pt, .modifiers = modifiers});
 }

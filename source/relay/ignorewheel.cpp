@@ -1,5 +1,5 @@
 #include "layer/deferral.h"
-#include "layer/host_method.h"
+#include "layer/events.h"
 #include "layer/module_state.h"
 #include "relay/handlers.h"
 
@@ -23,9 +23,10 @@ t_max_err zelvane_ignorewheel_set(t_zelvane* x, t_object*, long argc, t_atom* ar
 // The stored byte decides, as it is when this runs: a queued call must not
 // undo a newer setting, and 256 stored as 0 means the wheel is taken.
 void apply_ignorewheel(t_zelvane* x, t_symbol*, short, t_atom*) {
+    const t_event_row& wheel = event_row(EVENT_KIND_MOUSEWHEEL);
     if (x->ignorewheel) {
-        object_deletemethod(x, zelvane_common->s_mousewheel);
+        object_deletemethod(x, event_symbol(wheel));
     } else {
-        object_addmethod(x, as_method(zelvane_mousewheel), "mousewheel", A_CANT, 0);
+        object_addmethod(x, wheel.handler, wheel.name, A_CANT, 0);
     }
 }

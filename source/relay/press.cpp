@@ -1,26 +1,34 @@
 #include "layer/deferral.h"
-#include "layer/module_state.h"
 #include "relay/handlers.h"
-#include "relay/relay_forms.h"
-#include "relay/report.h"
-#include "target/binding.h"
+#include "relay/skeleton.h"
 
 namespace {
 
+int press_before(t_zelvane* x, t_event& e, t_event* reports) {
+    x->drag_pos = e.pt;
+    reports[0] = e;
+    return 1;
+}
+
 // Inside Live the layer finishes the click for the target as a click on it
 // would end: its context menu on the right button, then the focus, which
-// waits until the press has been handled.
-void live_press_steps(t_zelvane* x, t_object* patcherview, int32_t modifiers) {
-    // The target's own press handler has just run and may have freed or
-    // re-targeted it.
-    t_object* target = x->target_object;
-    if ((modifiers & eRightButton) && target) {
-        object_method(target, gensym("boxcontextmenu"), patcherview);
+// waits until the press has been handled. The target's own press handler
+// has just run and may have freed or re-targeted it.
+void press_context_menu(t_zelvane* x, const t_event& e) {
+    if (x->in_live && (e.modifiers & eRightButton) && x->target_object) {
+        object_method(x->target_object, zelvane_sym.boxcontextmenu, e.view);
     }
-    t_atom view;
-    atom_setobj(&view, patcherview);
-    defer_low_guarded<focus_target>(x, nullptr, 1, &view);
 }
+
+void press_after(t_zelvane* x, const t_event& e, bool relayed) {
+    if (relayed && x->in_live) {
+        t_atom view;
+        atom_setobj(&view, e.view);
+        defer_low_guarded<focus_target>(x, nullptr, 1, &view);
+    }
+}
+
+const t_event_steps press_steps = {true, press_before, nullptr, press_context_menu, press_after};
 
 bool view_is_open(t_object* patcher, t_object* patcherview) {
     for (t_object* v = jpatcher_get_firstview(patcher); v; v = jpatcherview_get_nextview(v)) {
@@ -34,24 +42,7 @@ bool view_is_open(t_object* patcher, t_object* patcherview) {
 }  // namespace
 
 void zelvane_mousedown(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers) {
-    if (relay_in_progress(x) || !resolve_lazily(x, x->pass_mousedown)) {
-        return;
-    }
-    x->drag_pos = pt;
-    if (x->out_mousedown) {
-        report_event(x, EVENT_MOUSEDOWN, pt, modifiers);
-    }
-    t_object* target = relay_target(x, x->pass_mousedown);
-    if (!target) {
-        return;
-    }
-    {
-        t_relay_scope relaying(x);
-        relay_pointer(x, target, zelvane_sym.mt_mousedown, zelvane_common->s_mousedown, patcherview, pt, modifiers);
-    }
-    if (x->in_live) {
-        live_press_steps(x, patcherview, modifiers);
-    }
+    run_event(x, press_steps, {.kind = EVENT_KIND_MOUSEDOWN, .view = patcherview, .pt = pt, .modifiers = modifiers});
 }
 
 void focus_target(t_zelvane* x, t_symbol*, short argc, t_atom* argv) {
@@ -65,6 +56,6 @@ void focus_target(t_zelvane* x, t_symbol*, short argc, t_atom* argv) {
     if (!target || !view_is_open(x->patcher, patcherview)) {
         return;
     }
-    t_relay_scope relaying(x);
-    relay_focus(target, zelvane_common->s_focusgained, patcherview);
+    t_deferral_pin pin(x);
+    relay_to_target(x, pin, target, {.kind = EVENT_KIND_FOCUSGAINED, .view = patcherview});
 }

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "layer/events.h"
+#include "relay/skeleton.h"
+
 namespace {
 
 // The host keeps handlers as one generic pointer; this turns one back into
@@ -42,20 +45,35 @@ void relay_multitouch(t_object* target, t_symbol* mt_event, t_object* patchervie
     object_method(target, mt_event, patcherview, &event);
 }
 
-void relay_pointer(const t_zelvane* x, t_object* target, t_symbol* mt_event, t_symbol* event, t_object* patcherview,
-                   t_pt pt, int32_t modifiers) {
-    if (x->target_multitouch) {
-        relay_multitouch(target, mt_event, patcherview, pt, modifiers);
-    } else {
-        relay_direct(target, event, patcherview, pt, modifiers);
+void relay_focus(t_object* target, t_symbol* event, t_object* patcherview) {
+    object_method(target, event, patcherview);
+}
+
+void relay_key(t_object* target, t_symbol* event, t_object* patcherview, int32_t keycode, int32_t modifiers,
+               int32_t textcharacter) {
+    object_method(target, event, patcherview, keycode, modifiers, textcharacter);
+}
+
+void relay_in_form(t_object* target, const t_event& e, bool multitouch) {
+    const t_event_row& row = event_row(e.kind);
+    t_symbol* event = event_symbol(row);
+    switch (row.form) {
+    case t_event_form::pointer:
+        if (multitouch && row.mt) {
+            relay_multitouch(target, zelvane_sym.*row.mt, e.view, e.pt, e.modifiers);
+        } else {
+            relay_direct(target, event, e.view, e.pt, e.modifiers);
+        }
+        break;
+    case t_event_form::wheel:
+        relay_direct_wheel(target, event, e.view, e.pt, e.modifiers, e.dx, e.dy);
+        break;
+    case t_event_form::focus:
+        relay_focus(target, event, e.view);
+        break;
+    case t_event_form::key:
+        // The host's key order: key code, modifiers, text character.
+        relay_key(target, event, e.view, e.keycode, e.modifiers, e.textcharacter);
+        break;
     }
-}
-
-void* relay_focus(t_object* target, t_symbol* event, t_object* patcherview) {
-    return object_method(target, event, patcherview);
-}
-
-void* relay_key(t_object* target, t_symbol* event, t_object* patcherview, int32_t keycode, int32_t modifiers,
-                int32_t textcharacter) {
-    return object_method(target, event, patcherview, keycode, modifiers, textcharacter);
 }

@@ -1,8 +1,5 @@
-#include "layer/module_state.h"
 #include "relay/handlers.h"
-#include "relay/relay_forms.h"
-#include "relay/report.h"
-#include "target/binding.h"
+#include "relay/skeleton.h"
 
 namespace {
 
@@ -17,20 +14,22 @@ double wheel_sign(double delta) {
     return 0.0;
 }
 
+// The patch and the target see the same deltas.
+int wheel_before(t_zelvane* x, t_event& e, t_event* reports) {
+    if (x->wheel_delta_clip) {
+        e.dx = wheel_sign(e.dx);
+        e.dy = wheel_sign(e.dy);
+    }
+    reports[0] = e;
+    return 1;
+}
+
+const t_event_steps wheel_steps = {true, wheel_before, nullptr, nullptr, nullptr};
+
 }  // namespace
 
 void zelvane_mousewheel(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers, double x_inc, double y_inc) {
-    if (relay_in_progress(x) || !resolve_lazily(x, x->pass_mousewheel)) {
-        return;
-    }
-    // The patch and the target see the same deltas.
-    const double dx = x->wheel_delta_clip ? wheel_sign(x_inc) : x_inc;
-    const double dy = x->wheel_delta_clip ? wheel_sign(y_inc) : y_inc;
-    if (x->out_mousewheel) {
-        report_wheel(x, pt, modifiers, dx, dy);
-    }
-    if (t_object* target = relay_target(x, x->pass_mousewheel)) {
-        t_relay_scope relaying(x);
-        relay_direct_wheel(target, zelvane_common->s_mousewheel, patcherview, pt, modifiers, dx, dy);
-    }
+    run_event(x, wheel_steps,
+              {.kind = EVENT_KIND_MOUSEWHEEL, .view = patcherview, .pt = pt, .modifiers = modifiers, .dx = x_inc,
+               .dy = y_inc});
 }

@@ -16,5 +16,8 @@ void unbind_target(t_zelvane* x);
 
 // Lazy resolution: with no target bound, a name set and `pass` on, looks the
 // target up. False only when that look-up was tried and failed, so the
-// caller must stop; true otherwise, bound or not. Commands pass 1.
+// caller must stop; true otherwise, bound or not. The event handlers' road
+// calls it; commands go through command_target.
 bool resolve_lazily(t_zelvane* x, char pass);
+// The target a command acts on, looked up on first need; null when there is none.
+t_object* command_target(t_zelvane* x);

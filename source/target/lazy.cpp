@@ -8,3 +8,7 @@ bool resolve_lazily(t_zelvane* x, char pass) {
     resolve_target(x);
     return x->target_object != nullptr;
 }
+
+t_object* command_target(t_zelvane* x) {
+    return resolve_lazily(x, 1) ? x->target_object : nullptr;
+}

@@ -119,3 +119,97 @@ TEST_F(ThreadsTest, QueuedWorkOutlivedByItsLayerDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A layer over the stock slider, whose pointer handlers ask the host for
+// their rectangle: UI calls that the host refuses off the main thread.
+class SendAcrossThreads : public CommandsTest {
+protected:
+    void SetUp() override {
+        CommandsTest::SetUp();
+        patcher = &new_patcher();
+        slider = &add_box(*patcher, "slider", "s", {{"patching_rect", {0.0, 0.0, 20.0, 128.0}}});
+        layer = &add_layer(*patcher, "s");
+        settle();
+    }
+
+    // The calls the slider received, without the view they came with.
+    std::vector<std::string> slider_calls() {
+        std::vector<std::string> calls;
+        for (const auto& r : calls_to(*slider)) {
+            std::string s = r.method;
+            for (const auto& a : r.args) {
+                if (a.kind != headless::Atom::Kind::Object) {
+                    s += " " + a.text();
+                }
+            }
+            calls.push_back(s);
+        }
+        return calls;
+    }
+
+    headless::Patcher* patcher = nullptr;
+    headless::Box* slider = nullptr;
+    headless::Box* layer = nullptr;
+};
+
+struct SendCase {
+    const char* name;
+    Atoms args;
+    const char* received;
+};
+
+const SendCase send_cases[] = {
+    {"press", {"mousedown", 5, 60, 2}, "mousedown 5. 60. 2"},
+    {"press with every value absent", {"mousedown"}, "mousedown 0. 0. 0"},
+    {"drag", {"mousedrag", 5, 50}, "mousedrag 5. 50. 0"},
+    {"drag delta", {"mousedragdelta", 0, -3, 1}, "mousedragdelta 0. -3. 1"},
+    {"release, atoms beyond the modifiers ignored", {"mouseup", 5, 50, 0, 9, 9}, "mouseup 5. 50. 0"},
+    {"wheel with all six values", {"mousewheel", 5, 50, 4, 0.5, -1.0}, "mousewheel 5. 50. 4 0.5 -1."},
+    {"focus, arguments ignored", {"focusgained", 1, 2}, "focusgained"},
+    {"key in the host's order", {"key", 65, 97, 2}, "key 65 2 97"},
+};
+
+// From another thread the target's handler runs later, on the main thread,
+// with the values it was sent; the host records any UI call off the main
+// thread as a violation, which fails the test. On the main thread it runs
+// before send returns.
+TEST_F(SendAcrossThreads, EventRowsReachTheTargetOnTheMainThread) {
+    for (const SendCase& c : send_cases) {
+        SCOPED_TRACE(c.name);
+        host().clear_logs();
+        host().on_other_thread([&] { layer->send("send", c.args); });
+        EXPECT_TRUE(slider_calls().empty());
+        host().idle();
+        EXPECT_EQ(slider_calls(), std::vector<std::string>{c.received});
+
+        host().clear_logs();
+        layer->send("send", c.args);
+        EXPECT_EQ(slider_calls(), std::vector<std::string>{c.received});
+        EXPECT_TRUE(host().console().empty());
+    }
+}
+
+TEST_F(SendAcrossThreads, RefusalOfTooFewValuesArrivesWhenTheWorkRuns) {
+    host().on_other_thread([&] { layer->send("send", {"mousedrag", 5}); });
+    host().idle();
+    EXPECT_EQ(errors(), std::vector<std::string>{"missing args (drag pos)"});
+    EXPECT_TRUE(slider_calls().empty());
+}
+
+// Messages that are not events, and the value interface, make no UI call:
+// they stay synchronous on the thread that sends them.
+TEST_F(SendAcrossThreads, OtherMessagesAndValuesStaySynchronous) {
+    host().on_other_thread([&] {
+        layer->send("send", {"set", 30});
+        layer->send("setvalue", {64});
+        layer->send("addtovalue", {6});
+    });
+    EXPECT_EQ(slider_calls(),
+              (std::vector<std::string>{"set 30", "setvalueof 64", "getvalueof", "setvalueof 70"}));
+    EXPECT_EQ(slider->value(), (Atoms{70}));
+    EXPECT_EQ(host().pending(), 0u);
+}
+
+}  // namespace
