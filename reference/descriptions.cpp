@@ -60,6 +60,9 @@ Descriptions read_descriptions(const std::filesystem::path& file) {
             d.console.push_back({c.at("text"), c.at("level"), c.at("description"),
                                  c.at("from").get<std::vector<std::string>>()});
         }
+        for (const json& c : doc.at("cursors")) {
+            d.cursors.emplace_back(c.at("number"), c.at("name"));
+        }
         return d;
     } catch (const json::exception& e) {
         throw std::runtime_error(file.string() + ": " + e.what());

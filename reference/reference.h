@@ -90,6 +90,7 @@ struct Descriptions {
     std::vector<MessageText> messages;
     std::vector<AttributeText> attributes;
     std::vector<ConsoleText> console;
+    std::vector<std::pair<int, std::string>> cursors;  // the host's standard cursor numbers
 };
 
 // Throws std::runtime_error naming the file when it cannot be read.

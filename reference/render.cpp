@@ -172,6 +172,14 @@ std::string markdown(const ClassView& cls, const Descriptions& text, const std::
         }
     }
 
+    md << "### Cursor numbers\n\n"
+       << "A number as the first argument of the cursor messages selects one of the host's standard cursors:\n\n"
+       << "| Number | Cursor |\n|---|---|\n";
+    for (const auto& [number, name] : text.cursors) {
+        md << "| " << number << " | " << name << " |\n";
+    }
+    md << "\n";
+
     md << "## Events the host delivers\n\n"
        << "These handlers are called by the host only; a patch cannot send them (use `send` to make the target "
           "handle one).\n\n| Handler | What it is |\n|---|---|\n";
@@ -233,8 +241,15 @@ std::string maxref(const ClassView& cls, const Descriptions& text, const std::st
             x << "\t\t\t\t<arg name=\"" << xml(a.name) << "\" optional=\"" << (a.optional ? 1 : 0) << "\" type=\""
               << xml(a.type) << "\" />\n";
         }
+        std::string description = t->description;
+        if (m.name.rfind("cursor", 0) == 0) {
+            description += " Cursor numbers:";
+            for (const auto& [number, name] : text.cursors) {
+                description += " " + std::to_string(number) + " " + name + (number == text.cursors.back().first ? "." : ",");
+            }
+        }
         x << "\t\t\t</arglist>\n\t\t\t<digest>" << xml(t->digest) << "</digest>\n\t\t\t<description>"
-          << xml(t->description) << "</description>\n\t\t</method>\n";
+          << xml(description) << "</description>\n\t\t</method>\n";
     }
     x << "\t</methodlist>\n";
 

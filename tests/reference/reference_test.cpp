@@ -295,3 +295,32 @@ TEST_F(Reference, ConsoleTextsAreTheOnesTheObjectPosts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cursor numbers patch authors are told are the host's own.
+TEST_F(Reference, CursorNumbersAreTheHostsOwn) {
+    const std::string header = read_text(SOURCE_DIR "/source/host/max_types.h");
+    static const std::regex entry(R"re(JMOUSE_CURSOR_(\w+) = (\d+),)re");
+    std::map<int, std::string> host;
+    for (std::sregex_iterator it(header.begin(), header.end(), entry), end; it != end; ++it) {
+        std::string name = (*it)[1];
+        name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        host[std::stoi((*it)[2])] = name;
+    }
+    ASSERT_GE(host.size(), 10u) << "the host's cursor numbers were not found";
+    std::map<int, std::string> described;
+    for (const auto& [number, name] : text().cursors) {
+        std::string key;
+        for (char c : name.substr(0, name.find(" ("))) {
+            if (std::isalnum(static_cast<unsigned char>(c))) {
+                key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+        }
+        described[number] = key;
+    }
+    EXPECT_EQ(described, host);
+}
+
+}  // namespace
