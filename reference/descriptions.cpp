@@ -89,6 +89,8 @@ std::vector<std::string> mismatches(const ClassView& cls, const Descriptions& te
             out.push_back("message " + m.name + " is described but the class has no such method");
         } else if (it->second->host_only) {
             out.push_back("message " + m.name + " is described as a message but only the host can call it");
+        } else if (it->second->form.empty() && !m.args.empty()) {
+            out.push_back("message " + m.name + " is described with arguments but the class gives it none");
         }
     }
     std::set<int> codes;

@@ -160,7 +160,8 @@ std::string markdown(const ClassView& cls, const Descriptions& text, const std::
         if (!t) {
             continue;
         }
-        md << "### " << m.name << "\n\n`" << arg_line(m.name, t->args) << "`: " << t->digest << ". "
+        md << "### " << m.name << "\n\n`" << arg_line(m.name, t->args) << "` ("
+           << (m.form.empty() ? "no arguments" : "typed arguments, any number") << "): " << t->digest << ". "
            << t->description << "\n\n";
         const auto lines = console_of(text, m.name);
         if (!lines.empty()) {

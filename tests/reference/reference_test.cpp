@@ -88,6 +88,15 @@ TEST_F(Reference, EveryKindOfGapIsFound) {
         {"patch message described as a handler",
          [](auto& t, auto&) { t.handlers.push_back({"bang", "d", "d", -1, false}); },
          "handler bang is described as host-only but a patch can send it"},
+        {"arguments for a message that takes none",
+         [](auto& t, auto&) {
+             for (auto& m : t.messages) {
+                 if (m.name == "closemenu") {
+                     m.args.push_back({"which", "int", "", true});
+                 }
+             }
+         },
+         "message closemenu is described with arguments but the class gives it none"},
         {"handler not described", [&](auto& t, auto&) { drop(t.handlers, "notify"); },
          "method notify of the class is not described"},
         {"box's own handler not described", [&](auto& t, auto&) { drop(t.handlers, "mousewheel"); },
