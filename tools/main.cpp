@@ -2,13 +2,33 @@
 // a person's input into it and traces everything observable.
 #include <CLI/CLI.hpp>
 
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "run.h"
 
 namespace {
 
 constexpr int usage_status = 2;
+
+// A folder to search; a file or a missing path there is a mistake that
+// would otherwise only show as a class that is not found.
+std::string check_folder(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) {
+        return {};
+    }
+    const int error = std::filesystem::exists(status) ? ENOTDIR : ENOENT;
+    return path + ": not a folder: " + std::strerror(error);
+}
+
+bool looks_like_patch(const std::string& arg) {
+    const auto ext = std::filesystem::path(arg).extension();
+    return ext == ".maxpat" || ext == ".maxhelp" || ext == ".json" || std::filesystem::is_regular_file(arg);
+}
 
 }  // namespace
 
@@ -24,8 +44,9 @@ int main(int argc, char** argv) {
     CLI::App* run = app.add_subcommand("run", "Open PATCH, play the script, print the trace");
     run->add_option("PATCH", options.patch, "The patcher file (.maxpat JSON)")->required();
     run->add_option("--events", events, "The input script; without one the patch only opens and idles");
-    run->add_option("--trace", options.trace, "Trace format: text for people, jsonl for programs")
-        ->check(CLI::IsMember({"text", "jsonl"}))
+    run->add_option("--trace", options.trace,
+                    "Trace format: text for people, jsonl for programs, none for runs that only save or picture")
+        ->check(CLI::IsMember({"text", "jsonl", "none"}))
         ->capture_default_str();
     run->add_option("--save", save, "Save the patch here at the end of the run");
     run->add_option("--snapshot", snapshot, "Render the view here at the end of the run (PNG)");
@@ -34,11 +55,27 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 16))
         ->capture_default_str();
     run->add_option("--search-path", search_path, "A further folder for modules and files (repeatable)")
-        ->allow_extra_args(false);
+        ->allow_extra_args(false)
+        ->check(CLI::Validator(check_folder, "FOLDER"));
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        if (run->parsed()) {
+            return app.exit(e);
+        }
+        // One screen for the whole program: it has one command.
+        std::cout << app.help() << '\n' << run->help();
+        return 0;
     } catch (const CLI::ParseError& e) {
+        if (argc >= 2 && std::strcmp(argv[1], "run") != 0 && argv[1][0] != '-' && looks_like_patch(argv[1])) {
+            std::cerr << "zelvane-host: \"" << argv[1] << "\" is not a command; did you mean: zelvane-host run";
+            for (int i = 1; i < argc; ++i) {
+                std::cerr << ' ' << argv[i];
+            }
+            std::cerr << '\n';
+            return usage_status;
+        }
         const int status = app.exit(e);
         return status == 0 ? 0 : usage_status;
     }

@@ -1,6 +1,10 @@
 #include "run.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 #include "failure.h"
 #include "headless/host.h"
@@ -27,7 +31,64 @@ size_t subject_width(const json& doc, const std::vector<Step>& steps, int views)
     return std::clamp<size_t>(width, 8, 24);
 }
 
+// For runs that only save or picture the patch.
+class NoTrace : public trace::Sink {
+public:
+    void write(const trace::Event&) override {}
+};
+
+std::string reason(int error) { return std::strerror(error); }
+
+// The readers of the patch and the script would only say that they could
+// not read; the person needs the system's reason.
+void check_readable(const std::filesystem::path& path, const char* what) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        throw Failure(path.string() + ": cannot read the " + what + ": " + reason(EISDIR));
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        throw Failure(path.string() + ": cannot read the " + what + ": " + reason(errno));
+    }
+    std::fclose(f);
+}
+
+// Checked before the run, so that a bad output path costs no run. The file
+// itself is not made yet: a failed run leaves nothing behind.
+void check_writable(const std::filesystem::path& path, const char* what) {
+    auto fail = [&](int error) { throw Failure(path.string() + ": cannot write the " + what + ": " + reason(error)); };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        fail(EISDIR);
+    }
+    const std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    const auto status = std::filesystem::status(folder, ec);
+    if (!std::filesystem::exists(status)) {
+        fail(ENOENT);
+    }
+    if (!std::filesystem::is_directory(status)) {
+        fail(ENOTDIR);
+    }
+    if (std::filesystem::exists(path, ec) ? ::access(path.c_str(), W_OK) != 0 : ::access(folder.c_str(), W_OK) != 0) {
+        fail(errno);
+    }
+}
+
+void check_files(const RunOptions& options) {
+    if (options.events) {
+        check_readable(*options.events, "script");
+    }
+    check_readable(options.patch, "patch");
+    if (options.save) {
+        check_writable(*options.save, "patch");
+    }
+    if (options.snapshot) {
+        check_writable(*options.snapshot, "snapshot");
+    }
+}
+
 int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    check_files(options);
     const std::vector<Step> steps = options.events ? read_script(*options.events) : std::vector<Step>{};
     Patch patch;
     patch.path = options.patch;
@@ -43,8 +104,15 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     const auto folder = options.patch.parent_path();
     host.add_file_path(folder.empty() ? std::filesystem::path(".") : folder);
 
-    auto sink = options.trace == "jsonl" ? trace::jsonl_sink(out)
-                                         : trace::text_sink(out, subject_width(patch.doc, steps, options.views));
+    const bool traced = options.trace != "none";
+    std::unique_ptr<trace::Sink> sink;
+    if (options.trace == "jsonl") {
+        sink = trace::jsonl_sink(out);
+    } else if (traced) {
+        sink = trace::text_sink(out, subject_width(patch.doc, steps, options.views));
+    } else {
+        sink = std::make_unique<NoTrace>();
+    }
     bool live = true;
     observe(host, patch, *sink, live);
 
@@ -54,9 +122,13 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     patcher_options.views = options.views;
     patch.patcher = &host.new_patcher(patcher_options);
 
+    // Said once: in the trace when there is one, else on standard error.
     load_patch(patch, host, [&](const std::string& text) {
-        err << "zelvane-host: " << options.patch.string() << ": " << text << '\n';
-        sink->write(trace::Note{text});
+        if (traced) {
+            sink->write(trace::Note{text});
+        } else {
+            err << "zelvane-host: " << options.patch.string() << ": " << text << '\n';
+        }
     });
     trace::Load summary{options.patch.filename().string()};
     for (const auto& entry : patch.boxes) {

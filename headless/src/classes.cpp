@@ -115,6 +115,9 @@ const ClassInfo* Host::class_info(std::string_view class_name) const {
         ai.type = a->type ? a->type->s_name : "";
         ai.offset = a->offset;
         ai.size = a->size();
+        ai.count = a->count;
+        ai.flags = a->flags;
+        ai.box_standard = a->box_standard;
         ai.custom_getter = a->getter != nullptr;
         ai.custom_setter = a->setter != nullptr;
         ai.properties = a->properties;

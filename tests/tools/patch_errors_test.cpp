@@ -96,8 +96,16 @@ TEST(PatchErrors, StrayLinesAreReportedAndKeptNotFatal) {
     const auto r = tool::run({"run", patch.string(), "--save", saved.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string p = patch.string();
-    EXPECT_EQ(r.err, "zelvane-host: " + p + ": line obj-9 0 -> obj-2 0: no box obj-9: left unconnected\n" +
-                         "zelvane-host: " + p + ": line obj-2 3 -> obj-1 0: print has no outlet 3: left unconnected\n");
+    // Said once: as notes of the trace that is being written.
+    EXPECT_EQ(r.err, "") << p;
+    std::vector<std::string> notes;
+    for (const auto& line : tool::starting_with(r.out_lines(), "note")) {
+        notes.push_back(tool::squeeze(line));
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "note - line obj-9 0 -> obj-2 0: no box obj-9: left unconnected",
+                         "note - line obj-2 3 -> obj-1 0: print has no outlet 3: left unconnected",
+                     }));
     EXPECT_NE(r.out.find("2 boxes, 0 placeholders, 0 lines connected"), std::string::npos) << r.out;
     EXPECT_NE(tool::read_file(saved).find("obj-9"), std::string::npos) << "the stray line stays in the file";
 }

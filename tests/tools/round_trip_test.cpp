@@ -82,10 +82,8 @@ TEST(RoundTrip, EachUnknownClassIsWarnedOnceAndStandsInItsPlace) {
     const auto saved = load_and_save(dir, "");
     ASSERT_EQ(saved.result.status, 0) << saved.result.err;
     const std::string patch = dir.file("mixed.maxpat").string();
-    EXPECT_EQ(saved.result.err, "zelvane-host: " + patch + ": unknown class comment: kept as a placeholder\n" +
-                                    "zelvane-host: " + patch + ": unknown class button: kept as a placeholder\n" +
-                                    "zelvane-host: " + patch + ": unknown class metro: kept as a placeholder\n" +
-                                    "zelvane-host: " + patch + ": unknown class p: kept as a placeholder\n");
+    // Said once: in the trace, which is being written (without one, on standard error).
+    EXPECT_EQ(saved.result.err, "") << patch;
     std::vector<std::string> notes;
     for (const auto& line : tool::starting_with(saved.result.out_lines(), "note")) {
         notes.push_back(tool::squeeze(line));

@@ -123,10 +123,10 @@ TEST(Snapshot, FilesThatCannotBeWrittenFailTheRun) {
     const std::string nowhere = dir.file("no/such/folder/out").string();
     const auto snap = tool::run({"run", patch, "--snapshot", nowhere + ".png"});
     EXPECT_EQ(snap.status, 1);
-    EXPECT_EQ(snap.err, nowhere + ".png: cannot write the snapshot\n");
+    EXPECT_EQ(snap.err, nowhere + ".png: cannot write the snapshot: No such file or directory\n");
     const auto save = tool::run({"run", patch, "--save", nowhere + ".maxpat"});
     EXPECT_EQ(save.status, 1);
-    EXPECT_EQ(save.err, nowhere + ".maxpat: cannot write the file\n");
+    EXPECT_EQ(save.err, nowhere + ".maxpat: cannot write the patch: No such file or directory\n");
 }
 
 }  // namespace

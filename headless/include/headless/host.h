@@ -167,6 +167,9 @@ struct AttrInfo {
     std::string type;
     long offset = 0;
     long size = 0;  // bytes the default accessors touch
+    long count = 1;  // elements
+    long flags = 0;  // as given when the attribute was made
+    bool box_standard = false;  // added by jbox_initclass, not by the class itself
     bool custom_getter = false;
     bool custom_setter = false;
     std::vector<AttrProperty> properties;  // in definition order
