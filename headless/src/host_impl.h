@@ -36,6 +36,7 @@ inline method as_method(F f) {
 }
 
 struct ClassRec;
+class Scheduler;
 struct AttrRec;
 struct ObjectRec;
 struct OutletRec;
@@ -330,6 +331,8 @@ struct Host::Impl {
     mutable std::mutex queue_mutex;
     std::deque<Deferred> main_queue;
     std::deque<Deferred> low_queue;
+    // the scheduler thread and the host's clock (scheduler.cpp), made when first needed
+    std::shared_ptr<Scheduler> scheduler;
 
     // logs
     mutable std::recursive_mutex log_mutex;
@@ -407,6 +410,10 @@ struct Host::Impl {
     // messages from the patch, with the host's fallbacks; false when nobody
     // took it (the error is posted then)
     bool deliver(t_object* x, t_symbol* s, long ac, t_atom* av, t_atom* rv);
+    // The same through one of its inlets: beyond the first, through the
+    // proxy the object made for it (inlets.cpp).
+    bool deliver_to_inlet(t_object* x, int inlet, t_symbol* s, long ac, t_atom* av);
+    std::unordered_map<const void*, std::vector<t_object*>> proxies;  // by owner, in order made
 
     // console
     void post(Level level, t_object* sender, const char* fmt, va_list ap);

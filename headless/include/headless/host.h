@@ -238,6 +238,26 @@ public:
     // Runs work on a thread other than the main one and waits for it.
     void on_other_thread(const std::function<void()>& work);
 
+    // The scheduler: a second thread, started when first needed, on which
+    // the host's clocks fire. run_on_scheduler runs work there while the
+    // calling thread runs `meanwhile` over and over until work has returned
+    // (an exception from work is thrown here). advance moves the host's
+    // clock by ms there, firing every clock due on the way, in order of time.
+    void run_on_scheduler(const std::function<void()>& work, const std::function<void()>& meanwhile = {});
+    void advance(double ms, const std::function<void()>& meanwhile = {});
+    double now() const;  // the host's clock, in ms from its start
+
+    // What waits to run: deferred calls in each queue, in the order they
+    // will run ("main", then "low"), then set clocks ("clock") in order of time.
+    struct Queued {
+        std::string queue;
+        const Box* box = nullptr;  // the box whose object the call is for, if any
+        std::string object;        // that object's class, or empty when unknown
+        std::string call;          // the call's selector, when it has one
+        double due = 0;            // clocks: the host's time at which it fires
+    };
+    std::vector<Queued> queued() const;
+
     // Translation of gensym_tr and str_tr; identity where no entry exists.
     void set_translation(std::string from, std::string to);
     // Every text that went through gensym_tr or str_tr, in order, with the call's name.
