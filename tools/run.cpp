@@ -43,8 +43,9 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     const auto folder = options.patch.parent_path();
     host.add_file_path(folder.empty() ? std::filesystem::path(".") : folder);
 
-    auto sink = options.trace == "jsonl" ? trace::jsonl_sink(out)
-                                         : trace::text_sink(out, subject_width(patch.doc, steps, options.views));
+    auto sink = trace::locked_sink(options.trace == "jsonl"
+                                       ? trace::jsonl_sink(out)
+                                       : trace::text_sink(out, subject_width(patch.doc, steps, options.views)));
     bool live = true;
     observe(host, patch, *sink, live);
 
@@ -56,7 +57,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
 
     load_patch(patch, host, [&](const std::string& text) {
         err << "zelvane-host: " << options.patch.string() << ": " << text << '\n';
-        sink->write(trace::Note{text});
+        sink->write(trace::Note{text, {}, {}, std::nullopt});
     });
     trace::Load summary{options.patch.filename().string()};
     for (const auto& entry : patch.boxes) {
@@ -66,6 +67,12 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     summary.connected = static_cast<size_t>(
         std::count_if(patch.lines.begin(), patch.lines.end(), [](const PatchLine& l) { return l.connected; }));
     sink->write(summary);
+    // The patch is loaded: what waits for that hears it, in the file's order.
+    for (const auto& entry : patch.boxes) {
+        if (entry.box != nullptr && !entry.placeholder && entry.box->has_method("loadbang")) {
+            entry.box->send("loadbang");
+        }
+    }
     // As the host's idle loop would once the patch is open.
     host.idle();
     take_baseline(patch);

@@ -422,6 +422,9 @@ struct Host::Impl {
     void log_outlet(OutletValue v);
     void log_received(Received r);
     void log_state(StateChange c);
+    // unheard.cpp
+    std::vector<std::function<void(const Unheard&)>> unheard_observers;
+    void log_unheard(Unheard u);
     // Observers run outside the lock: one may call back into the host, and
     // may add observers.
     template <typename T>
@@ -483,6 +486,7 @@ void register_attr_class(Host::Impl* h);
 void register_dict_class(Host::Impl* h);
 void register_patcher_class(Host::Impl* h);
 void register_view_class(Host::Impl* h);
+void register_patcher_scripting(Host::Impl* h);  // scripting.cpp
 
 // Walks over a patcher's boxes in drawing order or its open views, as the
 // C API hands them out: the first one's object, and the object of the one

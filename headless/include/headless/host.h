@@ -150,6 +150,17 @@ struct StateChange {
     std::string detail;
 };
 
+// Input or a call that nobody took, which would otherwise leave no trace:
+// a press or wheel where no box takes it, a key while no box holds the
+// focus, a direct look-up of a method the object does not have.
+struct Unheard {
+    enum class Kind { press, wheel, key, no_method };
+    Kind kind = Kind::press;
+    const Box* box = nullptr;    // no_method: the object's box
+    const View* view = nullptr;  // input: the view it came to
+    std::string detail;          // "press 5. 5.", "key 30", "has no mousedrag"
+};
+
 struct MethodInfo {
     std::string name;
     std::vector<short> form;  // argument types as registered, e.g. {A_CANT} or {A_GIMME} or {}
@@ -273,6 +284,7 @@ public:
     void on_outlet(std::function<void(const OutletValue&)> observer);
     void on_received(std::function<void(const Received&)> observer);
     void on_state(std::function<void(const StateChange&)> observer);
+    void on_unheard(std::function<void(const Unheard&)> observer);
 
     // Host state.
     int show_cursor_counter() const;
