@@ -20,9 +20,10 @@ void thispatcher_script(t_thispatcher* x, t_symbol* s, long argc, t_atom* argv) 
     }
     t_atom reply;
     atom_setsym(&reply, common_symbols_gettable()->s_nothing);
-    const t_max_err err = object_method_typed(x->patcher, s, argc, argv, &reply);
-    if (err != MAX_ERR_NONE) {
-        t_symbol* why = atom_gettype(&reply) == A_SYM ? atom_getsym(&reply) : common_symbols_gettable()->s_nothing;
+    object_method_typed(x->patcher, s, argc, argv, &reply);
+    // The patcher answers with what it refused, or the empty symbol.
+    t_symbol* why = atom_gettype(&reply) == A_SYM ? atom_getsym(&reply) : common_symbols_gettable()->s_nothing;
+    if (why != common_symbols_gettable()->s_nothing) {
         const char* what = argc > 0 && atom_gettype(argv) == A_SYM ? atom_getsym(argv)->s_name : "";
         object_error(&x->box.b_ob, "script %s: %s", what, why->s_name);
     }

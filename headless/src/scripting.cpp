@@ -94,10 +94,16 @@ std::string run_script(Host::Impl* h, Patcher* patcher, const Words& w) {
         if (!b) {
             return why;
         }
-        if (!w.symbol(2)) {
+        if (w.symbol(2)) {
+            h->deliver(b->impl().obj, atom_getsym(w.at(2)), w.size() - 3, w.argv + 3, nullptr);
+        } else if (w.number(2)) {
+            // Numbers first: the message they spell, as a message box sends it.
+            const t_common_symbols_table& c = common();
+            t_symbol* s = w.size() > 3 ? c.s_list : w.at(2)->a_type == A_LONG ? c.s_int : c.s_float;
+            h->deliver(b->impl().obj, s, w.size() - 2, w.argv + 2, nullptr);
+        } else {
             return "needs a message after the box's name";
         }
-        h->deliver(b->impl().obj, atom_getsym(w.at(2)), w.size() - 3, w.argv + 3, nullptr);
         return {};
     }
     if (what == "connect") {

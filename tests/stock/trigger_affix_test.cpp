@@ -96,6 +96,17 @@ TEST_F(FlowTest, DeferlowWaitsForTheIdleLoop) {
     EXPECT_EQ(arrived()[0], (std::vector<std::string>{"go 1 2", "int 3"}));
 }
 
+// The host never cancels a queued call: a deferlow deleted while its
+// messages wait must leave them to send nothing.
+TEST_F(FlowTest, ADeletedDeferlowSendsNothingOfWhatWaited) {
+    headless::Box& box = make("deferlow");
+    send_text(box, "go");
+    patcher->delete_box(box);
+    host().idle();
+    EXPECT_EQ(arrived()[0], std::vector<std::string>{});
+    EXPECT_EQ(host().pending(), 0u);
+}
+
 TEST_F(FlowTest, DeferPassesAtOnceOnTheMainThreadAndQueuesFromAnother) {
     headless::Box& box = make("defer");
     send_text(box, "1");
