@@ -53,6 +53,32 @@ TEST_F(FlowTest, GateNamesWhatItDoesNotUnderstandInItsLeftInlet) {
     EXPECT_EQ(host().console()[0].sender, "gate");
 }
 
+// A message an object does not take is an error naming the message, with
+// the object as sender.
+TEST_F(FlowTest, MessagesNotUnderstoodAreNamed) {
+    struct Case {
+        const char* object;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"metro 10", "doesn't understand \"fly\""},
+        {"delay 10", "doesn't understand \"fly\""},
+        {"loadbang", "doesn't understand \"fly\""},
+        {"thispatcher", "doesn't understand \"fly\""},
+        {"gate 2", "doesn't understand \"fly\" in the left inlet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        headless::Box& box = make(c.object);
+        box.send("fly", {1});
+        ASSERT_EQ(host().console().size(), 1u);
+        EXPECT_EQ(host().console()[0].level, headless::Level::error);
+        EXPECT_EQ(host().console()[0].text, c.error);
+        EXPECT_EQ(host().console()[0].box, &box);
+        EXPECT_EQ(host().console()[0].sender, headless::parse_atoms(c.object)[0].s);
+    }
+}
+
 // The ticks of the host's clock and the thread each bang came on.
 class TimingTest : public FlowTest {
 protected:

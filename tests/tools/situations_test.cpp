@@ -205,6 +205,22 @@ TEST(Situations, ReadingStateGetAssistAndQueued) {
     EXPECT_EQ(after_step(r, 10), (std::vector<std::string>{"queued - low go", "queued d clock delay at 50. ms"}));
 }
 
+TEST(Situations, ReadingStateInJsonLines) {
+    const auto r = play(patch_with(box("d", "newobj", "delay 50", 200), ""),
+                        "get layer target\nassist layer inlet 0\nqueued\nsend d bang\nqueued\n", {"--trace", "jsonl"});
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    for (const char* expected : {
+             R"({"event":"attribute","box":"layer","name":"target","value":["rec"]})",
+             R"({"event":"queued","queue":null,"box":null,"object":null,"call":null,"due":null})",
+             R"({"event":"queued","queue":"clock","box":"d","object":"delay","call":null,"due":50.0})",
+         }) {
+        EXPECT_TRUE(has(r, expected)) << expected << "\n" << r.result.out;
+    }
+    const auto assist = std::find_if(r.lines.begin(), r.lines.end(),
+                                     [](const auto& l) { return l.rfind(R"({"event":"assist","box":"layer","kind":"inlet","index":0,"text":")", 0) == 0; });
+    EXPECT_NE(assist, r.lines.end()) << r.result.out;
+}
+
 TEST(Situations, SilenceIsTracedAsSilence) {
     const std::string script = "press 500 500\nwheel 500 500 0 1\nkey 65 'a'\nkeyup 65 'a'\ndoubleclick 600 10\n";
     const auto text = play(patch_with("", ""), script);
