@@ -1,12 +1,14 @@
-// A message box. Its contents are a list of atoms, saved as "text" and
-// replaced by "set"; a bang or a click sends them from the outlet: a symbol
-// first becomes the selector, numbers go out as a list (one number alone as
-// int or float). Any other message it receives replaces the contents and
-// sends them, as a message box does with a number: kept simple, with no $1
-// substitution.
+// A message box. Its contents are a list of atoms, saved as "text";
+// "set" replaces them, "append" and "prepend" add to them, and none of the
+// three sends anything. Any other message, a bang or a click sends the
+// contents from the outlet with $1 ... $9 replaced by the elements of what
+// came in (a message's selector is $1; one that did not come is 0): a
+// symbol first becomes the selector, numbers go out as a list (one number
+// alone as int or float).
 #include <climits>
 
 #include "box_helpers.h"
+#include "flow_helpers.h"
 #include "report_helpers.h"
 
 namespace {
@@ -35,7 +37,19 @@ void message_store(t_message* x, long argc, const t_atom* argv) {
     message_sync_head(x);
 }
 
-void message_output(t_message* x) {
+// The argument number of a "$1" ... "$9" atom, else 0.
+int message_dollar(const t_atom* a) {
+    if (atom_gettype(a) != A_SYM) {
+        return 0;
+    }
+    const char* name = atom_getsym(a)->s_name;
+    if (name[0] == '$' && name[1] >= '1' && name[1] <= '9' && name[2] == 0) {
+        return name[1] - '0';
+    }
+    return 0;
+}
+
+void message_output(t_message* x, long argc, const t_atom* argv) {
     long n = x->contents.count;
     if (n <= 0) {
         return;
@@ -54,6 +68,15 @@ void message_output(t_message* x) {
         }
     }
     std::memcpy(av, x->contents.atoms, static_cast<size_t>(n) * sizeof(t_atom));
+    for (long i = 0; i < n; ++i) {
+        if (const int k = message_dollar(av + i)) {
+            if (k <= argc) {
+                av[i] = argv[k - 1];
+            } else {
+                atom_setlong(av + i, 0);
+            }
+        }
+    }
 
     if (atom_gettype(av) == A_SYM) {
         outlet_anything(x->outlet, atom_getsym(av), static_cast<short>(n - 1), av + 1);
@@ -72,12 +95,12 @@ void message_output(t_message* x) {
 
 void message_bang(t_message* x) {
     headless_report(message_ob(x), "bang", 0, nullptr);
-    message_output(x);
+    message_output(x, 0, nullptr);
 }
 
 void message_mousedown(t_message* x, t_object* view, t_pt pt, int32_t modifiers) {
     stock_report_mouse(message_ob(x), "mousedown", view, pt, modifiers);
-    message_output(x);
+    message_output(x, 0, nullptr);
 }
 
 void message_set(t_message* x, t_symbol* s, long argc, t_atom* argv) {
@@ -85,35 +108,53 @@ void message_set(t_message* x, t_symbol* s, long argc, t_atom* argv) {
     message_store(x, argc, argv);
 }
 
+// append and prepend: the contents grow by what came, sending nothing.
+void message_extend(t_message* x, t_symbol* s, long argc, t_atom* argv) {
+    stock_report_message(message_ob(x), s, argc, argv);
+    if (argc < 0 || !argv) {
+        argc = 0;
+    }
+    const bool front = s == gensym("prepend");
+    t_flow_row row;
+    if (!row.reserve(x->contents.count + argc)) {
+        return;
+    }
+    if (front) {
+        row.push_all(argc, argv);
+    }
+    row.push_all(x->contents.count, x->contents.atoms);
+    if (!front) {
+        row.push_all(argc, argv);
+    }
+    message_store(x, row.count, row.atoms);
+}
+
 void message_int(t_message* x, t_atom_long n) {
     stock_report_long(message_ob(x), "int", n);
     t_atom a;
     atom_setlong(&a, n);
-    message_store(x, 1, &a);
-    message_output(x);
+    message_output(x, 1, &a);
 }
 
 void message_float(t_message* x, double f) {
     stock_report_float(message_ob(x), "float", f);
     t_atom a;
     atom_setfloat(&a, f);
-    message_store(x, 1, &a);
-    message_output(x);
+    message_output(x, 1, &a);
 }
 
 void message_list(t_message* x, t_symbol* s, long argc, t_atom* argv) {
     stock_report_message(message_ob(x), s, argc, argv);
-    message_store(x, argc, argv);
-    message_output(x);
+    message_output(x, argc, argv);
 }
 
 void message_anything(t_message* x, t_symbol* s, long argc, t_atom* argv) {
     stock_report_message(message_ob(x), s, argc, argv);
-    t_atom head;
-    atom_setsym(&head, s);
-    stock_list_set_prefixed(&x->contents, &head, argc, argv);
-    message_sync_head(x);
-    message_output(x);
+    t_flow_row row;
+    if (!flow_elements(&row, s, argc, argv, true, 0)) {
+        return;
+    }
+    message_output(x, row.count, row.atoms);
 }
 
 // The whole list rides on the one-atom attribute through accessors of its own.
@@ -152,6 +193,8 @@ MODULE_EXPORT void ext_main(void*) {
     class_addmethod(c, stock_method(message_bang), "bang", 0);
     class_addmethod(c, stock_method(message_mousedown), "mousedown", A_CANT, 0);
     class_addmethod(c, stock_method(message_set), "set", A_GIMME, 0);
+    class_addmethod(c, stock_method(message_extend), "append", A_GIMME, 0);
+    class_addmethod(c, stock_method(message_extend), "prepend", A_GIMME, 0);
     class_addmethod(c, stock_method(message_int), "int", A_LONG, 0);
     class_addmethod(c, stock_method(message_float), "float", A_FLOAT, 0);
     class_addmethod(c, stock_method(message_list), "list", A_GIMME, 0);

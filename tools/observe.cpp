@@ -104,6 +104,35 @@ void observe(headless::Host& host, Patch& patch, trace::Sink& sink, const bool& 
             sink.write(trace::Console{line.level, line.sender, patch.name_of(line.box), line.text});
         }
     });
+    host.on_unheard([&](const headless::Unheard& u) {
+        if (!live) {
+            return;
+        }
+        trace::Note note;
+        if (u.view != nullptr) {
+            note.view = u.view->number();
+        }
+        switch (u.kind) {
+        case headless::Unheard::Kind::press:
+            note.kind = "unheard_press";
+            note.text = u.detail + ": no box takes it";
+            break;
+        case headless::Unheard::Kind::wheel:
+            note.kind = "unheard_wheel";
+            note.text = u.detail + ": no box takes it";
+            break;
+        case headless::Unheard::Kind::key:
+            note.kind = "unheard_key";
+            note.text = u.detail + ": no box holds the focus";
+            break;
+        case headless::Unheard::Kind::no_method:
+            note.kind = "no_handler";
+            note.box = patch.name_of(u.box);
+            note.text = u.detail;
+            break;
+        }
+        sink.write(note);
+    });
     host.on_state([&](const headless::StateChange& change) {
         if (live) {
             std::optional<int> view;

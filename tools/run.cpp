@@ -113,6 +113,8 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     } else {
         sink = std::make_unique<NoTrace>();
     }
+    // The scheduler thread writes to the trace too.
+    sink = trace::locked_sink(std::move(sink));
     bool live = true;
     observe(host, patch, *sink, live);
 
@@ -125,7 +127,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     // Said once: in the trace when there is one, else on standard error.
     load_patch(patch, host, [&](const std::string& text) {
         if (traced) {
-            sink->write(trace::Note{text});
+            sink->write(trace::Note{text, {}, {}, std::nullopt});
         } else {
             err << "zelvane-host: " << options.patch.string() << ": " << text << '\n';
         }
@@ -138,6 +140,12 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     summary.connected = static_cast<size_t>(
         std::count_if(patch.lines.begin(), patch.lines.end(), [](const PatchLine& l) { return l.connected; }));
     sink->write(summary);
+    // The patch is loaded: what waits for that hears it, in the file's order.
+    for (const auto& entry : patch.boxes) {
+        if (entry.box != nullptr && !entry.placeholder && entry.box->has_method("loadbang")) {
+            entry.box->send("loadbang");
+        }
+    }
     // As the host's idle loop would once the patch is open.
     host.idle();
     take_baseline(patch);

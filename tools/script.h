@@ -12,7 +12,10 @@
 namespace runner {
 
 struct Step {
-    enum class Kind { press, drag, release, move, doubleclick, wheel, key, keyup, send, view, remove, rename, hold, idle };
+    enum class Kind {
+        press, drag, release, move, doubleclick, wheel, key, keyup, send, view, remove, rename, hold, idle,
+        thread, advance, closeview, get, assist, queued
+    };
     Kind kind = Kind::idle;
     int line = 0;
     std::string text;  // the line as written, trimmed
@@ -26,7 +29,12 @@ struct Step {
     std::string new_name;  // rename
     std::string selector;  // send
     headless::Atoms atoms; // send
-    int view = 0;
+    int view = 0;          // view, closeview
+    std::vector<Step> inner;  // thread: the one step it runs
+    double ms = 0;            // advance
+    std::string attribute;    // get
+    bool outlet = false;      // assist: an outlet, else an inlet
+    int index = 0;            // assist
 };
 
 // `origin` names the script in messages ("SCRIPT:LINE: ..."); the whole

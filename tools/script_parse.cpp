@@ -71,6 +71,12 @@ constexpr std::array forms{
     Form{"rename", Step::Kind::rename, 2, 2, "NAME NEW"},
     Form{"hold", Step::Kind::hold, 0, 0, ""},
     Form{"idle", Step::Kind::idle, 0, 0, ""},
+    Form{"thread", Step::Kind::thread, 1, any, "STEP"},
+    Form{"advance", Step::Kind::advance, 1, 1, "MS"},
+    Form{"closeview", Step::Kind::closeview, 1, 1, "N"},
+    Form{"get", Step::Kind::get, 2, 2, "NAME ATTR"},
+    Form{"assist", Step::Kind::assist, 3, 3, "NAME inlet|outlet N"},
+    Form{"queued", Step::Kind::queued, 0, 0, ""},
 };
 
 class LineParser {
@@ -81,41 +87,77 @@ public:
         throw Failure(std::string(origin_) + ":" + std::to_string(line_) + ": " + message);
     }
 
+    // Any decimal number a double holds, nan, inf and -inf included.
     double number(std::string_view what, std::string_view token) const {
         double value = 0;
         const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-        if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(value)) {
+        if (end != token.data() + token.size() || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
             fail(std::string(what) + " must be a number, not \"" + std::string(token) + "\"");
+        }
+        if (ec == std::errc::result_out_of_range) {
+            fail(std::string(what) + " is out of range: \"" + std::string(token) + "\"");
         }
         return value;
     }
 
-    std::optional<int64_t> try_integer(std::string_view token) const {
-        int base = 10;
+    enum class Parsed { ok, not_integer, out_of_range };
+
+    // Decimal or 0x hexadecimal, with one minus sign at most; the magnitude
+    // is read unsigned, so the smallest 64-bit integer needs no negation
+    // that could overflow.
+    static Parsed parse_integer(std::string_view token, int64_t* out) {
         std::string_view digits = token;
-        bool negative = false;
-        if (!digits.empty() && digits.front() == '-') {
-            negative = true;
+        const bool negative = !digits.empty() && digits.front() == '-';
+        if (negative) {
             digits.remove_prefix(1);
         }
+        int base = 10;
         if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
             base = 16;
             digits.remove_prefix(2);
         }
-        int64_t value = 0;
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-        if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-            return std::nullopt;
+        const auto digit = [&](char c) {
+            return (c >= '0' && c <= '9') || (base == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+        };
+        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), digit)) {
+            return Parsed::not_integer;
         }
-        return negative ? -value : value;
+        uint64_t magnitude = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
+        if (ec == std::errc::result_out_of_range) {
+            return Parsed::out_of_range;
+        }
+        if (ec != std::errc() || end != digits.data() + digits.size()) {
+            return Parsed::not_integer;
+        }
+        constexpr uint64_t largest = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+        if (magnitude > largest + (negative ? 1 : 0)) {
+            return Parsed::out_of_range;
+        }
+        if (negative) {
+            *out = magnitude == largest + 1 ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(magnitude);
+        } else {
+            *out = static_cast<int64_t>(magnitude);
+        }
+        return Parsed::ok;
+    }
+
+    static bool is_integer(std::string_view token) {
+        int64_t ignored = 0;
+        return parse_integer(token, &ignored) != Parsed::not_integer;
     }
 
     int32_t integer(std::string_view what, std::string_view token) const {
-        const auto value = try_integer(token);
-        if (!value || *value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max()) {
+        int64_t value = 0;
+        const Parsed parsed = parse_integer(token, &value);
+        if (parsed == Parsed::not_integer) {
             fail(std::string(what) + " must be an integer, not \"" + std::string(token) + "\"");
         }
-        return static_cast<int32_t>(*value);
+        if (parsed == Parsed::out_of_range || value < std::numeric_limits<int32_t>::min() ||
+            value > std::numeric_limits<int32_t>::max()) {
+            fail(std::string(what) + " is out of range: \"" + std::string(token) + "\"");
+        }
+        return static_cast<int32_t>(value);
     }
 
     // A number is the character's code; one character, or one in single
@@ -125,7 +167,7 @@ public:
             if (auto code = one_code_point(token.substr(1, token.size() - 2))) {
                 return *code;
             }
-        } else if (try_integer(token)) {
+        } else if (is_integer(token)) {
             return integer("CHAR", token);
         } else if (auto code = one_code_point(token)) {
             return *code;
@@ -157,6 +199,13 @@ private:
     std::string_view origin_;
     int line_;
 };
+
+Step parse_line(std::string_view origin, int number, std::string_view line);
+
+// What a thread step may run: a step that acts, not one about the script's own pace.
+bool runs_on_a_thread(Step::Kind kind) {
+    return kind != Step::Kind::thread && kind != Step::Kind::hold && kind != Step::Kind::idle;
+}
 
 Step parse_line(std::string_view origin, int number, std::string_view line) {
     const LineParser p(origin, number);
@@ -230,7 +279,47 @@ Step parse_line(std::string_view origin, int number, std::string_view line) {
         break;
     case Step::Kind::hold:
     case Step::Kind::idle:
+    case Step::Kind::queued:
         break;
+    case Step::Kind::thread: {
+        Step inner = parse_line(origin, number, trim(line.substr(tokens[0].end)));
+        if (!runs_on_a_thread(inner.kind)) {
+            p.fail("thread cannot run \"" + std::string(tokens[1].text) + "\"");
+        }
+        step.inner.push_back(std::move(inner));
+        break;
+    }
+    case Step::Kind::advance:
+        step.ms = p.number("MS", arg(0));
+        if (!(step.ms >= 0) || !std::isfinite(step.ms)) {
+            p.fail("MS must be a time in ms, 0 or more, not \"" + std::string(arg(0)) + "\"");
+        }
+        break;
+    case Step::Kind::closeview: {
+        const int32_t n = p.integer("N", arg(0));
+        if (n < 0) {
+            p.fail("N must be a view number, 0 or more, not " + std::to_string(n));
+        }
+        step.view = n;
+        break;
+    }
+    case Step::Kind::get:
+        step.name = std::string(arg(0));
+        step.attribute = std::string(arg(1));
+        break;
+    case Step::Kind::assist: {
+        step.name = std::string(arg(0));
+        if (arg(1) != "inlet" && arg(1) != "outlet") {
+            p.fail("assist takes " + std::string(form->usage) + ", not \"" + std::string(arg(1)) + "\"");
+        }
+        step.outlet = arg(1) == "outlet";
+        const int32_t n = p.integer("N", arg(2));
+        if (n < 0) {
+            p.fail("N must be an inlet or outlet number, 0 or more, not " + std::to_string(n));
+        }
+        step.index = n;
+        break;
+    }
     }
     return step;
 }

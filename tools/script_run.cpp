@@ -1,6 +1,9 @@
 // Playing the script into the patch. Each step is checked against the
 // patch as it is now (boxes come and go, views are numbered) before it is
 // traced and done, so a failing step never shows as done.
+#include <algorithm>
+#include <functional>
+
 #include "failure.h"
 #include "patch.h"
 #include "script.h"
@@ -42,31 +45,69 @@ void play_input(const Step& step, headless::View& view) {
 
 }  // namespace
 
-int run_script(const std::vector<Step>& steps, std::string_view origin, Patch& patch, headless::Host& host,
-               trace::Sink& trace) {
+namespace {
+
+struct Player {
+    std::string_view origin;
+    Patch& patch;
+    headless::Host& host;
+    trace::Sink& trace;
     int current_view = 0;
     bool held = false;
-    for (const Step& step : steps) {
-        const auto fail = [&](const std::string& message) {
-            throw Failure(std::string(origin) + ":" + std::to_string(step.line) + ": " + message);
-        };
-        const auto entry = [&]() -> PatchBox& {
-            PatchBox* found = patch.find(step.name);
-            if (found == nullptr || found->box == nullptr) {
-                fail("no box named \"" + step.name + "\"");
-            }
-            return *found;
-        };
-        const auto view = [&](int number) -> headless::View& {
-            headless::View* v = patch.patcher->view(number);
-            if (v == nullptr) {
-                fail("view " + std::to_string(number) + " is not open (" +
-                     std::to_string(patch.patcher->views().size()) + " open, numbered from 0)");
-            }
-            return *v;
-        };
-        const auto done = [&] { trace.write(trace::Step{step.line, step.text}); };
 
+    [[noreturn]] void fail(const Step& step, const std::string& message) const {
+        throw Failure(std::string(origin) + ":" + std::to_string(step.line) + ": " + message);
+    }
+    // A box of the file by its name or id, or one the patch made itself
+    // (by scripting) by its name; never one that is gone.
+    struct Target {
+        PatchBox* entry = nullptr;  // a box of the file
+        headless::Box* box = nullptr;
+    };
+    Target entry(const Step& step) const {
+        forget_gone();
+        PatchBox* found = patch.find(step.name);
+        if (found != nullptr && found->box != nullptr) {
+            return {found, found->box};
+        }
+        if (headless::Box* made = patch.patcher->find(step.name)) {
+            return {patch.entry_of(made), made};
+        }
+        fail(step, "no box named \"" + step.name + "\"");
+    }
+    std::string name_of(const Target& t) const { return t.entry ? patch.name_of(*t.entry) : patch.name_of(t.box); }
+    // Boxes of the file the patch deleted itself are gone for the script too.
+    void forget_gone() const {
+        const auto boxes = patch.patcher->boxes();
+        for (auto& e : patch.boxes) {
+            if (e.box != nullptr && std::find(boxes.begin(), boxes.end(), e.box) == boxes.end()) {
+                patch.name_of(e);
+                e.box = nullptr;
+                e.deleted = true;
+            }
+        }
+    }
+    headless::View& view(const Step& step, int number) const {
+        headless::View* v = patch.patcher->view(number);
+        if (v == nullptr) {
+            fail(step, "view " + std::to_string(number) + " is not open (" +
+                           std::to_string(patch.patcher->views().size()) + " open, numbered from 0)");
+        }
+        return *v;
+    }
+    // What the main thread does while the scheduler thread works: the idle
+    // loop, unless the script holds it.
+    std::function<void()> meanwhile() {
+        if (held) {
+            return [] {};
+        }
+        return [this] { host.idle(); };
+    }
+
+    // Checks the step against the patch as it is, traces it as `shown` (a
+    // thread step shows itself for the step it runs) and does it.
+    void play(const Step& step, const Step& shown) {
+        const auto done = [&] { trace.write(trace::Step{shown.line, shown.text}); };
         switch (step.kind) {
         case Step::Kind::press:
         case Step::Kind::drag:
@@ -76,35 +117,39 @@ int run_script(const std::vector<Step>& steps, std::string_view origin, Patch& p
         case Step::Kind::wheel:
         case Step::Kind::key:
         case Step::Kind::keyup: {
-            headless::View& v = view(current_view);
+            headless::View& v = view(step, current_view);
             done();
             play_input(step, v);
             break;
         }
         case Step::Kind::send: {
-            PatchBox& target = entry();
+            Target target = entry(step);
             done();
             target.box->send(step.selector, step.atoms);
             break;
         }
         case Step::Kind::view:
-            view(step.view);
+            view(step, step.view);
             done();
             current_view = step.view;
             break;
         case Step::Kind::remove: {
-            PatchBox& target = entry();
+            Target target = entry(step);
             done();
-            // What the box says while it is freed goes by the name it had.
-            patch.name_of(target);
-            target.deleting = true;
+            if (target.entry != nullptr) {
+                // What the box says while it is freed goes by the name it had.
+                patch.name_of(*target.entry);
+                target.entry->deleting = true;
+            }
             patch.patcher->delete_box(*target.box);
-            target.box = nullptr;
-            target.deleted = true;
+            if (target.entry != nullptr) {
+                target.entry->box = nullptr;
+                target.entry->deleted = true;
+            }
             break;
         }
         case Step::Kind::rename: {
-            PatchBox& target = entry();
+            Target target = entry(step);
             done();
             target.box->set_varname(step.new_name);
             break;
@@ -112,17 +157,80 @@ int run_script(const std::vector<Step>& steps, std::string_view origin, Patch& p
         case Step::Kind::hold:
             done();
             held = true;
-            continue;
+            break;
         case Step::Kind::idle:
             done();
             held = false;
             break;
+        case Step::Kind::thread: {
+            const Step& inner = step.inner.front();
+            host.run_on_scheduler([&] { play(inner, shown); }, meanwhile());
+            break;
         }
-        if (!held) {
-            host.idle();
+        case Step::Kind::advance:
+            done();
+            host.advance(step.ms, meanwhile());
+            break;
+        case Step::Kind::closeview: {
+            headless::View& v = view(step, step.view);
+            done();
+            patch.patcher->close_view(v);
+            break;
+        }
+        case Step::Kind::get: {
+            Target target = entry(step);
+            const headless::ClassInfo* info = host.class_info(target.box->class_name());
+            if (info == nullptr || info->attribute(step.attribute) == nullptr) {
+                fail(step, step.name + " has no attribute \"" + step.attribute + "\"");
+            }
+            done();
+            trace.write(trace::Attribute{name_of(target), step.attribute, target.box->attr(step.attribute)});
+            break;
+        }
+        case Step::Kind::assist: {
+            Target target = entry(step);
+            if (step.outlet && static_cast<size_t>(step.index) >= target.box->outlet_count()) {
+                fail(step, step.name + " has no outlet " + std::to_string(step.index) + " (" +
+                               std::to_string(target.box->outlet_count()) + " outlets, numbered from 0)");
+            }
+            done();
+            // The host's assistance kinds: 1 an inlet, 2 an outlet.
+            const std::string text = target.box->assist(step.outlet ? 2 : 1, step.index);
+            trace.write(trace::Assist{name_of(target), step.outlet ? "outlet" : "inlet", step.index, text});
+            break;
+        }
+        case Step::Kind::queued: {
+            done();
+            const auto waiting = host.queued();
+            if (waiting.empty()) {
+                trace.write(trace::Queued{});
+            }
+            for (const auto& q : waiting) {
+                trace::Queued line{q.queue, q.box ? patch.name_of(q.box) : std::string(), q.object, q.call, std::nullopt};
+                if (q.queue == "clock") {
+                    line.due = q.due;
+                }
+                trace.write(line);
+            }
+            break;
+        }
         }
     }
-    return current_view;
+};
+
+}  // namespace
+
+int run_script(const std::vector<Step>& steps, std::string_view origin, Patch& patch, headless::Host& host,
+               trace::Sink& trace) {
+    Player player{origin, patch, host, trace};
+    for (const Step& step : steps) {
+        player.play(step, step);
+        if (!player.held) {
+            host.idle();
+        }
+        player.forget_gone();
+    }
+    return player.current_view;
 }
 
 }  // namespace runner

@@ -42,6 +42,11 @@ struct Load {
 };
 struct Note {
     std::string text;
+    // What nobody took: "unheard_press", "unheard_wheel", "unheard_key",
+    // "no_handler"; empty for the runner's own notes.
+    std::string kind;
+    std::string box;  // no_handler: the box that lacks it
+    std::optional<int> view;
 };
 struct Step {
     int line = 0;
@@ -76,8 +81,27 @@ struct Violation {
     std::string kind;
     std::string detail;
 };
+// What the script asked to read.
+struct Attribute {
+    std::string box;
+    std::string name;
+    headless::Atoms value;
+};
+struct Assist {
+    std::string box;
+    std::string kind;  // inlet or outlet
+    int index = 0;
+    std::string text;
+};
+struct Queued {
+    std::string queue;  // main, low, clock; empty when nothing waits
+    std::string box;
+    std::string object;
+    std::string call;
+    std::optional<double> due;  // clocks
+};
 
-using Event = std::variant<Load, Note, Step, Outlet, Received, Console, State, Violation>;
+using Event = std::variant<Load, Note, Step, Outlet, Received, Console, State, Violation, Attribute, Assist, Queued>;
 
 class Sink {
 public:
@@ -88,6 +112,9 @@ public:
 // Names are padded to `subject_width` so that the columns line up.
 std::unique_ptr<Sink> text_sink(std::ostream& out, size_t subject_width);
 std::unique_ptr<Sink> jsonl_sink(std::ostream& out);
+// The same sink, written from one thread at a time: the scheduler thread
+// and the main thread both trace.
+std::unique_ptr<Sink> locked_sink(std::unique_ptr<Sink> sink);
 
 std::string_view level_name(headless::Level level);
 std::string_view state_kind_name(headless::StateChange::Kind kind);

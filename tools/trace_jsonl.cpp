@@ -43,7 +43,29 @@ json to_json(const Load& e) {
     return {{"event", "load"}, {"patch", e.patch}, {"boxes", e.boxes}, {"placeholders", e.placeholders},
             {"connected", e.connected}};
 }
-json to_json(const Note& e) { return {{"event", "note"}, {"text", e.text}}; }
+json to_json(const Note& e) {
+    json j = {{"event", "note"}, {"text", e.text}};
+    if (!e.kind.empty()) {
+        j["kind"] = e.kind;
+        j["box"] = or_null(e.box);
+        j["view"] = e.view ? json(*e.view) : json(nullptr);
+    }
+    return j;
+}
+json to_json(const Attribute& e) {
+    json value = json::array();
+    for (const auto& a : e.value) {
+        value.push_back(atom_json(a));
+    }
+    return {{"event", "attribute"}, {"box", e.box}, {"name", e.name}, {"value", std::move(value)}};
+}
+json to_json(const Assist& e) {
+    return {{"event", "assist"}, {"box", e.box}, {"kind", e.kind}, {"index", e.index}, {"text", e.text}};
+}
+json to_json(const Queued& e) {
+    return {{"event", "queued"}, {"queue", or_null(e.queue)}, {"box", or_null(e.box)}, {"object", or_null(e.object)},
+            {"call", or_null(e.call)}, {"due", e.due ? json(*e.due) : json(nullptr)}};
+}
 json to_json(const Step& e) { return {{"event", "step"}, {"line", e.line}, {"text", e.text}}; }
 json to_json(const Outlet& e) {
     json j = {{"event", "outlet"}, {"box", e.box}, {"outlet", e.outlet}, {"type", e.type}};

@@ -95,7 +95,30 @@ private:
              e.patch + ": " + std::to_string(e.boxes) + " boxes, " + std::to_string(e.placeholders) +
                  " placeholders, " + std::to_string(e.connected) + " lines connected");
     }
-    void line(const Note& e) { emit("note", "-", e.text); }
+    void line(const Note& e) {
+        emit("note", !e.box.empty() ? e.box : e.view ? "view " + std::to_string(*e.view) : "-", e.text);
+    }
+    void line(const Attribute& e) {
+        emit("attr", e.box, e.name + (e.value.empty() ? "" : " " + headless::atoms_text(e.value)));
+    }
+    void line(const Assist& e) { emit("assist", e.box, e.kind + " " + std::to_string(e.index) + ": " + e.text); }
+    void line(const Queued& e) {
+        if (e.queue.empty()) {
+            emit("queued", "-", "nothing");
+            return;
+        }
+        std::string rest = e.queue;
+        if (!e.object.empty()) {
+            rest += " " + e.object;
+        }
+        if (!e.call.empty()) {
+            rest += " " + e.call;
+        }
+        if (e.due) {
+            rest += " at " + headless::Atom(*e.due).text() + " ms";
+        }
+        emit("queued", or_dash(e.box), rest);
+    }
     void line(const Step& e) { emit("step", "line " + std::to_string(e.line), e.text); }
     void line(const Outlet& e) {
         std::string rest = std::to_string(e.outlet) + " " + e.type;

@@ -158,6 +158,9 @@ method object_method_direct_getmethod(t_object* x, t_symbol* sym) {
     Host::Impl* h = current_impl();
     ObjectRec* rec = h ? h->object(x, "object_method_direct_getmethod") : nullptr;
     const MethodRec* m = rec ? rec->find_method(sym) : nullptr;
+    if (rec && !m && sym) {
+        h->log_unheard({Unheard::Kind::no_method, rec->box, nullptr, std::string("has no ") + sym->s_name});
+    }
     return m ? m->fn : nullptr;
 }
 

@@ -36,6 +36,7 @@ inline method as_method(F f) {
 }
 
 struct ClassRec;
+class Scheduler;
 struct AttrRec;
 struct ObjectRec;
 struct OutletRec;
@@ -330,6 +331,8 @@ struct Host::Impl {
     mutable std::mutex queue_mutex;
     std::deque<Deferred> main_queue;
     std::deque<Deferred> low_queue;
+    // the scheduler thread and the host's clock (scheduler.cpp), made when first needed
+    std::shared_ptr<Scheduler> scheduler;
 
     // logs
     mutable std::recursive_mutex log_mutex;
@@ -407,6 +410,10 @@ struct Host::Impl {
     // messages from the patch, with the host's fallbacks; false when nobody
     // took it (the error is posted then)
     bool deliver(t_object* x, t_symbol* s, long ac, t_atom* av, t_atom* rv);
+    // The same through one of its inlets: beyond the first, through the
+    // proxy the object made for it (inlets.cpp).
+    bool deliver_to_inlet(t_object* x, int inlet, t_symbol* s, long ac, t_atom* av);
+    std::unordered_map<const void*, std::vector<t_object*>> proxies;  // by owner, in order made
 
     // console
     void post(Level level, t_object* sender, const char* fmt, va_list ap);
@@ -415,6 +422,9 @@ struct Host::Impl {
     void log_outlet(OutletValue v);
     void log_received(Received r);
     void log_state(StateChange c);
+    // unheard.cpp
+    std::vector<std::function<void(const Unheard&)>> unheard_observers;
+    void log_unheard(Unheard u);
     // Observers run outside the lock: one may call back into the host, and
     // may add observers.
     template <typename T>
@@ -476,6 +486,7 @@ void register_attr_class(Host::Impl* h);
 void register_dict_class(Host::Impl* h);
 void register_patcher_class(Host::Impl* h);
 void register_view_class(Host::Impl* h);
+void register_patcher_scripting(Host::Impl* h);  // scripting.cpp
 
 // Walks over a patcher's boxes in drawing order or its open views, as the
 // C API hands them out: the first one's object, and the object of the one

@@ -74,14 +74,14 @@ void send_out(OutletRec* o, t_symbol* s, long ac, t_atom* av) {
     }
     ++h->outlet_depth;
     if (o->connections.size() == 1) {
-        Box* to = o->connections.front().to;
-        if (to->impl().alive) {
-            h->deliver(to->impl().obj, s, ac, av, nullptr);
+        const Connection c = o->connections.front();
+        if (c.to->impl().alive) {
+            h->deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
         }
     } else {
         for (const Connection& c : firing_order(o)) {
             if (c.to->impl().alive) {
-                h->deliver(c.to->impl().obj, s, ac, av, nullptr);
+                h->deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
             }
         }
     }

@@ -46,6 +46,7 @@ void register_patcher_class(Host::Impl* h) {
     h->add_host_method(h->patcher_class, "getnamedbox", as_method(patcher_getnamedbox));
     h->add_host_method(h->patcher_class, "getview", as_method(patcher_getview));
     h->add_host_method(h->patcher_class, "isinlive", as_method(patcher_isinlive));
+    register_patcher_scripting(h);
 }
 
 int Patcher::Impl::number_of(const View* v) const {

@@ -208,6 +208,9 @@ void View::press(Point p, int32_t modifiers) {
     const t_common_symbols_table& c = common();
     V.host->move_pointer(screen(V, p), this, nullptr, false);
     Box* b = box_at(P, p);
+    if (!b) {
+        V.host->log_unheard({Unheard::Kind::press, nullptr, this, "press " + format_point(p.x, p.y)});
+    }
     // The focus moves before the press: to a box made with JBOX_HILITE, or
     // away when the press lands anywhere else.
     Box* wanted = b && (b->impl().flags & JBOX_HILITE) ? b : nullptr;
@@ -308,7 +311,11 @@ void View::doubleclick(Point p, int32_t modifiers) {
         return;
     }
     V.host->move_pointer(screen(V, p), this, nullptr, false);
-    call_mouse(box_at(V.patcher->impl(), p), common().s_mousedoubleclick, this, p, modifiers);
+    Box* b = box_at(V.patcher->impl(), p);
+    if (!b) {
+        V.host->log_unheard({Unheard::Kind::press, nullptr, this, "doubleclick " + format_point(p.x, p.y)});
+    }
+    call_mouse(b, common().s_mousedoubleclick, this, p, modifiers);
 }
 
 void View::wheel(Point p, double dx, double dy, int32_t modifiers) {
@@ -323,6 +330,9 @@ void View::wheel(Point p, double dx, double dy, int32_t modifiers) {
     const t_symbol* name = common().s_mousewheel;
     // The wheel passes boxes that have no handler for it.
     Box* b = box_at(V.patcher->impl(), p, name);
+    if (!b) {
+        V.host->log_unheard({Unheard::Kind::wheel, nullptr, this, "wheel " + format_point(p.x, p.y)});
+    }
     if (const MethodRec* m = b ? event_method(b, name) : nullptr) {
         method_as<t_wheel_method>(m->fn)(b->impl().obj, V.obj, t_pt{p.x, p.y}, modifiers, dx, dy);
     }
@@ -331,6 +341,9 @@ void View::wheel(Point p, double dx, double dy, int32_t modifiers) {
 void View::key(int32_t keycode, int32_t modifiers, int32_t textchar) {
     View::Impl& V = *impl_;
     if (V.open) {
+        if (!V.patcher->impl().focus) {
+            V.host->log_unheard({Unheard::Kind::key, nullptr, this, "key " + std::to_string(keycode)});
+        }
         call_key(V.patcher->impl().focus, common().s_key, this, keycode, modifiers, textchar);
     }
 }
@@ -339,6 +352,9 @@ void View::keyup(int32_t keycode, int32_t modifiers, int32_t textchar) {
     static t_symbol* s_keyup = gensym("keyup");
     View::Impl& V = *impl_;
     if (V.open) {
+        if (!V.patcher->impl().focus) {
+            V.host->log_unheard({Unheard::Kind::key, nullptr, this, "keyup " + std::to_string(keycode)});
+        }
         call_key(V.patcher->impl().focus, s_keyup, this, keycode, modifiers, textchar);
     }
 }

@@ -128,17 +128,18 @@ struct ChangeCase {
 const ChangeCase change_cases[] = {
     {"set replaces and sends nothing", [](Box& m) { m.send("set", {7, 8}); }, {}, {7, 8}},
     {"set without arguments empties", [](Box& m) { m.send("set"); }, {}, {}},
-    {"an int replaces and sends", [](Box& m) { m.send("int", {9}); }, {{"int", {9}}}, {9}},
-    {"a float replaces and sends", [](Box& m) { m.send("float", {0.5}); }, {{"float", {0.5}}}, {0.5}},
-    {"a list replaces and sends", [](Box& m) { m.send("list", {1, 2}); }, {{"list", {1, 2}}}, {1, 2}},
-    {"any other message replaces and sends", [](Box& m) { m.send("hello", {1, "x"}); },
-     {{"hello", {1, "x"}}}, {"hello", 1, "x"}},
-    {"a longer list than before", [](Box& m) { m.send("list", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}); },
-     {{"list", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    {"append adds behind and sends nothing", [](Box& m) { m.send("append", {2, "x"}); }, {}, {"start", 1, 2, "x"}},
+    {"prepend adds in front and sends nothing", [](Box& m) { m.send("prepend", {"go"}); }, {}, {"go", "start", 1}},
+    {"append nothing changes nothing", [](Box& m) { m.send("append"); }, {}, {"start", 1}},
+    {"a longer list than before", [](Box& m) { m.send("set", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}); },
+     {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    {"an int sends and keeps the contents", [](Box& m) { m.send("int", {9}); }, {{"start", {1}}}, {"start", 1}},
+    {"any other message sends and keeps them", [](Box& m) { m.send("hello", {1}); }, {{"start", {1}}},
+     {"start", 1}},
     {"the attribute replaces and sends nothing", [](Box& m) { m.set_attr("text", {"go", 3}); }, {}, {"go", 3}},
 };
 
-TEST_F(MessageTest, OtherMessagesReplaceTheContents) {
+TEST_F(MessageTest, SetAppendAndPrependChangeTheContentsOthersSendThem) {
     for (const ChangeCase& c : change_cases) {
         SCOPED_TRACE(c.name);
         Box& message = add_message({"start", 1});
@@ -161,6 +162,40 @@ TEST_F(MessageTest, OtherMessagesReplaceTheContents) {
         }
         EXPECT_EQ(received(), again);
 
+        patcher->delete_box(message);
+        patcher->delete_box(*sink);
+    }
+}
+
+struct DollarCase {
+    const char* name;
+    Atoms text;
+    const char* selector;
+    Atoms args;
+    Sent sent;
+};
+
+const DollarCase dollar_cases[] = {
+    {"an int into $1", {"set", "$1"}, "int", {5}, {{"set", {5}}}},
+    {"a float into $1", {"pass_mousedown", "$1"}, "float", {0.5}, {{"pass_mousedown", {0.5}}}},
+    {"a list fills $1 and $2 in any order", {"$2", "$1"}, "list", {1, 2}, {{"list", {2, 1}}}},
+    {"a message's selector is $1", {"target", "$1", "$2"}, "slider2", {7}, {{"target", {"slider2", 7}}}},
+    {"a symbol message's symbol is $1", {"target", "$1"}, "symbol", {"fader"}, {{"target", {"fader"}}}},
+    {"a missing argument is 0", {"set", "$1", "$3"}, "list", {4, 5}, {{"set", {4, 0}}}},
+    {"a bang fills nothing", {"set", "$1"}, "bang", {}, {{"set", {0}}}},
+    {"$1 first makes the selector", {"$1", 3}, "symbol", {"go"}, {{"go", {3}}}},
+    {"$9 is the ninth", {"$9"}, "list", {1, 2, 3, 4, 5, 6, 7, 8, 9}, {{"int", {9}}}},
+    {"$0 and $10 are words", {"a", "$0", "$10"}, "int", {1}, {{"a", {"$0", "$10"}}}},
+    {"no dollars: the contents as they are", {1, 2}, "int", {9}, {{"list", {1, 2}}}},
+};
+
+TEST_F(MessageTest, AMessageInSendsTheContentsWithItsArgumentsInPlaceOfDollars) {
+    for (const DollarCase& c : dollar_cases) {
+        SCOPED_TRACE(c.name);
+        Box& message = add_message(c.text);
+        message.send(c.selector, c.args);
+        EXPECT_EQ(received(), c.sent);
+        EXPECT_EQ(message.attr("text"), c.text);
         patcher->delete_box(message);
         patcher->delete_box(*sink);
     }

@@ -85,20 +85,48 @@ TEST(Docs, TheScriptDocumentsErrorsAsTheyAreWorded) {
     const Case cases[] = {
         {"events.txt:7: press takes X Y [MODS]", "\n\n\n\n\n\npress 1\n"},
         {"events.txt:9: MODS must be an integer, not \"shift\"", "\n\n\n\n\n\n\n\npress 1 2 shift\n"},
+        {"events.txt:10: X is out of range: \"1e400\"", "\n\n\n\n\n\n\n\n\npress 1e400 2\n"},
         {"events.txt:12: unknown step \"clik\"", "\n\n\n\n\n\n\n\n\n\n\nclik 1 2\n"},
         {"events.txt:15: no box named \"slider2\"", "\n\n\n\n\n\n\n\n\n\n\n\n\n\nsend slider2 bang\n"},
         {"events.txt:16: view 1 is not open (1 open, numbered from 0)", "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nview 1\n"},
+        {"events.txt:17: slider1 has no attribute \"colour\"",
+         "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nget slider1 colour\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         EXPECT_NE(doc.find(std::string("    ") + c.shown + "\n"), std::string::npos) << "not in the document";
         tool::ScratchDir dir;
         dir.write("events.txt", c.script);
-        dir.write("p.maxpat", R"({"patcher": {"boxes": [], "lines": []}})");
+        dir.write("p.maxpat", R"({"patcher": {"boxes": [{"box": {"id": "obj-1", "maxclass": "slider",
+            "varname": "slider1", "patching_rect": [20.0, 10.0, 128.0, 20.0]}}], "lines": []}})");
         // From inside the folder, so that the script is named as the document names it.
         const auto r = tool::run({"run", "p.maxpat", "--events", "events.txt"}, dir.path());
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, std::string(c.shown) + "\n");
+    }
+}
+
+TEST(Docs, TheReactingPatchPrintsWhatTheDocumentShows) {
+    const auto blocks = fenced_blocks(SOURCE_DIR "/docs/script.md");
+    tool::ScratchDir dir;
+    dir.write("reacting.maxpat", only(blocks, "maxpat"));
+    dir.write("script.txt", only(blocks, "script-reacting"));
+    const auto r = tool::run({"run", "reacting.maxpat", "--events", "script.txt"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, only(blocks, "trace-reacting"));
+}
+
+// Every step and stock object the runner has is in the script's document.
+TEST(Docs, TheScriptDocumentNamesEveryStepAndStockObject) {
+    const std::string doc = tool::read_file(SOURCE_DIR "/docs/script.md");
+    for (const char* step : {"press", "drag", "release", "move", "doubleclick", "wheel", "key", "keyup", "send",
+                             "view", "delete", "rename", "hold", "idle", "thread", "advance", "closeview", "get",
+                             "assist", "queued"}) {
+        EXPECT_NE(doc.find(std::string("| `") + step), std::string::npos) << step;
+    }
+    for (const char* object : {"route", "sel", "trigger", "prepend", "append", "gate", "loadbang", "defer",
+                               "deferlow", "delay", "metro", "thispatcher"}) {
+        EXPECT_NE(doc.find(std::string("`") + object), std::string::npos) << object;
     }
 }
 

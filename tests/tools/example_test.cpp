@@ -73,7 +73,8 @@ TEST_F(Example, EachStepShowsWhatTheLayerReportsAndTheSliderDoes) {
     };
     const Case cases[] = {
         {5, "a move beside the slider reaches no box", {}},
-        {6, "entering the layer is reported once, the move at the same point not", report(3, "60.", "72.")},
+        {6, "entering the layer is reported once, the move at the same point not; the slider has neither handler",
+         join({report(3, "60.", "72."), {"note slider1 has no mouseenter", "note slider1 has no mousemove"}})},
         {9, "the press gives the layer the focus, then reports and relays; the slider jumps to the point",
          join({{"out layer 0 int 8", "recv slider1 focusgained view 0", "state layer focus_moved view 0"},
                report(1, "80.", "72."),

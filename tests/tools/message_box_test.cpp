@@ -58,7 +58,8 @@ TEST(MessageBox, NewContentsAreSavedAsTextAndReopenAsTheSameMessage) {
     };
     const Case cases[] = {
         {"set replaces", "set 5", "send m set 1 2 3", "1 2 3", "out m 0 list 1 2 3"},
-        {"one number", "set 5", "send m 9", "9", "out m 0 int 9"},
+        {"appended", "set 5", "send m append 9", "set 5 9", "out m 0 anything set 5 9"},
+        {"prepended", "5", "send m prepend set", "set 5", "out m 0 anything set 5"},
         {"a float stays a float", "1 2", "send m set 3.", "3.", "out m 0 float 3."},
         {"selector and arguments", "1 2 3", "send m set foo 4 bar", "foo 4 bar", "out m 0 anything foo 4 bar"},
         {"emptied", "set 5", "send m set", "", ""},

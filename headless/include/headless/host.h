@@ -150,6 +150,17 @@ struct StateChange {
     std::string detail;
 };
 
+// Input or a call that nobody took, which would otherwise leave no trace:
+// a press or wheel where no box takes it, a key while no box holds the
+// focus, a direct look-up of a method the object does not have.
+struct Unheard {
+    enum class Kind { press, wheel, key, no_method };
+    Kind kind = Kind::press;
+    const Box* box = nullptr;    // no_method: the object's box
+    const View* view = nullptr;  // input: the view it came to
+    std::string detail;          // "press 5. 5.", "key 30", "has no mousedrag"
+};
+
 struct MethodInfo {
     std::string name;
     std::vector<short> form;  // argument types as registered, e.g. {A_CANT} or {A_GIMME} or {}
@@ -241,6 +252,26 @@ public:
     // Runs work on a thread other than the main one and waits for it.
     void on_other_thread(const std::function<void()>& work);
 
+    // The scheduler: a second thread, started when first needed, on which
+    // the host's clocks fire. run_on_scheduler runs work there while the
+    // calling thread runs `meanwhile` over and over until work has returned
+    // (an exception from work is thrown here). advance moves the host's
+    // clock by ms there, firing every clock due on the way, in order of time.
+    void run_on_scheduler(const std::function<void()>& work, const std::function<void()>& meanwhile = {});
+    void advance(double ms, const std::function<void()>& meanwhile = {});
+    double now() const;  // the host's clock, in ms from its start
+
+    // What waits to run: deferred calls in each queue, in the order they
+    // will run ("main", then "low"), then set clocks ("clock") in order of time.
+    struct Queued {
+        std::string queue;
+        const Box* box = nullptr;  // the box whose object the call is for, if any
+        std::string object;        // that object's class, or empty when unknown
+        std::string call;          // the call's selector, when it has one
+        double due = 0;            // clocks: the host's time at which it fires
+    };
+    std::vector<Queued> queued() const;
+
     // Translation of gensym_tr and str_tr; identity where no entry exists.
     void set_translation(std::string from, std::string to);
     // Every text that went through gensym_tr or str_tr, in order, with the call's name.
@@ -256,6 +287,7 @@ public:
     void on_outlet(std::function<void(const OutletValue&)> observer);
     void on_received(std::function<void(const Received&)> observer);
     void on_state(std::function<void(const StateChange&)> observer);
+    void on_unheard(std::function<void(const Unheard&)> observer);
 
     // Host state.
     int show_cursor_counter() const;

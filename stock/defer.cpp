@@ -1,0 +1,3 @@
+#include "deferring.h"
+
+MODULE_EXPORT void ext_main(void*) { t_deferring_class<&defer>::main("defer"); }

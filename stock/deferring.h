@@ -1,0 +1,92 @@
+// defer and deferlow: whatever comes in goes out unchanged, later, through
+// the host's queues. defer goes through the main-thread queue (at once
+// when already on the main thread), deferlow always through the
+// low-priority queue, behind whatever waits there.
+#pragma once
+
+#include "flow_helpers.h"
+
+struct t_deferring;
+
+// One message on its way. The host never cancels a queued call, so the
+// call carries this record rather than the box: a box freed meanwhile
+// lets go of its records, and the call then sends nothing.
+struct t_pending {
+    t_pending* next;
+    t_pending* prev;
+    t_deferring* owner;
+};
+
+struct t_deferring {
+    t_jbox box;
+    void* outlet;
+    t_pending* pending;
+};
+
+using t_defer_call = void* (*)(void*, method, t_symbol*, short, t_atom*);
+
+template <t_defer_call Queue>
+struct t_deferring_class {
+    static inline t_class* cls = nullptr;
+
+    static void later(t_pending* p, t_symbol* s, short argc, t_atom* argv) {
+        t_deferring* x = p->owner;
+        if (x) {
+            if (p->prev) {
+                p->prev->next = p->next;
+            } else {
+                x->pending = p->next;
+            }
+            if (p->next) {
+                p->next->prev = p->prev;
+            }
+        }
+        sysmem_freeptr(p);
+        if (x) {
+            flow_send(x->outlet, s, argc, argv);
+        }
+    }
+
+    static void message(t_deferring* x, t_symbol* s, long argc, t_atom* argv) {
+        if (argc > SHRT_MAX) {
+            argc = SHRT_MAX;
+        }
+        auto* p = static_cast<t_pending*>(sysmem_newptr(static_cast<long>(sizeof(t_pending))));
+        if (!p) {
+            return;
+        }
+        p->owner = x;
+        p->prev = nullptr;
+        p->next = x->pending;
+        if (x->pending) {
+            x->pending->prev = p;
+        }
+        x->pending = p;
+        Queue(p, stock_method(&later), s, static_cast<short>(argc), argv);
+    }
+
+    static void* make(t_symbol*, long argc, t_atom* argv) {
+        t_deferring* x = stock_box_alloc<t_deferring>(cls, 0, argc, argv);
+        if (!x) {
+            return nullptr;
+        }
+        x->outlet = outlet_new(x, nullptr);
+        x->pending = nullptr;
+        stock_box_ready(&x->box, argc, argv);
+        return x;
+    }
+
+    static void destroy(t_deferring* x) {
+        for (t_pending* p = x->pending; p; p = p->next) {
+            p->owner = nullptr;
+        }
+        jbox_free(&x->box);
+    }
+
+    static void main(const char* name) {
+        t_class* c = stock_class_new(name, stock_method(&make), stock_method(&destroy), sizeof(t_deferring));
+        t_flow_entry<t_deferring, &message>::add(c);
+        stock_class_register(c);
+        cls = c;
+    }
+};

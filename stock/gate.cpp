@@ -1,0 +1,79 @@
+// gate N [OPEN]: N outlets (1 without an argument); a number into the left
+// inlet picks the outlet (1 to N, larger ones the last; 0 or less closes
+// the gate), and whatever comes into the right inlet leaves by the
+// picked outlet as it came, or nowhere while closed.
+#include "flow_helpers.h"
+#include "headless/inlet_api.h"
+
+namespace {
+
+struct t_gate {
+    t_jbox box;
+    long inlet;
+    void* proxy;
+    long open;  // 0 closed, else the outlet from 1
+    long count;
+    void** outlets;
+};
+
+t_class* gate_class = nullptr;
+
+void gate_pick(t_gate* x, double n) {
+    x->open = n <= 0 || n != n ? 0 : n >= static_cast<double>(x->count) ? x->count : static_cast<long>(n);
+}
+
+void gate_message(t_gate* x, t_symbol* s, long argc, t_atom* argv) {
+    t_common_symbols_table* cs = common_symbols_gettable();
+    if (proxy_getinlet(&x->box.b_ob) == 1) {
+        if (x->open > 0) {
+            flow_send(x->outlets[x->open - 1], s, argc, argv);
+        }
+        return;
+    }
+    if ((s == cs->s_int || s == cs->s_float) && argc >= 1) {
+        gate_pick(x, atom_getfloat(argv));
+    } else {
+        object_error(&x->box.b_ob, "doesn't understand \"%s\" in the left inlet", s->s_name);
+    }
+}
+
+void* gate_new(t_symbol*, long argc, t_atom* argv) {
+    t_gate* x = stock_box_alloc<t_gate>(gate_class, 0, argc, argv);
+    if (!x) {
+        return nullptr;
+    }
+    const long args = flow_arg_count(argc, argv);
+    x->count = args > 0 ? atom_getlong(argv) : 1;
+    if (x->count < 1) {
+        x->count = 1;
+    }
+    if (x->count > 256) {
+        x->count = 256;
+    }
+    x->open = 0;
+    x->outlets = static_cast<void**>(sysmem_newptrclear(x->count * static_cast<long>(sizeof(void*))));
+    for (long i = x->count - 1; i >= 0; --i) {
+        x->outlets[i] = outlet_new(x, nullptr);
+    }
+    x->proxy = proxy_new(x, 1, &x->inlet);
+    if (args > 1) {
+        gate_pick(x, atom_getfloat(argv + 1));
+    }
+    stock_box_ready(&x->box, argc, argv);
+    return x;
+}
+
+void gate_free(t_gate* x) {
+    object_free(x->proxy);
+    jbox_free(&x->box);
+    sysmem_freeptr(x->outlets);
+}
+
+}  // namespace
+
+MODULE_EXPORT void ext_main(void*) {
+    t_class* c = stock_class_new("gate", stock_method(gate_new), stock_method(gate_free), sizeof(t_gate));
+    t_flow_entry<t_gate, gate_message>::add(c);
+    stock_class_register(c);
+    gate_class = c;
+}

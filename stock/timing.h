@@ -1,0 +1,55 @@
+// delay and metro: bangs on the host's scheduler thread, when the host's
+// clock reaches them. A number into the right inlet sets the time in ms.
+#pragma once
+
+#include "flow_helpers.h"
+#include "headless/clock_api.h"
+#include "headless/inlet_api.h"
+
+struct t_timing {
+    t_jbox box;
+    long inlet;
+    void* proxy;
+    void* clock;
+    void* outlet;
+    double ms;
+};
+
+inline double timing_ms(const t_atom* a) {
+    const double ms = atom_getfloat(a);
+    return ms == ms && ms > 0 ? ms : 0;
+}
+
+template <typename T>
+T* timing_new(t_class* c, method tick, long argc, t_atom* argv, double fallback) {
+    T* x = stock_box_alloc<T>(c, 0, argc, argv);
+    if (!x) {
+        return nullptr;
+    }
+    x->outlet = outlet_new(x, nullptr);
+    x->proxy = proxy_new(x, 1, &x->inlet);
+    x->clock = clock_new(x, tick);
+    x->ms = flow_arg_count(argc, argv) > 0 ? timing_ms(argv) : fallback;
+    stock_box_ready(&x->box, argc, argv);
+    return x;
+}
+
+inline void timing_free(t_timing* x) {
+    object_free(x->clock);
+    object_free(x->proxy);
+    jbox_free(&x->box);
+}
+
+// A number into the right inlet: the new time, and true.
+inline bool timing_right(t_timing* x, t_symbol* s, long argc, t_atom* argv) {
+    if (proxy_getinlet(&x->box.b_ob) != 1) {
+        return false;
+    }
+    t_common_symbols_table* cs = common_symbols_gettable();
+    if ((s == cs->s_int || s == cs->s_float) && argc >= 1) {
+        x->ms = timing_ms(argv);
+    } else {
+        object_error(&x->box.b_ob, "doesn't understand \"%s\" in the right inlet", s->s_name);
+    }
+    return true;
+}
