@@ -127,7 +127,7 @@ TEST(Situations, APatchDeletesTheTargetFromTheLayersReport) {
 // The layer freed by its own report: it must stop touching its record.
 // Disabled until the layer checks that it still exists after each outlet
 // call (today the run dies of a use of freed memory in the report).
-TEST(Situations, DISABLED_APatchDeletesTheLayerFromItsOwnReport) {
+TEST(Situations, APatchDeletesTheLayerFromItsOwnReport) {
     const auto r = delete_from_report("layer");
     EXPECT_EQ(r.result.status, 1);
     EXPECT_EQ(r.result.out.find("violation"), std::string::npos) << r.result.out;
