@@ -212,13 +212,13 @@ using namespace headless;
 
 extern "C" {
 
-t_max_err jbox_initclass(t_class* c, long flags) {
-    (void)flags;
+void jbox_initclass(t_class* c, long flags) {
     Host::Impl* h = current_impl();
     ClassRec* cls = class_of(c);
     if (!h || !cls) {
-        return MAX_ERR_INVALID_PTR;
+        return;
     }
+    cls->box_flags = flags;
     const t_common_symbols_table& k = common();
     cls->ui = true;
     struct Standard {
@@ -250,7 +250,6 @@ t_max_err jbox_initclass(t_class* c, long flags) {
     added[2]->after_set = varname_changed;
     // The box attributes come before the class's own.
     cls->attrs.insert(cls->attrs.begin(), added.begin(), added.end());
-    return MAX_ERR_NONE;
 }
 
 t_max_err jbox_new(t_jbox* b, long flags, long argc, t_atom* argv) {
@@ -271,7 +270,6 @@ t_max_err jbox_new(t_jbox* b, long flags, long argc, t_atom* argv) {
         return nullptr;
     };
     rec->jbox_made = true;
-    b->b_firstin = nullptr;
     b->b_patching_rect = {0, 0, 100, 22};
     b->b_varname = k.s_nothing;
     b->b_id = k.s_nothing;
@@ -279,8 +277,6 @@ t_max_err jbox_new(t_jbox* b, long flags, long argc, t_atom* argv) {
     b->b_presentation = 0;
     b->b_ignoreclick = 0;
     b->b_background = 0;
-    b->b_flags = flags;
-    b->b_host = nullptr;
     // Box attributes the dictionary lacks take their "default"; the rectangle
     // comes from the dictionary when it has one. The class's own attributes
     // are the object's business: its constructor may have set them already,
@@ -305,7 +301,6 @@ t_max_err jbox_new(t_jbox* b, long flags, long argc, t_atom* argv) {
         ctx->object = &b->b_ob;
         Box* box = h->make_box(ctx->patcher, rec->cls, &b->b_ob, b);
         box->impl().flags = flags;
-        b->b_host = &box->impl();
         b->b_id = gensym(box->impl().id.c_str());
         ctx->box = box;
         if (const Atoms* name = lookup("varname"); name && !name->empty()) {
@@ -372,15 +367,15 @@ t_max_err jbox_set_rect_for_view(t_object* box, t_object* patcherview, t_rect* r
     return MAX_ERR_NONE;
 }
 
-void jbox_set_mousedragdelta(t_object* box, long way) {
+t_max_err jbox_set_mousedragdelta(t_object* box, char way) {
     Host::Impl* h = current_impl();
     if (!h) {
-        return;
+        return MAX_ERR_GENERIC;
     }
     h->ui_call("jbox_set_mousedragdelta");
     ObjectRec* rec = h->object(box, "jbox_set_mousedragdelta");
     if (!rec || !rec->box) {
-        return;
+        return MAX_ERR_INVALID_PTR;
     }
     Box::Impl& B = rec->box->impl();
     bool on = way != 0;
@@ -388,6 +383,7 @@ void jbox_set_mousedragdelta(t_object* box, long way) {
         B.drag_delta = on;
         h->log_state({StateChange::Kind::drag_delta_mode, rec->box, nullptr, on ? "on" : "off"});
     }
+    return MAX_ERR_NONE;
 }
 
 }  // extern "C"

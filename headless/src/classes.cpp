@@ -1,6 +1,7 @@
 // Classes: creation, methods, registration in a name space, and the
 // registration as tests read it back.
 #include <algorithm>
+#include <cstring>
 
 #include "host_impl.h"
 
@@ -30,8 +31,21 @@ void read_forms(std::vector<short>& form, va_list ap) {
 
 }  // namespace
 
+// The host's record of a class sits in bytes of the class the host keeps for
+// itself, with a check word beside it that only this host writes.
+namespace {
+constexpr uint64_t class_check = 0x5a454c56434c4153ull;
+}
+
 ClassRec* class_of(const t_class* c) {
-    return c ? (ClassRec*)c->c_host : nullptr;
+    if (!c) {
+        return nullptr;
+    }
+    ClassRec* rec;
+    uint64_t check;
+    std::memcpy(&rec, c->c_host_a, sizeof rec);
+    std::memcpy(&check, c->c_host_a + sizeof rec, sizeof check);
+    return check == (class_check ^ (uint64_t)(uintptr_t)rec) ? rec : nullptr;
 }
 
 AttrRec* ClassRec::attr(const t_symbol* key) const {
@@ -45,7 +59,10 @@ ClassRec* Host::Impl::new_class(const std::string& name, method mnew, method mfr
     cls->sym = gensym(name.c_str());
     cls->pub.c_sym = cls->sym;
     cls->pub.c_flags = 0;
-    cls->pub.c_host = cls.get();
+    ClassRec* own = cls.get();
+    uint64_t check = class_check ^ (uint64_t)(uintptr_t)own;
+    std::memcpy(cls->pub.c_host_a, &own, sizeof own);
+    std::memcpy(cls->pub.c_host_a + sizeof own, &check, sizeof check);
     cls->mnew = mnew;
     cls->mfree = mfree;
     cls->size = size;

@@ -135,6 +135,15 @@ using namespace headless;
 
 namespace {
 
+// Instance methods first, then the class the object's header names.
+const MethodRec* direct_method(const ObjectRec* rec, const t_object* x, const t_symbol* s) {
+    if (const MethodRec* m = rec->own_methods.find(s)) {
+        return m;
+    }
+    const ClassRec* cls = class_of(x->o_class);
+    return cls ? cls->methods.find(s) : nullptr;
+}
+
 void* bring_to_front_message(Host::Impl* h, ObjectRec* rec) {
     h->ui_call("bringtofront");
     if (rec->box) {
@@ -149,15 +158,15 @@ extern "C" {
 
 method zgetfn(t_object* x, t_symbol* s) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->object(x, "zgetfn") : nullptr;
-    const MethodRec* m = rec ? rec->find_method(s) : nullptr;
+    ObjectRec* rec = h ? h->direct_object(x, "zgetfn") : nullptr;
+    const MethodRec* m = rec ? direct_method(rec, x, s) : nullptr;
     return m ? m->fn : nullptr;
 }
 
 method object_method_direct_getmethod(t_object* x, t_symbol* sym) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->object(x, "object_method_direct_getmethod") : nullptr;
-    const MethodRec* m = rec ? rec->find_method(sym) : nullptr;
+    ObjectRec* rec = h ? h->direct_object(x, "object_method_direct_getmethod") : nullptr;
+    const MethodRec* m = rec ? direct_method(rec, x, sym) : nullptr;
     return m ? m->fn : nullptr;
 }
 
@@ -165,7 +174,7 @@ void* object_method_direct_getobject(t_object* x, t_symbol* sym) {
     (void)sym;
     Host::Impl* h = current_impl();
     // A user-interface box's record is its object: the method runs on it.
-    return h && h->object(x, "object_method_direct_getobject") ? x : nullptr;
+    return h && h->direct_object(x, "object_method_direct_getobject") ? x : nullptr;
 }
 
 void* object_method_imp(void* x, void* s, void* p1, void* p2, void* p3, void* p4, void* p5, void* p6, void* p7,

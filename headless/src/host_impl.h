@@ -108,7 +108,7 @@ struct AttrObject {
 };
 
 struct ClassRec {
-    t_class pub{};  // what modules hold; c_host leads back here
+    t_class pub{};  // what modules hold; the host's bytes in it lead back here
     std::string name;
     t_symbol* sym = nullptr;
     method mnew = nullptr;
@@ -120,6 +120,7 @@ struct ClassRec {
     std::unordered_map<const t_symbol*, AttrRec*> attr_index;
     std::string name_space;
     bool ui = false;          // jbox_initclass ran
+    long box_flags = 0;       // as jbox_initclass was given them
     bool host_class = false;  // the host's own: patchers, views, attributes, dictionaries
     ClassInfo info;           // refreshed by Host::class_info
 
@@ -127,6 +128,9 @@ struct ClassRec {
 };
 
 ClassRec* class_of(const t_class* c);
+
+// The record of an object whose header says it is live, or null.
+ObjectRec* live_record(const t_object* x);
 
 // ---- objects ---------------------------------------------------------------
 
@@ -383,6 +387,10 @@ struct Host::Impl {
     // "freed-object-use" with the name of the call.
     ObjectRec* object(const void* p, const char* call);
     ObjectRec* peek(const void* p) const;  // no violation
+    // For the direct look-ups: no lock and no table on the path of a live
+    // object, whose header says it is live and leads to its record; anything
+    // else goes the way of object().
+    ObjectRec* direct_object(const t_object* x, const char* call);
     bool was_freed(const void* p) const;
 
     t_object* alloc_object(ClassRec* cls, bool host_owned);

@@ -82,6 +82,23 @@ bool Host::Impl::was_freed(const void* p) const {
     return live.find(p) == live.end() && freed.find(p) != freed.end();
 }
 
+ObjectRec* live_record(const t_object* x) {
+    if (__atomic_load_n(&x->o_magic, __ATOMIC_ACQUIRE) != live_magic) {
+        return nullptr;
+    }
+    return static_cast<ObjectRec*>(__atomic_load_n(&x->o_inlet, __ATOMIC_ACQUIRE));
+}
+
+ObjectRec* Host::Impl::direct_object(const t_object* x, const char* call) {
+    if (!x) {
+        return nullptr;
+    }
+    if (ObjectRec* rec = live_record(x)) {
+        return rec;
+    }
+    return object(x, call);
+}
+
 ObjectRec* Host::Impl::object(const void* p, const char* call) {
     if (!p) {
         return nullptr;
@@ -128,8 +145,10 @@ t_object* Host::Impl::alloc_object(ClassRec* cls, bool host_owned) {
     std::memset(p, 0xA5, (size_t)size);
     auto* o = (t_object*)p;
     o->o_class = &cls->pub;
-    o->o_magic = live_magic;
-    o->o_host = rec;
+    o->o_outlet = nullptr;
+    // This host keeps no inlet list: that word of the header leads to its record.
+    __atomic_store_n(&o->o_inlet, (void*)rec, __ATOMIC_RELEASE);
+    __atomic_store_n(&o->o_magic, live_magic, __ATOMIC_RELEASE);
     rec->obj = o;
     rec->cls = cls;
     rec->size = size;
@@ -148,9 +167,12 @@ void Host::Impl::release_object(ObjectRec* rec) {
         std::lock_guard lock(objects_mutex);
         live.erase(p);
         freed[p] = {rec->cls ? rec->cls->name : ""};
-        rec->obj->o_magic = freed_magic;
+        __atomic_store_n(&rec->obj->o_magic, freed_magic, __ATOMIC_RELEASE);
+        __atomic_store_n(&rec->obj->o_inlet, nullptr, __ATOMIC_RELEASE);
         std::memset((char*)p + sizeof(t_object), 0xDD, (size_t)size - sizeof(t_object));
-        HEADLESS_POISON(p, (size_t)size);
+        // The header stays readable: the lock-free look-up reads its magic to
+        // tell a freed object from a live one.
+        HEADLESS_POISON((char*)p + sizeof(t_object), (size_t)size - sizeof(t_object));
         free_blocks[size].push_back(p);
     }
     for (OutletRec* o : rec->outlets) {
@@ -310,24 +332,24 @@ t_symbol* object_classname(void* x) {
     return rec && rec->cls ? rec->cls->sym : nullptr;
 }
 
-void* object_attach_byptr_register(void* x, void* registeredobject, t_symbol* name_space) {
+t_max_err object_attach_byptr_register(void* x, void* registeredobject, t_symbol* name_space) {
     Host::Impl* h = current_impl();
     if (!h) {
-        return nullptr;
+        return MAX_ERR_INVALID_PTR;
     }
     ObjectRec* client = h->object(x, "object_attach_byptr_register (client)");
     ObjectRec* target = h->object(registeredobject, "object_attach_byptr_register (target)");
     if (!client || !target) {
-        return nullptr;
+        return MAX_ERR_INVALID_PTR;
     }
     for (const Attachment& a : target->clients) {
         if (a.client == x) {
-            return registeredobject;  // the same pair once
+            return MAX_ERR_NONE;  // the same pair once
         }
     }
     target->clients.push_back({(t_object*)x, name_space});
     client->watching.push_back((t_object*)registeredobject);
-    return registeredobject;
+    return MAX_ERR_NONE;
 }
 
 t_max_err object_detach_byptr(void* x, void* registeredobject) {

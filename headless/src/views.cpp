@@ -358,9 +358,9 @@ t_object* jpatcher_get_firstview(t_object* p) {
     return patcher ? first_object(patcher->impl().views) : nullptr;
 }
 
-t_object* jpatcherview_get_nextview(t_object* pv) {
+t_object* patcherview_get_nextview(t_object* pv) {
     Host::Impl* h = current_impl();
-    if (!h || !h->object(pv, "jpatcherview_get_nextview")) {
+    if (!h || !h->object(pv, "patcherview_get_nextview")) {
         return nullptr;
     }
     View* v = h->view_of(pv);

@@ -23,7 +23,7 @@ void live_press_steps(t_zelvane* x, t_object* patcherview, int32_t modifiers) {
 }
 
 bool view_is_open(t_object* patcher, t_object* patcherview) {
-    for (t_object* v = jpatcher_get_firstview(patcher); v; v = jpatcherview_get_nextview(v)) {
+    for (t_object* v = jpatcher_get_firstview(patcher); v; v = patcherview_get_nextview(v)) {
         if (v == patcherview) {
             return true;
         }
