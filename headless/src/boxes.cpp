@@ -218,6 +218,12 @@ void jbox_initclass(t_class* c, long flags) {
     if (!h || !cls) {
         return;
     }
+    if (cls->size < (long)sizeof(t_jbox)) {
+        h->violate("record-smaller-than-box-header", "jbox_initclass " + cls->name + ": instances of " +
+                                                         std::to_string(cls->size) + " bytes cannot begin with the " +
+                                                         std::to_string(sizeof(t_jbox)) + "-byte box header");
+        return;
+    }
     cls->box_flags = flags;
     const t_common_symbols_table& k = common();
     cls->ui = true;
@@ -257,6 +263,12 @@ t_max_err jbox_new(t_jbox* b, long flags, long argc, t_atom* argv) {
     ObjectRec* rec = h ? h->object(b, "jbox_new") : nullptr;
     if (!rec) {
         return MAX_ERR_INVALID_PTR;
+    }
+    if (rec->size < (long)sizeof(t_jbox)) {
+        h->violate("record-smaller-than-box-header", "jbox_new on a " + std::to_string(rec->size) + "-byte " +
+                                                         rec->cls->name + ": the box header takes " +
+                                                         std::to_string(sizeof(t_jbox)));
+        return MAX_ERR_GENERIC;
     }
     const t_common_symbols_table& k = common();
     t_dictionary* d = object_dictionaryarg(argc, argv);

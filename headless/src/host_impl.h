@@ -129,6 +129,11 @@ struct ClassRec {
 
 ClassRec* class_of(const t_class* c);
 
+// Argument forms as class_new, class_addmethod and object_addmethod take
+// them, ended by 0; false when no 0 came within max_forms.
+constexpr int max_forms = 16;
+bool read_forms(std::vector<short>& form, va_list ap);
+
 // The record of an object whose header says it is live, or null.
 ObjectRec* live_record(const t_object* x);
 

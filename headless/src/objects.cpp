@@ -252,22 +252,6 @@ void Host::Impl::free_object(t_object* x) {
 
 using namespace headless;
 
-namespace {
-
-std::vector<short> read_forms(va_list ap) {
-    std::vector<short> forms;
-    for (int i = 0; i < 16; ++i) {
-        int f = va_arg(ap, int);
-        if (f == 0) {
-            break;
-        }
-        forms.push_back((short)f);
-    }
-    return forms;
-}
-
-}  // namespace
-
 extern "C" {
 
 void* object_alloc(t_class* c) {
@@ -284,8 +268,13 @@ t_max_err object_free(void* x) {
     if (!h || !x) {
         return MAX_ERR_INVALID_PTR;
     }
-    if (!h->object(x, "object_free")) {
+    ObjectRec* rec = h->object(x, "object_free");
+    if (!rec) {
         return MAX_ERR_INVALID_PTR;
+    }
+    if (rec->freeing) {
+        h->violate("free-during-free", "object_free of " + rec->cls->name + " while its first object_free runs");
+        return MAX_ERR_GENERIC;
     }
     h->free_object((t_object*)x);
     return MAX_ERR_NONE;
@@ -307,8 +296,13 @@ t_max_err object_addmethod(void* x, method m, const char* name, ...) {
     MethodRec mr;
     mr.name = gensym(name);
     mr.fn = m;
-    mr.form = read_forms(ap);
+    bool ended = read_forms(mr.form, ap);
     va_end(ap);
+    if (!ended) {
+        h->violate("unterminated-forms", std::string("object_addmethod \"") + name + "\": no 0 after " +
+                                             std::to_string(max_forms) + " argument forms");
+        return MAX_ERR_GENERIC;
+    }
     rec->own_methods.add(std::move(mr));
     return MAX_ERR_NONE;
 }

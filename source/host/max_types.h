@@ -137,6 +137,8 @@ enum : int32_t {
     JBOX_BACKGROUND = 0x200,
     JBOX_NOFLOATINSPECTOR = 0x400,
     JBOX_TEXTFIELD = 0x800,
+    // A class that wants pointer records (the mt_ messages) says so.
+    JBOX_MULTITOUCH = 1 << 26,
 };
 
 // Modifier bits of pointer and key events.
