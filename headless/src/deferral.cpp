@@ -87,6 +87,7 @@ void Host::idle() {
         }
         break;
     }
+    impl_->poll_display_counter();
 }
 
 bool Host::run_low_once() {

@@ -477,12 +477,19 @@ struct Host::Impl {
     Point view_origin(const View* v) const;
     void move_pointer(Point screen, const View* v, const Box* b, bool log);
     void set_drag_hidden(bool hidden, const View* v, const Box* b);
+    void poll_display_counter();
+    void restore_display_counter();
+    int initial_display_counter = 0;
 
     void close();
     ~Impl();
 };
 
 Host::Impl* current_impl();
+
+// The system cursor's display counter where the system keeps one (Windows),
+// read without changing it; else 0.
+int system_display_counter();
 
 Dict dict_contents(Host::Impl* h, t_object* d);
 void register_attr_class(Host::Impl* h);

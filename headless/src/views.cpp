@@ -144,7 +144,11 @@ void Host::Impl::set_drag_hidden(bool hidden, const View* v, const Box* b) {
         return;
     }
     drag_hidden = hidden;
+#if defined(_WIN32)
+    show_counter = ShowCursor(hidden ? 0 : 1);
+#else
     show_counter += hidden ? -1 : 1;
+#endif
     log_state({StateChange::Kind::cursor_visibility, b, v, std::to_string(show_counter)});
 }
 
