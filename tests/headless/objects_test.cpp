@@ -120,10 +120,16 @@ const Provocation provocations[] = {
     {"leaked-object", [](Host&) { new_plain(); }},
     {"freed-object-use",
      [](Host&) {
-         t_plain* x = new_plain();
+         t_plain* x = new_plain("watcher");
+         ASSERT_NE(object_method_direct_getmethod(&x->ob, gensym("notify")), nullptr) << "found while live";
+         ASSERT_EQ(object_method_direct_getobject(&x->ob, gensym("notify")), &x->ob);
          object_free(x);
          EXPECT_EQ(object_method(x, gensym("notify")), nullptr) << "recorded, not made";
          EXPECT_EQ(zgetfn(&x->ob, gensym("notify")), nullptr);
+         // The direct look-ups read liveness from the header, lock-free: a
+         // freed header sends them the slow way, which sees the freed record.
+         EXPECT_EQ(object_method_direct_getmethod(&x->ob, gensym("notify")), nullptr);
+         EXPECT_EQ(object_method_direct_getobject(&x->ob, gensym("notify")), nullptr);
      }},
     {"attached-after-free",
      [](Host&) {
