@@ -1,8 +1,12 @@
 # zelvane.mxe64: a PE DLL with the C and C++ runtimes linked in, exporting
 # ext_main alone and importing the host's API from MaxAPI.dll.
 find_program(DLLTOOL NAMES x86_64-w64-mingw32-dlltool REQUIRED)
-set(MAXAPI_DEF ${CMAKE_SOURCE_DIR}/source/host/MaxAPI.def)
+set(MAXAPI_NAMES ${CMAKE_SOURCE_DIR}/source/host/exported_names.txt)
+set(MAXAPI_DEF ${CMAKE_BINARY_DIR}/MaxAPI.def)
 set(MAXAPI_IMPLIB ${CMAKE_BINARY_DIR}/libMaxAPI.a)
+add_custom_command(OUTPUT ${MAXAPI_DEF}
+    COMMAND ${CMAKE_COMMAND} -DNAMES=${MAXAPI_NAMES} -DOUTPUT=${MAXAPI_DEF} -P ${CMAKE_SOURCE_DIR}/cmake/maxapi_def.cmake
+    DEPENDS ${MAXAPI_NAMES} ${CMAKE_SOURCE_DIR}/cmake/maxapi_def.cmake COMMENT "MaxAPI.def from the host's exported names")
 add_custom_command(OUTPUT ${MAXAPI_IMPLIB}
     COMMAND ${DLLTOOL} --input-def ${MAXAPI_DEF} --dllname MaxAPI.dll --output-lib ${MAXAPI_IMPLIB}
     DEPENDS ${MAXAPI_DEF} COMMENT "Import library of MaxAPI.dll")

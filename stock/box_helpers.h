@@ -15,10 +15,10 @@ method stock_method(F* f) {
 }
 
 // A class of the box name space whose constructor gets the box's dictionary.
-inline t_class* stock_class_new(const char* name, method mnew, method mfree, long size) {
+inline t_class* stock_class_new(const char* name, method mnew, method mfree, long size, long box_flags = 0) {
     t_class* c = class_new(name, mnew, mfree, size, nullptr, A_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
-    jbox_initclass(c, 0);
+    jbox_initclass(c, box_flags);
     return c;
 }
 

@@ -79,7 +79,8 @@ void mtpad_free(t_mtpad* x) { jbox_free(&x->box); }
 }  // namespace
 
 MODULE_EXPORT void ext_main(void*) {
-    t_class* c = stock_class_new("mtpad", stock_method(mtpad_new), stock_method(mtpad_free), sizeof(t_mtpad));
+    t_class* c = stock_class_new("mtpad", stock_method(mtpad_new), stock_method(mtpad_free), sizeof(t_mtpad),
+                                   JBOX_MULTITOUCH);
 
     class_addmethod(c, stock_method(mtpad_mt_mousedown), "mt_mousedown", A_CANT, 0);
     class_addmethod(c, stock_method(mtpad_mt_mousedrag), "mt_mousedrag", A_CANT, 0);

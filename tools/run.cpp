@@ -11,7 +11,9 @@
 #include "observe.h"
 #include "patch.h"
 #include "script.h"
+#if ZELVANE_SNAPSHOT
 #include "snapshot.h"
+#endif
 #include "trace.h"
 
 namespace runner {
@@ -156,7 +158,12 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         // Picturing and saving query the boxes; those calls are not the patch's doing.
         live = false;
         if (options.snapshot) {
+#if ZELVANE_SNAPSHOT
             write_snapshot(patch, host, last_view, *options.snapshot);
+#else
+            (void)last_view;
+            throw Failure(options.snapshot->string() + ": this build has no snapshot (built with ZELVANE_SNAPSHOT off)");
+#endif
         }
         if (options.save) {
             write_patch_file(saved_patch(patch), *options.save);

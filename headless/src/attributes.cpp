@@ -350,12 +350,12 @@ t_max_err object_attr_setdisabled(t_object* o, t_symbol* attrname, long way) {
 
 // In the class's attribute definition order (the box attributes first),
 // each attribute whose key the dictionary holds is set through its setter.
-t_max_err attr_dictionary_process(void* x, t_dictionary* d) {
+void attr_dictionary_process(void* x, t_dictionary* d) {
     Host::Impl* h = current_impl();
     ObjectRec* rec = h ? h->object(x, "attr_dictionary_process") : nullptr;
     DictObject* dict = h ? h->dict(d, "attr_dictionary_process") : nullptr;
     if (!rec || !dict) {
-        return MAX_ERR_INVALID_PTR;
+        return;
     }
     std::vector<AttrRec*> attrs = rec->cls->attrs;
     uint64_t generation = rec->generation;
@@ -377,7 +377,6 @@ t_max_err attr_dictionary_process(void* x, t_dictionary* d) {
             h->set_attr(now, a, (long)value.size(), value.data(), false);
         }
     }
-    return MAX_ERR_NONE;
 }
 
 }  // extern "C"

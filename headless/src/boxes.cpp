@@ -212,13 +212,19 @@ using namespace headless;
 
 extern "C" {
 
-t_max_err jbox_initclass(t_class* c, long flags) {
-    (void)flags;
+void jbox_initclass(t_class* c, long flags) {
     Host::Impl* h = current_impl();
     ClassRec* cls = class_of(c);
     if (!h || !cls) {
-        return MAX_ERR_INVALID_PTR;
+        return;
     }
+    if (cls->size < (long)sizeof(t_jbox)) {
+        h->violate("record-smaller-than-box-header", "jbox_initclass " + cls->name + ": instances of " +
+                                                         std::to_string(cls->size) + " bytes cannot begin with the " +
+                                                         std::to_string(sizeof(t_jbox)) + "-byte box header");
+        return;
+    }
+    cls->box_flags = flags;
     const t_common_symbols_table& k = common();
     cls->ui = true;
     struct Standard {
@@ -250,7 +256,6 @@ t_max_err jbox_initclass(t_class* c, long flags) {
     added[2]->after_set = varname_changed;
     // The box attributes come before the class's own.
     cls->attrs.insert(cls->attrs.begin(), added.begin(), added.end());
-    return MAX_ERR_NONE;
 }
 
 t_max_err jbox_new(t_jbox* b, long flags, long argc, t_atom* argv) {
@@ -258,6 +263,12 @@ t_max_err jbox_new(t_jbox* b, long flags, long argc, t_atom* argv) {
     ObjectRec* rec = h ? h->object(b, "jbox_new") : nullptr;
     if (!rec) {
         return MAX_ERR_INVALID_PTR;
+    }
+    if (rec->size < (long)sizeof(t_jbox)) {
+        h->violate("record-smaller-than-box-header", "jbox_new on a " + std::to_string(rec->size) + "-byte " +
+                                                         rec->cls->name + ": the box header takes " +
+                                                         std::to_string(sizeof(t_jbox)));
+        return MAX_ERR_GENERIC;
     }
     const t_common_symbols_table& k = common();
     t_dictionary* d = object_dictionaryarg(argc, argv);
@@ -271,7 +282,6 @@ t_max_err jbox_new(t_jbox* b, long flags, long argc, t_atom* argv) {
         return nullptr;
     };
     rec->jbox_made = true;
-    b->b_firstin = nullptr;
     b->b_patching_rect = {0, 0, 100, 22};
     b->b_varname = k.s_nothing;
     b->b_id = k.s_nothing;
@@ -279,8 +289,6 @@ t_max_err jbox_new(t_jbox* b, long flags, long argc, t_atom* argv) {
     b->b_presentation = 0;
     b->b_ignoreclick = 0;
     b->b_background = 0;
-    b->b_flags = flags;
-    b->b_host = nullptr;
     // Box attributes the dictionary lacks take their "default"; the rectangle
     // comes from the dictionary when it has one. The class's own attributes
     // are the object's business: its constructor may have set them already,
@@ -305,7 +313,6 @@ t_max_err jbox_new(t_jbox* b, long flags, long argc, t_atom* argv) {
         ctx->object = &b->b_ob;
         Box* box = h->make_box(ctx->patcher, rec->cls, &b->b_ob, b);
         box->impl().flags = flags;
-        b->b_host = &box->impl();
         b->b_id = gensym(box->impl().id.c_str());
         ctx->box = box;
         if (const Atoms* name = lookup("varname"); name && !name->empty()) {
@@ -372,15 +379,15 @@ t_max_err jbox_set_rect_for_view(t_object* box, t_object* patcherview, t_rect* r
     return MAX_ERR_NONE;
 }
 
-void jbox_set_mousedragdelta(t_object* box, long way) {
+t_max_err jbox_set_mousedragdelta(t_object* box, char way) {
     Host::Impl* h = current_impl();
     if (!h) {
-        return;
+        return MAX_ERR_GENERIC;
     }
     h->ui_call("jbox_set_mousedragdelta");
     ObjectRec* rec = h->object(box, "jbox_set_mousedragdelta");
     if (!rec || !rec->box) {
-        return;
+        return MAX_ERR_INVALID_PTR;
     }
     Box::Impl& B = rec->box->impl();
     bool on = way != 0;
@@ -388,6 +395,7 @@ void jbox_set_mousedragdelta(t_object* box, long way) {
         B.drag_delta = on;
         h->log_state({StateChange::Kind::drag_delta_mode, rec->box, nullptr, on ? "on" : "off"});
     }
+    return MAX_ERR_NONE;
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 // Classes: creation, methods, registration in a name space, and the
 // registration as tests read it back.
 #include <algorithm>
+#include <cstring>
 
 #include "host_impl.h"
 
@@ -17,21 +18,34 @@ const T* named(const std::vector<T>& list, std::string_view n) {
     return nullptr;
 }
 
-// Argument forms as class_new and class_addmethod take them: ended by 0.
-void read_forms(std::vector<short>& form, va_list ap) {
-    for (int i = 0; i < 16; ++i) {
+}  // namespace
+
+bool read_forms(std::vector<short>& form, va_list ap) {
+    for (int i = 0; i < max_forms; ++i) {
         int f = va_arg(ap, int);
         if (f == 0) {
-            break;
+            return true;
         }
         form.push_back((short)f);
     }
+    return false;
 }
 
-}  // namespace
+// The host's record of a class sits in bytes of the class the host keeps for
+// itself, with a check word beside it that only this host writes.
+namespace {
+constexpr uint64_t class_check = 0x5a454c56434c4153ull;
+}
 
 ClassRec* class_of(const t_class* c) {
-    return c ? (ClassRec*)c->c_host : nullptr;
+    if (!c) {
+        return nullptr;
+    }
+    ClassRec* rec;
+    uint64_t check;
+    std::memcpy(&rec, c->c_host_a, sizeof rec);
+    std::memcpy(&check, c->c_host_a + sizeof rec, sizeof check);
+    return check == (class_check ^ (uint64_t)(uintptr_t)rec) ? rec : nullptr;
 }
 
 AttrRec* ClassRec::attr(const t_symbol* key) const {
@@ -45,7 +59,10 @@ ClassRec* Host::Impl::new_class(const std::string& name, method mnew, method mfr
     cls->sym = gensym(name.c_str());
     cls->pub.c_sym = cls->sym;
     cls->pub.c_flags = 0;
-    cls->pub.c_host = cls.get();
+    ClassRec* own = cls.get();
+    uint64_t check = class_check ^ (uint64_t)(uintptr_t)own;
+    std::memcpy(cls->pub.c_host_a, &own, sizeof own);
+    std::memcpy(cls->pub.c_host_a + sizeof own, &check, sizeof check);
     cls->mnew = mnew;
     cls->mfree = mfree;
     cls->size = size;
@@ -103,6 +120,7 @@ const ClassInfo* Host::class_info(std::string_view class_name) const {
     info.name = cls->name;
     info.name_space = cls->name_space;
     info.flags = cls->pub.c_flags;
+    info.box_flags = cls->box_flags;
     info.instance_size = cls->size;
     info.methods.clear();
     for (const MethodRec& m : cls->methods.list()) {
@@ -144,8 +162,13 @@ t_class* class_new(const char* name, method mnew, method mfree, long size, metho
         cls->new_form.push_back(type);
         va_list ap;
         va_start(ap, type);
-        read_forms(cls->new_form, ap);
+        bool ended = read_forms(cls->new_form, ap);
         va_end(ap);
+        if (!ended) {
+            h->violate("unterminated-forms", std::string("class_new \"") + name + "\": no 0 after " +
+                                                 std::to_string(max_forms) + " argument forms");
+            return nullptr;
+        }
     }
     return &cls->pub;
 }
@@ -160,8 +183,15 @@ t_max_err class_addmethod(t_class* c, method m, const char* name, ...) {
     rec.fn = m;
     va_list ap;
     va_start(ap, name);
-    read_forms(rec.form, ap);
+    bool ended = read_forms(rec.form, ap);
     va_end(ap);
+    if (!ended) {
+        if (Host::Impl* h = current_impl()) {
+            h->violate("unterminated-forms", "class_addmethod " + cls->name + " \"" + name + "\": no 0 after " +
+                                                 std::to_string(max_forms) + " argument forms");
+        }
+        return MAX_ERR_GENERIC;
+    }
     cls->methods.add(std::move(rec));
     return MAX_ERR_NONE;
 }
@@ -171,6 +201,21 @@ t_max_err class_register(t_symbol* name_space, t_class* c) {
     ClassRec* cls = class_of(c);
     if (!h || !cls) {
         return MAX_ERR_INVALID_PTR;
+    }
+    // Every field the host reads or writes for an attribute lies in the
+    // object's own part of its record, past the header the host owns.
+    const long header = cls->ui ? (long)sizeof(t_jbox) : (long)sizeof(t_object);
+    for (const AttrRec* a : cls->attrs) {
+        if (a->box_standard) {
+            continue;
+        }
+        if (a->offset < header || a->size() <= 0 || a->offset + a->size() > cls->size) {
+            h->violate("attribute-outside-record",
+                       "class_register " + cls->name + ": attribute \"" + a->name->s_name + "\" at offset " +
+                           std::to_string(a->offset) + ", " + std::to_string(a->size()) +
+                           " byte(s), outside bytes " + std::to_string(header) + " to " + std::to_string(cls->size));
+            return MAX_ERR_GENERIC;
+        }
     }
     cls->name_space = name_space && name_space->s_name ? name_space->s_name : "";
     // A box class wins its name over a class of another space.

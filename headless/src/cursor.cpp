@@ -44,7 +44,11 @@ void apply_cursor(Host::Impl* h, t_object* patcherview, t_object* box, const Cur
 }  // namespace
 
 int Host::show_cursor_counter() const {
+#if defined(_WIN32)
+    return system_display_counter();
+#else
     return impl_->show_counter;
+#endif
 }
 
 bool Host::drag_cursor_hidden() const {
@@ -52,7 +56,7 @@ bool Host::drag_cursor_hidden() const {
 }
 
 bool Host::cursor_visible() const {
-    return impl_->show_counter >= 0;
+    return show_cursor_counter() >= 0;
 }
 
 Point Host::pointer_position() const {
@@ -164,6 +168,7 @@ void jpopupmenu_closeall(void) {
     h->log_state({StateChange::Kind::menus_closed, nullptr, nullptr, std::to_string(closed)});
 }
 
+#if !defined(_WIN32)
 int ShowCursor(int bShow) {
     Host::Impl* h = current_impl();
     if (!h) {
@@ -174,5 +179,42 @@ int ShowCursor(int bShow) {
     h->log_state({StateChange::Kind::cursor_visibility, nullptr, nullptr, std::to_string(h->show_counter)});
     return h->show_counter;
 }
+#endif
 
 }  // extern "C"
+
+namespace headless {
+
+// On Windows a module calls the system's own ShowCursor, which this host
+// does not see: it reads the counter after each step instead (one call up
+// and one down return it and leave it as it was) and logs a change as the
+// other build logs each call.
+int system_display_counter() {
+#if defined(_WIN32)
+    ShowCursor(1);
+    return ShowCursor(0);
+#else
+    return 0;
+#endif
+}
+
+void Host::Impl::restore_display_counter() {
+#if defined(_WIN32)
+    // The system's counter outlives this host: leave it as it was found.
+    for (int now = system_display_counter(); now != initial_display_counter;) {
+        now = ShowCursor(now < initial_display_counter ? 1 : 0);
+    }
+#endif
+}
+
+void Host::Impl::poll_display_counter() {
+#if defined(_WIN32)
+    const int now = system_display_counter();
+    if (now != show_counter) {
+        show_counter = now;
+        log_state({StateChange::Kind::cursor_visibility, nullptr, nullptr, std::to_string(show_counter)});
+    }
+#endif
+}
+
+}  // namespace headless

@@ -75,6 +75,7 @@ bool Host::Impl::run_one(std::deque<Deferred>& q) {
 
 void Host::idle() {
     if (!impl_->on_main_thread()) {
+        impl_->violate("idle-off-main-thread", "Host::idle called off the main thread; nothing ran");
         return;
     }
     for (;;) {
@@ -86,6 +87,7 @@ void Host::idle() {
         }
         break;
     }
+    impl_->poll_display_counter();
 }
 
 bool Host::run_low_once() {

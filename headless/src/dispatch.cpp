@@ -37,7 +37,41 @@ void* invoke_typed(method m, void* x, const TypedArg* args, size_t n, Acc... acc
     }
 }
 
-void* dispatch_form(const MethodRec& m, t_object* x, t_symbol* s, long ac, t_atom* av, t_atom* rv) {
+const char* type_name(short type) {
+    switch (type) {
+    case A_LONG:
+        return "an integer";
+    case A_FLOAT:
+        return "a float";
+    case A_SYM:
+        return "a symbol";
+    case A_OBJ:
+        return "an object";
+    default:
+        return "an atom of no known type";
+    }
+}
+
+// What the form needs when the atom's type cannot become it, else null.
+const char* unconvertible(short form, short type) {
+    switch (form) {
+    case A_LONG:
+    case A_DEFLONG:
+    case A_FLOAT:
+    case A_DEFFLOAT:
+        return type == A_LONG || type == A_FLOAT ? nullptr : "a number";
+    case A_SYM:
+    case A_DEFSYM:
+        return type == A_SYM ? nullptr : "a symbol";
+    case A_OBJ:
+        return type == A_OBJ ? nullptr : "an object";
+    default:
+        return nullptr;
+    }
+}
+
+void* dispatch_form(const MethodRec& m, t_object* x, t_symbol* s, long ac, t_atom* av, t_atom* rv,
+                    bool* refused) {
     const t_common_symbols_table& c = common();
     if (!m.form.empty() && m.form[0] == A_GIMME) {
         method_as<t_gimme_method>(m.fn)(x, s, ac, av);
@@ -51,6 +85,15 @@ void* dispatch_form(const MethodRec& m, t_object* x, t_symbol* s, long ac, t_ato
     size_t n = std::min<size_t>(m.form.size(), 4);
     for (size_t i = 0; i < n; ++i) {
         const t_atom* a = (long)i < ac && av ? av + i : nullptr;
+        if (const char* due = a ? unconvertible(m.form[i], a->a_type) : nullptr) {
+            if (Host::Impl* h = current_impl()) {
+                h->post_text(Level::error, x,
+                             std::string("\"") + (s ? s->s_name : "") + "\": argument " + std::to_string(i + 1) +
+                                 " is " + type_name(a->a_type) + " where " + due + " is due; message not sent");
+            }
+            *refused = true;
+            return nullptr;
+        }
         switch (m.form[i]) {
         case A_LONG:
         case A_DEFLONG:
@@ -76,6 +119,13 @@ void* dispatch_form(const MethodRec& m, t_object* x, t_symbol* s, long ac, t_ato
     return invoke_typed(m.fn, x, args, n);
 }
 
+// False when the arguments did not fit the method's forms (the error is posted).
+bool dispatch_typed(const MethodRec& m, t_object* x, t_symbol* s, long ac, t_atom* av, t_atom* rv) {
+    bool refused = false;
+    dispatch_form(m, x, s, ac, av, rv, &refused);
+    return !refused;
+}
+
 // A method a patch message may reach: never one only the host calls.
 const MethodRec* reachable(const ObjectRec* rec, const t_symbol* s) {
     const MethodRec* m = rec->find_method(s);
@@ -96,18 +146,15 @@ bool Host::Impl::deliver(t_object* x, t_symbol* s, long ac, t_atom* av, t_atom* 
     }
     const t_common_symbols_table& c = common();
     if (const MethodRec* m = reachable(rec, s)) {
-        dispatch_form(*m, x, s, ac, av, rv);
-        return true;
+        return dispatch_typed(*m, x, s, ac, av, rv);
     }
     if (s == c.s_int || s == c.s_float) {
         const t_symbol* other = s == c.s_int ? c.s_float : c.s_int;
         if (const MethodRec* m = reachable(rec, other)) {
-            dispatch_form(*m, x, (t_symbol*)other, ac, av, rv);
-            return true;
+            return dispatch_typed(*m, x, (t_symbol*)other, ac, av, rv);
         }
         if (const MethodRec* m = reachable(rec, c.s_list)) {
-            dispatch_form(*m, x, c.s_list, ac, av, rv);
-            return true;
+            return dispatch_typed(*m, x, c.s_list, ac, av, rv);
         }
     }
     if (rec->cls) {
@@ -121,8 +168,7 @@ bool Host::Impl::deliver(t_object* x, t_symbol* s, long ac, t_atom* av, t_atom* 
     }
     if (const MethodRec* m = reachable(rec, c.s_anything)) {
         if (!m->form.empty() && (m->form[0] == A_GIMME || m->form[0] == A_GIMMEBACK)) {
-            dispatch_form(*m, x, s, ac, av, rv);
-            return true;
+            return dispatch_typed(*m, x, s, ac, av, rv);
         }
     }
     post_text(Level::error, x, std::string("doesn't understand \"") + s->s_name + "\"");
@@ -134,6 +180,15 @@ bool Host::Impl::deliver(t_object* x, t_symbol* s, long ac, t_atom* av, t_atom* 
 using namespace headless;
 
 namespace {
+
+// Instance methods first, then the class the object's header names.
+const MethodRec* direct_method(const ObjectRec* rec, const t_object* x, const t_symbol* s) {
+    if (const MethodRec* m = rec->own_methods.find(s)) {
+        return m;
+    }
+    const ClassRec* cls = class_of(x->o_class);
+    return cls ? cls->methods.find(s) : nullptr;
+}
 
 void* bring_to_front_message(Host::Impl* h, ObjectRec* rec) {
     h->ui_call("bringtofront");
@@ -149,15 +204,15 @@ extern "C" {
 
 method zgetfn(t_object* x, t_symbol* s) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->object(x, "zgetfn") : nullptr;
-    const MethodRec* m = rec ? rec->find_method(s) : nullptr;
+    ObjectRec* rec = h ? h->direct_object(x, "zgetfn") : nullptr;
+    const MethodRec* m = rec ? direct_method(rec, x, s) : nullptr;
     return m ? m->fn : nullptr;
 }
 
 method object_method_direct_getmethod(t_object* x, t_symbol* sym) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->object(x, "object_method_direct_getmethod") : nullptr;
-    const MethodRec* m = rec ? rec->find_method(sym) : nullptr;
+    ObjectRec* rec = h ? h->direct_object(x, "object_method_direct_getmethod") : nullptr;
+    const MethodRec* m = rec ? direct_method(rec, x, sym) : nullptr;
     if (rec && !m && sym) {
         h->log_unheard({Unheard::Kind::no_method, rec->box, nullptr, std::string("has no ") + sym->s_name});
     }
@@ -168,7 +223,7 @@ void* object_method_direct_getobject(t_object* x, t_symbol* sym) {
     (void)sym;
     Host::Impl* h = current_impl();
     // A user-interface box's record is its object: the method runs on it.
-    return h && h->object(x, "object_method_direct_getobject") ? x : nullptr;
+    return h && h->direct_object(x, "object_method_direct_getobject") ? x : nullptr;
 }
 
 void* object_method_imp(void* x, void* s, void* p1, void* p2, void* p3, void* p4, void* p5, void* p6, void* p7,

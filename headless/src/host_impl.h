@@ -109,7 +109,7 @@ struct AttrObject {
 };
 
 struct ClassRec {
-    t_class pub{};  // what modules hold; c_host leads back here
+    t_class pub{};  // what modules hold; the host's bytes in it lead back here
     std::string name;
     t_symbol* sym = nullptr;
     method mnew = nullptr;
@@ -121,6 +121,7 @@ struct ClassRec {
     std::unordered_map<const t_symbol*, AttrRec*> attr_index;
     std::string name_space;
     bool ui = false;          // jbox_initclass ran
+    long box_flags = 0;       // as jbox_initclass was given them
     bool host_class = false;  // the host's own: patchers, views, attributes, dictionaries
     ClassInfo info;           // refreshed by Host::class_info
 
@@ -128,6 +129,14 @@ struct ClassRec {
 };
 
 ClassRec* class_of(const t_class* c);
+
+// Argument forms as class_new, class_addmethod and object_addmethod take
+// them, ended by 0; false when no 0 came within max_forms.
+constexpr int max_forms = 16;
+bool read_forms(std::vector<short>& form, va_list ap);
+
+// The record of an object whose header says it is live, or null.
+ObjectRec* live_record(const t_object* x);
 
 // ---- objects ---------------------------------------------------------------
 
@@ -386,6 +395,10 @@ struct Host::Impl {
     // "freed-object-use" with the name of the call.
     ObjectRec* object(const void* p, const char* call);
     ObjectRec* peek(const void* p) const;  // no violation
+    // For the direct look-ups: no lock and no table on the path of a live
+    // object, whose header says it is live and leads to its record; anything
+    // else goes the way of object().
+    ObjectRec* direct_object(const t_object* x, const char* call);
     bool was_freed(const void* p) const;
 
     t_object* alloc_object(ClassRec* cls, bool host_owned);
@@ -474,12 +487,19 @@ struct Host::Impl {
     Point view_origin(const View* v) const;
     void move_pointer(Point screen, const View* v, const Box* b, bool log);
     void set_drag_hidden(bool hidden, const View* v, const Box* b);
+    void poll_display_counter();
+    void restore_display_counter();
+    int initial_display_counter = 0;
 
     void close();
     ~Impl();
 };
 
 Host::Impl* current_impl();
+
+// The system cursor's display counter where the system keeps one (Windows),
+// read without changing it; else 0.
+int system_display_counter();
 
 Dict dict_contents(Host::Impl* h, t_object* d);
 void register_attr_class(Host::Impl* h);

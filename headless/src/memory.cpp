@@ -34,7 +34,7 @@ void Host::Impl::release_quarantine() {
 
 extern "C" {
 
-void* sysmem_newptr(long size) {
+void* sysmem_newptr(t_ptr_size size) {
     size_t n = size > 0 ? (size_t)size : 1;
     void* p = std::malloc(n);
     if (!p) {
@@ -44,13 +44,13 @@ void* sysmem_newptr(long size) {
     std::memset(p, 0xA5, n);
     if (Host::Impl* h = current_impl()) {
         std::lock_guard lock(h->memory_mutex);
-        h->memory[p] = size;
+        h->memory[p] = (long)size;
         ++h->allocation_count;
     }
     return p;
 }
 
-void* sysmem_newptrclear(long size) {
+void* sysmem_newptrclear(t_ptr_size size) {
     void* p = sysmem_newptr(size);
     if (p) {
         std::memset(p, 0, size > 0 ? (size_t)size : 1);

@@ -1,19 +1,61 @@
 // Modules: found by class name on the search path, loaded once per host,
 // their ext_main called once, unloaded with the host so the next host loads
 // them fresh.
-#include <dlfcn.h>
-
 #include <system_error>
 
 #include "host_impl.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
 namespace headless {
+namespace {
+
+#if defined(_WIN32)
+void* open_module(const std::filesystem::path& path, std::string* why) {
+    // The wide name: any path the system allows, drive letters and all.
+    HMODULE m = LoadLibraryW(path.wstring().c_str());
+    if (!m) {
+        *why = "error " + std::to_string(GetLastError());
+    }
+    return (void*)m;
+}
+
+void* module_entry(void* handle) {
+    return (void*)GetProcAddress((HMODULE)handle, "ext_main");
+}
+
+void close_module(void* handle) {
+    FreeLibrary((HMODULE)handle);
+}
+#else
+void* open_module(const std::filesystem::path& path, std::string* why) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        *why = dlerror();
+    }
+    return handle;
+}
+
+void* module_entry(void* handle) {
+    return dlsym(handle, "ext_main");
+}
+
+void close_module(void* handle) {
+    dlclose(handle);
+}
+#endif
+
+}  // namespace
 
 bool Host::Impl::load_class(std::string_view name) {
     if (find_class(name)) {
         return true;
     }
-    std::string file = std::string(name) + ".so";
+    std::string file = std::string(name) + HEADLESS_MODULE_SUFFIX;
     // Class names come from patch files: nothing that could lead dlopen
     // out of the search path's folders.
     const std::string_view forbidden("/\\\0", 3);
@@ -30,15 +72,16 @@ bool Host::Impl::load_class(std::string_view name) {
         if (!std::filesystem::is_regular_file(path, ec)) {
             continue;
         }
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        std::string why;
+        void* handle = open_module(path, &why);
         if (!handle) {
-            post_text(Level::error, nullptr, std::string("can't load ") + path.string() + ": " + dlerror());
+            post_text(Level::error, nullptr, std::string("can't load ") + path.string() + ": " + why);
             continue;
         }
-        auto entry = (void (*)(void*))dlsym(handle, "ext_main");
+        auto entry = (void (*)(void*))module_entry(handle);
         if (!entry) {
             post_text(Level::error, nullptr, path.string() + " has no ext_main");
-            dlclose(handle);
+            close_module(handle);
             continue;
         }
         tried_modules.insert(std::string(name));
@@ -51,7 +94,7 @@ bool Host::Impl::load_class(std::string_view name) {
 
 void Host::Impl::unload_modules() {
     for (auto it = modules.rbegin(); it != modules.rend(); ++it) {
-        dlclose(it->handle);
+        close_module(it->handle);
     }
     modules.clear();
 }

@@ -82,6 +82,23 @@ bool Host::Impl::was_freed(const void* p) const {
     return live.find(p) == live.end() && freed.find(p) != freed.end();
 }
 
+ObjectRec* live_record(const t_object* x) {
+    if (__atomic_load_n(&x->o_magic, __ATOMIC_ACQUIRE) != live_magic) {
+        return nullptr;
+    }
+    return static_cast<ObjectRec*>(__atomic_load_n(&x->o_inlet, __ATOMIC_ACQUIRE));
+}
+
+ObjectRec* Host::Impl::direct_object(const t_object* x, const char* call) {
+    if (!x) {
+        return nullptr;
+    }
+    if (ObjectRec* rec = live_record(x)) {
+        return rec;
+    }
+    return object(x, call);
+}
+
 ObjectRec* Host::Impl::object(const void* p, const char* call) {
     if (!p) {
         return nullptr;
@@ -128,8 +145,10 @@ t_object* Host::Impl::alloc_object(ClassRec* cls, bool host_owned) {
     std::memset(p, 0xA5, (size_t)size);
     auto* o = (t_object*)p;
     o->o_class = &cls->pub;
-    o->o_magic = live_magic;
-    o->o_host = rec;
+    o->o_outlet = nullptr;
+    // This host keeps no inlet list: that word of the header leads to its record.
+    __atomic_store_n(&o->o_inlet, (void*)rec, __ATOMIC_RELEASE);
+    __atomic_store_n(&o->o_magic, live_magic, __ATOMIC_RELEASE);
     rec->obj = o;
     rec->cls = cls;
     rec->size = size;
@@ -148,9 +167,12 @@ void Host::Impl::release_object(ObjectRec* rec) {
         std::lock_guard lock(objects_mutex);
         live.erase(p);
         freed[p] = {rec->cls ? rec->cls->name : ""};
-        rec->obj->o_magic = freed_magic;
+        __atomic_store_n(&rec->obj->o_magic, freed_magic, __ATOMIC_RELEASE);
+        __atomic_store_n(&rec->obj->o_inlet, nullptr, __ATOMIC_RELEASE);
         std::memset((char*)p + sizeof(t_object), 0xDD, (size_t)size - sizeof(t_object));
-        HEADLESS_POISON(p, (size_t)size);
+        // The header stays readable: the lock-free look-up reads its magic to
+        // tell a freed object from a live one.
+        HEADLESS_POISON((char*)p + sizeof(t_object), (size_t)size - sizeof(t_object));
         free_blocks[size].push_back(p);
     }
     for (OutletRec* o : rec->outlets) {
@@ -230,22 +252,6 @@ void Host::Impl::free_object(t_object* x) {
 
 using namespace headless;
 
-namespace {
-
-std::vector<short> read_forms(va_list ap) {
-    std::vector<short> forms;
-    for (int i = 0; i < 16; ++i) {
-        int f = va_arg(ap, int);
-        if (f == 0) {
-            break;
-        }
-        forms.push_back((short)f);
-    }
-    return forms;
-}
-
-}  // namespace
-
 extern "C" {
 
 void* object_alloc(t_class* c) {
@@ -262,8 +268,13 @@ t_max_err object_free(void* x) {
     if (!h || !x) {
         return MAX_ERR_INVALID_PTR;
     }
-    if (!h->object(x, "object_free")) {
+    ObjectRec* rec = h->object(x, "object_free");
+    if (!rec) {
         return MAX_ERR_INVALID_PTR;
+    }
+    if (rec->freeing) {
+        h->violate("free-during-free", "object_free of " + rec->cls->name + " while its first object_free runs");
+        return MAX_ERR_GENERIC;
     }
     h->free_object((t_object*)x);
     return MAX_ERR_NONE;
@@ -285,8 +296,13 @@ t_max_err object_addmethod(void* x, method m, const char* name, ...) {
     MethodRec mr;
     mr.name = gensym(name);
     mr.fn = m;
-    mr.form = read_forms(ap);
+    bool ended = read_forms(mr.form, ap);
     va_end(ap);
+    if (!ended) {
+        h->violate("unterminated-forms", std::string("object_addmethod \"") + name + "\": no 0 after " +
+                                             std::to_string(max_forms) + " argument forms");
+        return MAX_ERR_GENERIC;
+    }
     rec->own_methods.add(std::move(mr));
     return MAX_ERR_NONE;
 }
@@ -310,24 +326,24 @@ t_symbol* object_classname(void* x) {
     return rec && rec->cls ? rec->cls->sym : nullptr;
 }
 
-void* object_attach_byptr_register(void* x, void* registeredobject, t_symbol* name_space) {
+t_max_err object_attach_byptr_register(void* x, void* registeredobject, t_symbol* name_space) {
     Host::Impl* h = current_impl();
     if (!h) {
-        return nullptr;
+        return MAX_ERR_INVALID_PTR;
     }
     ObjectRec* client = h->object(x, "object_attach_byptr_register (client)");
     ObjectRec* target = h->object(registeredobject, "object_attach_byptr_register (target)");
     if (!client || !target) {
-        return nullptr;
+        return MAX_ERR_INVALID_PTR;
     }
     for (const Attachment& a : target->clients) {
         if (a.client == x) {
-            return registeredobject;  // the same pair once
+            return MAX_ERR_NONE;  // the same pair once
         }
     }
     target->clients.push_back({(t_object*)x, name_space});
     client->watching.push_back((t_object*)registeredobject);
-    return registeredobject;
+    return MAX_ERR_NONE;
 }
 
 t_max_err object_detach_byptr(void* x, void* registeredobject) {

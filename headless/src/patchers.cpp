@@ -44,7 +44,7 @@ void* patcher_isinlive(t_object* p) {
 void register_patcher_class(Host::Impl* h) {
     h->patcher_class = h->make_host_class("jpatcher", (long)sizeof(HostObject));
     h->add_host_method(h->patcher_class, "getnamedbox", as_method(patcher_getnamedbox));
-    h->add_host_method(h->patcher_class, "getview", as_method(patcher_getview));
+    h->add_host_method(h->patcher_class, "getnthview", as_method(patcher_getview));
     h->add_host_method(h->patcher_class, "isinlive", as_method(patcher_isinlive));
     register_patcher_scripting(h);
 }

@@ -35,6 +35,7 @@ void Host::Impl::close() {
     }
     self->idle();
     closed = true;
+    restore_display_counter();
 
     std::vector<std::string> leaked;
     {

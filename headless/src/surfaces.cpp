@@ -1,18 +1,17 @@
 // Files and image surfaces: names are searched in the search path's folders,
 // then the file path's (a name with a separator or a ".." part is never
 // found), and PNG files decode into tracked surfaces.
-#include <png.h>
-
 #include <climits>
 #include <cstring>
 #include <system_error>
 
 #include "host_impl.h"
+#include "png_decode.h"
 
 namespace headless {
 namespace {
 
-constexpr png_uint_32 max_image_side = 4096;
+constexpr int max_image_side = 4096;
 
 // A plain file name: nothing that could lead out of a folder.
 bool plain_name(std::string_view name) {
@@ -78,27 +77,15 @@ t_jsurface* jgraphics_image_surface_create_from_file(const char* filename, short
         return nullptr;
     }
     std::filesystem::path file = *h->file_folder((size_t)path) / filename;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) {
-        return nullptr;  // not there, or not a PNG
+    // No cursor is bigger than this; a larger header is refused unread.
+    std::optional<DecodedImage> image = decode_png(file, max_image_side);
+    if (!image) {
+        return nullptr;  // not there, not a PNG, or too big
     }
-    // The header alone could make us allocate gigabytes: no cursor is that big.
-    if (image.width > max_image_side || image.height > max_image_side) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    image.format = PNG_FORMAT_RGBA;
     auto* s = new t_jsurface;
-    s->width = (int)image.width;
-    s->height = (int)image.height;
-    s->pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, s->pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        delete s;
-        return nullptr;
-    }
+    s->width = image->width;
+    s->height = image->height;
+    s->pixels = std::move(image->rgba);
     h->surfaces.insert(s);
     return s;
 }

@@ -38,56 +38,25 @@ t_symbol* intern(const char* s) {
     return sym;
 }
 
-t_common_symbols_table make_common() {
-    t_common_symbols_table c{};
-    c.s_nothing = intern("");
-    c.s_bang = intern("bang");
-    c.s_int = intern("int");
-    c.s_float = intern("float");
-    c.s_list = intern("list");
-    c.s_anything = intern("anything");
-    c.s_set = intern("set");
-    c.s_get = intern("get");
-    c.s_box = intern("box");
-    c.s_nobox = intern("nobox");
-    c.s_mode = intern("mode");
-    c.s_mousedown = intern("mousedown");
-    c.s_mouseup = intern("mouseup");
-    c.s_mousedrag = intern("mousedrag");
-    c.s_mousedragdelta = intern("mousedragdelta");
-    c.s_mouseenter = intern("mouseenter");
-    c.s_mouseleave = intern("mouseleave");
-    c.s_mousemove = intern("mousemove");
-    c.s_mousewheel = intern("mousewheel");
-    c.s_mousedoubleclick = intern("mousedoubleclick");
-    c.s_focusgained = intern("focusgained");
-    c.s_focuslost = intern("focuslost");
-    c.s_key = intern("key");
-    c.s_getnamedbox = intern("getnamedbox");
-    c.s_getview = intern("getview");
-    c.s_bringtofront = intern("bringtofront");
-    c.s_varname = intern("varname");
-    c.s_patching_rect = intern("patching_rect");
-    c.s_free = intern("free");
-    c.s_attr_modified = intern("attr_modified");
-    c.s_getname = intern("getname");
-    c.s_attach = intern("box");
-    c.s_char = intern("char");
-    c.s_long = intern("long");
-    c.s_float32 = intern("float32");
-    c.s_float64 = intern("float64");
-    c.s_symbol = intern("symbol");
-    c.s_atom = intern("atom");
-    c.s_object = intern("object");
-    c.s_rect = intern("rect");
-    c.s_setmethod = intern("setmethod");
-    c.s_gettype = intern("gettype");
-    c.s_style = intern("style");
-    c.s_label = intern("label");
-    c.s_save = intern("save");
-    c.s_category = intern("category");
-    c.s_order = intern("order");
-    c.s_default = intern("default");
+// A slot nobody names holds an address no access can pass (outside the
+// canonical range of 64-bit addresses), so a module reading the wrong slot
+// faults on its first use instead of meeting some other symbol.
+constexpr uint64_t faulting_base = 0xDEAD000000000000ull;
+
+t_common_symbols_table* make_common() {
+    auto* c = new t_common_symbols_table;
+    std::memset(c, 0, sizeof *c);
+    c->version = 1;
+    auto* bytes = reinterpret_cast<unsigned char*>(c);
+    for (size_t i = 0; i < common_symbol_slot_count; ++i) {
+        size_t offset = 8 + i * sizeof(t_symbol*);
+        uint64_t fault = faulting_base + offset;
+        std::memcpy(bytes + offset, &fault, sizeof fault);
+    }
+    for (const t_common_symbol_slot& slot : common_symbol_slots) {
+        t_symbol* sym = intern(slot.name);
+        std::memcpy(bytes + slot.offset, &sym, sizeof sym);
+    }
     return c;
 }
 
@@ -107,7 +76,7 @@ t_symbol* translation(const char* call, const char* s) {
 }  // namespace
 
 t_common_symbols_table& common() {
-    static t_common_symbols_table* c = new t_common_symbols_table(make_common());
+    static t_common_symbols_table* c = make_common();
     return *c;
 }
 

@@ -144,7 +144,11 @@ void Host::Impl::set_drag_hidden(bool hidden, const View* v, const Box* b) {
         return;
     }
     drag_hidden = hidden;
+#if defined(_WIN32)
+    show_counter = ShowCursor(hidden ? 0 : 1);
+#else
     show_counter += hidden ? -1 : 1;
+#endif
     log_state({StateChange::Kind::cursor_visibility, b, v, std::to_string(show_counter)});
 }
 
@@ -374,9 +378,9 @@ t_object* jpatcher_get_firstview(t_object* p) {
     return patcher ? first_object(patcher->impl().views) : nullptr;
 }
 
-t_object* jpatcherview_get_nextview(t_object* pv) {
+t_object* patcherview_get_nextview(t_object* pv) {
     Host::Impl* h = current_impl();
-    if (!h || !h->object(pv, "jpatcherview_get_nextview")) {
+    if (!h || !h->object(pv, "patcherview_get_nextview")) {
         return nullptr;
     }
     View* v = h->view_of(pv);

@@ -8,7 +8,7 @@ t_object* select_view(t_zelvane* x, const t_atom* number) {
         return nullptr;
     }
     if (number) {
-        return (t_object*)object_method(x->patcher, zelvane_common->s_getview, atom_getlong(number));
+        return (t_object*)object_method(x->patcher, zelvane_common->s_getnthview, atom_getlong(number));
     }
     return jpatcher_get_firstview(x->patcher);
 }

@@ -33,8 +33,8 @@ HOST_API t_max_err atom_setobj(t_atom* a, void* b);
 // With *textsize 0 and *text null the host allocates the text; the caller
 // frees it with sysmem_freeptr.
 HOST_API t_max_err atom_gettext(long ac, t_atom* av, long* textsize, char** text, long flags);
-HOST_API void* sysmem_newptr(long size);
-HOST_API void* sysmem_newptrclear(long size);
+HOST_API void* sysmem_newptr(t_ptr_size size);
+HOST_API void* sysmem_newptrclear(t_ptr_size size);
 HOST_API void sysmem_freeptr(void* ptr);
 HOST_API char* strncpy_zero(char* dst, const char* src, long size);
 
@@ -49,7 +49,7 @@ HOST_API t_max_err class_attr_addattr_parse(t_class* c, const char* attrname, co
 HOST_API t_max_err class_attr_addattr_format(t_class* c, const char* attrname, const char* attrname2, t_symbol* type,
                                              long flags, const char* fmt, ...);
 HOST_API t_max_err class_register(t_symbol* name_space, t_class* c);
-HOST_API t_max_err jbox_initclass(t_class* c, long flags);
+HOST_API void jbox_initclass(t_class* c, long flags);
 
 // instances
 HOST_API t_dictionary* object_dictionaryarg(long ac, t_atom* av);
@@ -70,7 +70,7 @@ HOST_API void* outlet_new(void* x, const char* type);
 HOST_API void* outlet_bang(void* o);
 HOST_API void* outlet_list(void* o, t_symbol* s, short ac, t_atom* av);
 HOST_API void* outlet_anything(void* o, t_symbol* s, short ac, t_atom* av);
-HOST_API t_max_err attr_dictionary_process(void* x, t_dictionary* d);
+HOST_API void attr_dictionary_process(void* x, t_dictionary* d);
 HOST_API t_max_err object_attr_setdisabled(t_object* o, t_symbol* attrname, long way);
 HOST_API t_max_err object_obex_lookup(void* x, t_symbol* key, t_object** val);
 HOST_API t_max_err object_addmethod(void* x, method m, const char* name, ...);
@@ -89,7 +89,7 @@ HOST_API t_max_err object_setvalueof(void* x, long ac, t_atom* av);
 HOST_API t_symbol* object_classname(void* x);
 
 // watching other objects
-HOST_API void* object_attach_byptr_register(void* x, void* registeredobject, t_symbol* name_space);
+HOST_API t_max_err object_attach_byptr_register(void* x, void* registeredobject, t_symbol* name_space);
 HOST_API t_max_err object_detach_byptr(void* x, void* registeredobject);
 
 // deferral: the queued function gets (ob, s, argc, argv) on the main thread
@@ -98,13 +98,13 @@ HOST_API void* defer_low(void* ob, method fn, t_symbol* sym, short argc, t_atom*
 
 // patchers, boxes, views
 HOST_API t_object* jpatcher_get_firstview(t_object* p);
-HOST_API t_object* jpatcherview_get_nextview(t_object* pv);
+HOST_API t_object* patcherview_get_nextview(t_object* pv);
 HOST_API t_object* jpatcher_get_firstobject(t_object* p);
 HOST_API t_object* jbox_get_nextobject(t_object* b);
 HOST_API t_symbol* jbox_get_varname(t_object* b);
 HOST_API t_max_err jbox_get_rect_for_view(t_object* box, t_object* patcherview, t_rect* rect);
 HOST_API t_max_err jbox_set_rect_for_view(t_object* box, t_object* patcherview, t_rect* rect);
-HOST_API void jbox_set_mousedragdelta(t_object* box, long way);
+HOST_API t_max_err jbox_set_mousedragdelta(t_object* box, char way);
 
 // pointer and cursor
 HOST_API void jmouse_setcursor(t_object* patcherview, t_object* box, t_jmouse_cursortype type);

@@ -5,12 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
-// The host's integer is 64 bits wide on every platform, Windows included,
-// where `long` is only 32.
+// The host's integers are 64 bits wide on every platform, Windows included,
+// where `long` is only 32; its sizes are unsigned 64 bits.
 typedef int64_t t_atom_long;
 typedef double t_atom_float;
-typedef intptr_t t_ptr_int;
-typedef uintptr_t t_ptr_uint;
+typedef int64_t t_ptr_int;
+typedef uint64_t t_ptr_uint;
+typedef uint64_t t_ptr_size;
 typedef t_atom_long t_max_err;
 typedef uint32_t t_fourcc;
 
@@ -36,7 +37,7 @@ struct t_symbol {
 };
 
 // Argument forms and atom type tags share one numbering.
-enum e_max_atomtypes : short {
+enum e_max_atomtypes : int16_t {
     A_NOTHING = 0,
     A_LONG = 1,
     A_FLOAT = 2,
@@ -62,18 +63,19 @@ union word {
 };
 
 struct t_atom {
-    short a_type;
+    int16_t a_type;
     union word a_w;
 };
 
-// Every host object begins with this header.
+// Every host object begins with this header; all of it is the host's.
 struct t_object {
     t_class* o_class;
     t_ptr_uint o_magic;
-    void* o_host;
+    void* o_inlet;
+    void* o_outlet;
 };
 
-enum : long {
+enum : int32_t {
     CLASS_FLAG_BOX = 0x1,
     CLASS_FLAG_POLYGLOT = 0x2,
     CLASS_FLAG_NEWDICTIONARY = 0x4,
@@ -81,10 +83,12 @@ enum : long {
     CLASS_FLAG_UIOBJECT = 0x10,
 };
 
+// Of a class, only its name and its flag word are the object's to touch.
 struct t_class {
     t_symbol* c_sym;
-    long c_flags;
-    void* c_host;
+    unsigned char c_host_a[56];
+    int32_t c_flags;
+    unsigned char c_host_b[76];
 };
 
 struct t_pt {
@@ -100,23 +104,27 @@ struct t_rect {
 };
 
 // The header of every user-interface object: the host handles the record as
-// its box, so it must come first in the record.
+// its box, so it must come first in the record. The bytes not named here are
+// the host's.
 struct t_jbox {
     t_object b_ob;
-    void* b_firstin;
+    unsigned char b_host_a[16];
     t_rect b_patching_rect;
     t_rect b_presentation_rect;
     t_symbol* b_varname;
     t_symbol* b_id;
+    void* b_firstin;
+    unsigned char b_host_b[85];
     char b_hidden;
-    char b_presentation;
-    char b_ignoreclick;
+    unsigned char b_host_c[1];
     char b_background;
-    t_atom_long b_flags;
-    void* b_host;
+    char b_ignoreclick;
+    unsigned char b_host_d[9];
+    char b_presentation;
+    unsigned char b_host_e[45];
 };
 
-enum : long {
+enum : int32_t {
     JBOX_DRAWFIRSTIN = 0x1,
     JBOX_NODRAWBOX = 0x2,
     JBOX_DRAWINLAST = 0x4,
@@ -129,6 +137,8 @@ enum : long {
     JBOX_BACKGROUND = 0x200,
     JBOX_NOFLOATINSPECTOR = 0x400,
     JBOX_TEXTFIELD = 0x800,
+    // A class that wants pointer records (the mt_ messages) says so.
+    JBOX_MULTITOUCH = 1 << 26,
 };
 
 // Modifier bits of pointer and key events.
@@ -162,7 +172,7 @@ enum : int32_t {
 };
 
 // Message kinds of `assist`.
-enum : long {
+enum : int32_t {
     ASSIST_INLET = 1,
     ASSIST_OUTLET = 2,
 };
@@ -173,26 +183,23 @@ struct t_pointer_event {
     int64_t pointer_id;
     t_pt position;
     int32_t modifiers;
-    // The host's record may grow here; whoever builds one zeroes the rest.
-    int32_t reserved[7];
+    double pressure;
+    double orientation;
+    double rotation;
+    double tilt_x;
+    double tilt_y;
 };
 
 enum : int32_t {
     POINTER_KIND_MOUSE = 1,
-    POINTER_KIND_PEN = 2,
-    POINTER_KIND_TOUCH = 3,
+    POINTER_KIND_TOUCH = 2,
+    POINTER_KIND_PEN = 3,
 };
 
-static_assert(offsetof(t_pointer_event, pointer_kind) == 0);
-static_assert(offsetof(t_pointer_event, pointer_id) == 8);
-static_assert(offsetof(t_pointer_event, position) == 16);
-static_assert(offsetof(t_pointer_event, modifiers) == 32);
-static_assert(sizeof(t_atom) == 16);
-
 // Standard cursor numbers of `jmouse_setcursor`.
-typedef long t_jmouse_cursortype;
+typedef int32_t t_jmouse_cursortype;
 
-enum : long {
+enum : int32_t {
     JMOUSE_CURSOR_NONE = 0,
     JMOUSE_CURSOR_ARROW = 1,
     JMOUSE_CURSOR_WAIT = 2,
@@ -228,3 +235,43 @@ typedef void (*t_focus_method)(t_object* x, t_object* patcherview);
 typedef void (*t_pointer_method)(t_object* x, t_object* patcherview, t_pointer_event* event);
 typedef t_max_err (*t_getvalueof_method)(t_object* x, long* argc, t_atom** argv);
 typedef t_max_err (*t_setvalueof_method)(t_object* x, long argc, t_atom* argv);
+
+// The host's layout, byte for byte, in every build.
+static_assert(sizeof(void*) == 8);
+static_assert(sizeof(t_symbol) == 16 && alignof(t_symbol) == 8);
+static_assert(offsetof(t_symbol, s_name) == 0 && offsetof(t_symbol, s_thing) == 8);
+static_assert(sizeof(t_atom) == 16 && alignof(t_atom) == 8);
+static_assert(offsetof(t_atom, a_type) == 0 && offsetof(t_atom, a_w) == 8 && sizeof(t_atom::a_type) == 2);
+static_assert(sizeof(word) == 8);
+static_assert(sizeof(t_pt) == 16 && offsetof(t_pt, x) == 0 && offsetof(t_pt, y) == 8);
+static_assert(sizeof(t_rect) == 32 && offsetof(t_rect, x) == 0 && offsetof(t_rect, y) == 8);
+static_assert(offsetof(t_rect, width) == 16 && offsetof(t_rect, height) == 24);
+static_assert(sizeof(t_object) == 32 && alignof(t_object) == 8);
+static_assert(offsetof(t_object, o_class) == 0 && offsetof(t_object, o_magic) == 8);
+static_assert(offsetof(t_object, o_inlet) == 16 && offsetof(t_object, o_outlet) == 24);
+static_assert(sizeof(t_object::o_magic) == 8);
+static_assert(sizeof(t_class) == 144 && alignof(t_class) == 8);
+static_assert(offsetof(t_class, c_sym) == 0 && offsetof(t_class, c_flags) == 64 && sizeof(t_class::c_flags) == 4);
+static_assert(sizeof(t_jbox) == 280 && alignof(t_jbox) == 8);
+static_assert(offsetof(t_jbox, b_ob) == 0);
+static_assert(offsetof(t_jbox, b_patching_rect) == 48);
+static_assert(offsetof(t_jbox, b_presentation_rect) == 80);
+static_assert(offsetof(t_jbox, b_varname) == 112);
+static_assert(offsetof(t_jbox, b_id) == 120);
+static_assert(offsetof(t_jbox, b_firstin) == 128);
+static_assert(offsetof(t_jbox, b_hidden) == 221);
+static_assert(offsetof(t_jbox, b_background) == 223);
+static_assert(offsetof(t_jbox, b_ignoreclick) == 224);
+static_assert(offsetof(t_jbox, b_presentation) == 234);
+static_assert(sizeof(t_pointer_event) == 80 && alignof(t_pointer_event) == 8);
+static_assert(offsetof(t_pointer_event, pointer_kind) == 0 && sizeof(t_pointer_event::pointer_kind) == 4);
+static_assert(offsetof(t_pointer_event, pointer_id) == 8 && sizeof(t_pointer_event::pointer_id) == 8);
+static_assert(offsetof(t_pointer_event, position) == 16);
+static_assert(offsetof(t_pointer_event, modifiers) == 32 && sizeof(t_pointer_event::modifiers) == 4);
+static_assert(offsetof(t_pointer_event, pressure) == 40);
+static_assert(offsetof(t_pointer_event, orientation) == 48);
+static_assert(offsetof(t_pointer_event, rotation) == 56);
+static_assert(offsetof(t_pointer_event, tilt_x) == 64);
+static_assert(offsetof(t_pointer_event, tilt_y) == 72);
+static_assert(sizeof(t_atom_long) == 8 && sizeof(t_ptr_int) == 8 && sizeof(t_max_err) == 8 && sizeof(t_ptr_size) == 8);
+static_assert(sizeof(t_jmouse_cursortype) == 4);

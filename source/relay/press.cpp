@@ -31,7 +31,7 @@ void press_after(t_zelvane* x, const t_event& e, bool relayed) {
 const t_event_steps press_steps = {true, press_before, nullptr, press_context_menu, press_after};
 
 bool view_is_open(t_object* patcher, t_object* patcherview) {
-    for (t_object* v = jpatcher_get_firstview(patcher); v; v = jpatcherview_get_nextview(v)) {
+    for (t_object* v = jpatcher_get_firstview(patcher); v; v = patcherview_get_nextview(v)) {
         if (v == patcherview) {
             return true;
         }

@@ -18,7 +18,8 @@
 namespace {
 
 const std::filesystem::path module_path = SOURCE_DIR "/build/mingw/zelvane.mxe64";
-const std::filesystem::path api_list = SOURCE_DIR "/source/host/MaxAPI.def";
+// The names the host exports, as the host's import library lists them.
+const std::filesystem::path exported_names = SOURCE_DIR "/source/host/exported_names.txt";
 
 std::string run(const std::string& command) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -71,16 +72,13 @@ PeTables read_tables(const std::string& dump) {
     return t;
 }
 
-std::set<std::string> host_api_names() {
+std::set<std::string> host_exported_names() {
     std::set<std::string> names;
-    std::ifstream in(api_list);
+    std::ifstream in(exported_names);
     std::string line;
-    bool listing = false;
     while (std::getline(in, line)) {
-        if (line == "EXPORTS") {
-            listing = true;
-        } else if (listing && !line.empty() && line[0] == ' ') {
-            names.insert(line.substr(line.find_first_not_of(' ')));
+        if (!line.empty() && line[0] != '#') {
+            names.insert(line);
         }
     }
     return names;
@@ -106,9 +104,10 @@ TEST_F(WindowsModule, ExportsExtMainAlone) {
 
 TEST_F(WindowsModule, ImportsTheHostApiFromMaxApiOnly) {
     ASSERT_TRUE(tables.imports.count("maxapi.dll")) << "no imports from MaxAPI.dll";
-    const auto listed = host_api_names();
+    const auto exported = host_exported_names();
+    ASSERT_GT(exported.size(), 70u) << exported_names << " unread";
     for (const auto& name : tables.imports["maxapi.dll"]) {
-        EXPECT_TRUE(listed.count(name)) << name << " is imported but not in the host API list";
+        EXPECT_TRUE(exported.count(name)) << name << " is imported but the host does not export it";
     }
     EXPECT_TRUE(tables.imports["maxapi.dll"].count("object_method_imp"));
     EXPECT_TRUE(tables.imports["maxapi.dll"].count("class_new"));

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <set>
 
 #include "headless/probe.h"
 
@@ -106,24 +107,50 @@ TEST(Atoms, StrncpyZeroAlwaysTerminates) {
 
 class Symbols : public HostTest {};
 
-TEST_F(Symbols, AreInternedAndTheCommonTableNamesThem) {
+TEST_F(Symbols, AreInterned) {
     EXPECT_EQ(gensym("alpha"), gensym(std::string("alp").append("ha").c_str()));
     EXPECT_NE(gensym("alpha"), gensym("beta"));
-    t_common_symbols_table* c = common_symbols_gettable();
-    struct Entry {
-        t_symbol* sym;
-        const char* name;
+}
+
+// The table read as raw bytes at the host's offsets, independently of the
+// declaration the object compiles.
+TEST_F(Symbols, TheCommonTableHoldsEachSymbolAtTheHostsOffset) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(common_symbols_gettable());
+    auto slot = [&](size_t offset) {
+        t_symbol* s;
+        std::memcpy(&s, bytes + offset, sizeof s);
+        return s;
     };
-    const Entry entries[] = {
-        {c->s_nothing, ""},        {c->s_bang, "bang"},           {c->s_mode, "mode"},
-        {c->s_mousedown, "mousedown"}, {c->s_mousedragdelta, "mousedragdelta"}, {c->s_key, "key"},
-        {c->s_getnamedbox, "getnamedbox"}, {c->s_getview, "getview"}, {c->s_bringtofront, "bringtofront"},
-        {c->s_varname, "varname"}, {c->s_free, "free"},           {c->s_attr_modified, "attr_modified"},
-        {c->s_getname, "getname"}, {c->s_setmethod, "setmethod"}, {c->s_gettype, "gettype"},
-        {c->s_default, "default"}, {c->s_float32, "float32"},     {c->s_box, "box"},
+    const std::pair<size_t, const char*> known[] = {
+        {7368, ""},          {680, "bang"},          {5336, "int"},         {3344, "float"},
+        {6264, "list"},      {328, "anything"},      {9608, "set"},         {3808, "get"},
+        {864, "box"},        {7224, "nobox"},        {6736, "mode"},        {6776, "mousedown"},
+        {6840, "mouseup"},   {6792, "mousedrag"},    {6800, "mousedragdelta"}, {6808, "mouseenter"},
+        {6816, "mouseleave"}, {6824, "mousemove"},   {6848, "mousewheel"},  {6768, "mousedoubleclick"},
+        {3392, "focusgained"}, {3400, "focuslost"},  {5880, "key"},         {4248, "getnamedbox"},
+        {4264, "getnthview"}, {1048, "bringtofront"}, {11280, "varname"},   {8184, "patching_rect"},
+        {3600, "free"},      {536, "attr_modified"}, {4232, "getname"},     {496, "attach"},
+        {1280, "char"},      {6376, "long"},         {3352, "float32"},     {3360, "float64"},
+        {10384, "symbol"},   {480, "atom"},          {7552, "object"},      {8784, "rect"},
+        {9776, "setmethod"}, {4472, "gettype"},      {10328, "style"},      {6136, "label"},
+        {9264, "save"},      {1224, "category"},     {7792, "order"},       {1960, "default"},
     };
-    for (const Entry& e : entries) {
-        EXPECT_EQ(e.sym, gensym(e.name)) << e.name;
+    std::set<size_t> named;
+    for (const auto& [offset, name] : known) {
+        EXPECT_EQ(slot(offset), gensym(name)) << "offset " << offset << " (\"" << name << "\")";
+        named.insert(offset);
+    }
+    int32_t version;
+    std::memcpy(&version, bytes, sizeof version);
+    EXPECT_NE(version, 0) << "the version comes first";
+    // Every other slot faults when used: no symbol of any name lies there.
+    for (size_t offset = 8; offset < 11640; offset += 8) {
+        if (named.count(offset)) {
+            continue;
+        }
+        auto value = reinterpret_cast<uintptr_t>(slot(offset));
+        EXPECT_TRUE(value >= 0x0000800000000000ull && value < 0xFFFF800000000000ull)
+            << "offset " << offset << " holds a usable address";
     }
 }
 

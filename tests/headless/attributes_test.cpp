@@ -277,3 +277,54 @@ TEST_F(Attributes, ADisabledAttributeIgnoresMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+// An attribute's field must lie in the object's own part of its record:
+// past the header the host owns (the whole box header for a UI class) and
+// inside the instance's size.
+TEST_F(Attributes, RegistrationRefusesAFieldOutsideTheObjectsOwnBytes) {
+    struct Case {
+        const char* name;
+        bool ui;
+        long size;
+        long offset;
+        const char* type;
+        bool accepted;
+    };
+    const long header = (long)sizeof(t_object);
+    const long box = (long)sizeof(t_jbox);
+    const Case cases[] = {
+        {"first field after the header", false, header + 16, header, "long", true},
+        {"last field ending at the size", false, header + 16, header + 8, "float64", true},
+        {"inside the object header", false, header + 16, header - 8, "long", false},
+        {"running past the size", false, header + 16, header + 12, "long", false},
+        {"a rectangle running past the size", false, header + 16, header, "rect", false},
+        {"a negative offset", false, header + 16, -8, "char", false},
+        {"first field after the box header", true, box + 16, box, "long", true},
+        {"where a short box header would end", true, box + 16, 136, "char", false},
+        {"the first-inlet field of the box header", true, box + 16, 128, "long", false},
+        {"running past a box's size", true, box + 16, box + 12, "long", false},
+    };
+    expect_violation("attribute-outside-record");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string name = std::string("fields") + std::to_string(&c - cases);
+        t_class* cls = class_new(name.c_str(), nullptr, nullptr, c.size, nullptr, 0, 0);
+        if (c.ui) {
+            jbox_initclass(cls, 0);
+        }
+        class_addattr(cls, attr_offset_new("field", gensym(c.type), 0, nullptr, nullptr, c.offset));
+        size_t before = host().violations().size();
+        t_max_err err = class_register(gensym("box"), cls);
+        EXPECT_EQ(err == MAX_ERR_NONE, c.accepted);
+        EXPECT_EQ(host().class_info(name)->name_space, c.accepted ? "box" : "") << "a refused class is not registered";
+        ASSERT_EQ(host().violations().size(), before + (c.accepted ? 0 : 1));
+        if (!c.accepted) {
+            EXPECT_EQ(host().violations().back().kind, "attribute-outside-record");
+            EXPECT_NE(host().violations().back().detail.find("\"field\""), std::string::npos);
+        }
+    }
+}
+
+}  // namespace

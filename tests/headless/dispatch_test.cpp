@@ -32,6 +32,14 @@ TEST_F(Dispatch, TypedMessagesReachMethodsByTheirForm) {
         {"defaults", p, "defs", {}, {"p defs 0 0 []"}, nullptr},
         {"defaults given", p, "defs", {1, 2.0, "x"}, {"p defs 1 2 [x]"}, nullptr},
         {"gimme gets selector and atoms", p, "gimme", {1, "b"}, {"p gimme gimme 1 b"}, nullptr},
+        {"a symbol where a number is due", p, "int", {"seven"}, {},
+         "\"int\": argument 1 is a symbol where a number is due; message not sent"},
+        {"a symbol in a later number's place", p, "pair", {3, "x"}, {},
+         "\"pair\": argument 2 is a symbol where a number is due; message not sent"},
+        {"a number where a symbol is due", p, "mixed", {1.5, 2, 2.5, 4}, {},
+         "\"mixed\": argument 2 is an integer where a symbol is due; message not sent"},
+        {"a symbol where a default number is due", p, "defs", {"x"}, {},
+         "\"defs\": argument 1 is a symbol where a number is due; message not sent"},
         {"never a method only the host calls", p, "secret", {}, {}, "doesn't understand \"secret\""},
         {"an unknown selector", p, "nosuch", {1}, {}, "doesn't understand \"nosuch\""},
         {"an unknown selector goes to anything", a, "nosuch", {1}, {"a anything nosuch 1"}, nullptr},
@@ -55,6 +63,10 @@ TEST_F(Dispatch, TypedMessagesReachMethodsByTheirForm) {
     std::vector<t_atom> one = host_atoms({5});
     EXPECT_EQ(object_method_typed(p->object(), gensym("int"), 1, one.data(), nullptr), MAX_ERR_NONE);
     EXPECT_NE(object_method_typed(p->object(), gensym("nosuch"), 0, nullptr, nullptr), MAX_ERR_NONE);
+    take_log();
+    std::vector<t_atom> word = host_atoms({"five"});
+    EXPECT_NE(object_method_typed(p->object(), gensym("int"), 1, word.data(), nullptr), MAX_ERR_NONE);
+    EXPECT_TRUE(take_log().empty());
 }
 
 void instance_bang(t_probe*) {

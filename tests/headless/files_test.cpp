@@ -178,7 +178,10 @@ TEST_F(Files, UiCallsOffTheMainThreadAreViolations) {
     };
     const Case cases[] = {
         {"jmouse_setcursor", [&] { jmouse_setcursor(v, nullptr, 1); }},
+#if !defined(_WIN32)
+        // On Windows the call goes to the system, which this host does not see.
         {"ShowCursor", [] { ShowCursor(0); }},
+#endif
         {"jpopupmenu_closeall", [] { jpopupmenu_closeall(); }},
         {"bringtofront", [&] { object_method(b, gensym("bringtofront")); }},
         {"object_addmethod",
@@ -195,7 +198,9 @@ TEST_F(Files, UiCallsOffTheMainThreadAreViolations) {
         expected_.push_back("ui-off-main-thread");
     }
     // The same on the main thread: fine.
+#if !defined(_WIN32)
     ShowCursor(1);
+#endif
     object_method(b, gensym("bringtofront"));
     object_addmethod(b, zgetfn(b, gensym("mousedown")), "extra", A_CANT, 0);
     object_deletemethod(b, gensym("extra"));
@@ -254,7 +259,8 @@ TEST(FilePath, IsSearchedForFilesAfterTheSearchPathButNeverForModules) {
     write_file(root / "files" / "both.txt", "files");
     write_file(root / "files" / "picture.png", png_bytes(2, 3));
     write_file(root / "more" / "late.txt", "late");
-    fs::copy_file(fs::path(MODULE_DIR) / "print.so", root / "files" / "print.so");
+    const std::string print_module = std::string("print") + HEADLESS_MODULE_SUFFIX;
+    fs::copy_file(fs::path(MODULE_DIR) / print_module, root / "files" / print_module);
     {
         Host host(HostOptions{.search_path = {root / "search"}, .file_path = {root / "files"}});
         host.add_file_path(root / "more");
@@ -267,7 +273,7 @@ TEST(FilePath, IsSearchedForFilesAfterTheSearchPathButNeverForModules) {
             {"both.txt", true, 0},     // the search path comes first
             {"picture.png", true, 1},  // then the file path, numbered after it
             {"late.txt", true, 2},
-            {"print.so", true, 1},  // a module file is still a file
+            {print_module.c_str(), true, 1},  // a module file is still a file
             {"missing.txt", false, 0},
         };
         for (const Case& c : cases) {

@@ -169,9 +169,9 @@ TEST_F(Input, ViewsAreNumberedFromZeroAndHandlersGetViewCoordinates) {
     View* second = p.view(1);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(jpatcher_get_firstview(p.object()), p.view(0)->object());
-    EXPECT_EQ(jpatcherview_get_nextview(p.view(0)->object()), second->object());
-    EXPECT_EQ(jpatcherview_get_nextview(second->object()), nullptr);
-    auto getview = [&](t_atom_long n) { return (t_object*)object_method(p.object(), gensym("getview"), n); };
+    EXPECT_EQ(patcherview_get_nextview(p.view(0)->object()), second->object());
+    EXPECT_EQ(patcherview_get_nextview(second->object()), nullptr);
+    auto getview = [&](t_atom_long n) { return (t_object*)object_method(p.object(), gensym("getnthview"), n); };
     EXPECT_EQ(getview(1), second->object());
     EXPECT_EQ(getview(2), nullptr);
     EXPECT_EQ(getview(-1), nullptr);

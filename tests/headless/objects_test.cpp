@@ -96,6 +96,19 @@ void provoke_surface(Host& host, int destroys) {
     }
 }
 
+struct t_refree {
+    t_object ob;
+};
+
+void refree_free(t_refree* x) {
+    object_free(x);  // a second free of the object whose free is running
+}
+
+template <typename F>
+method as_method(F f) {
+    return reinterpret_cast<method>(reinterpret_cast<void (*)()>(f));
+}
+
 const Provocation provocations[] = {
     {"leaked-memory", [](Host&) { sysmem_newptr(16); }},
     {"double-free",
@@ -107,10 +120,16 @@ const Provocation provocations[] = {
     {"leaked-object", [](Host&) { new_plain(); }},
     {"freed-object-use",
      [](Host&) {
-         t_plain* x = new_plain();
+         t_plain* x = new_plain("watcher");
+         ASSERT_NE(object_method_direct_getmethod(&x->ob, gensym("notify")), nullptr) << "found while live";
+         ASSERT_EQ(object_method_direct_getobject(&x->ob, gensym("notify")), &x->ob);
          object_free(x);
          EXPECT_EQ(object_method(x, gensym("notify")), nullptr) << "recorded, not made";
          EXPECT_EQ(zgetfn(&x->ob, gensym("notify")), nullptr);
+         // The direct look-ups read liveness from the header, lock-free: a
+         // freed header sends them the slow way, which sees the freed record.
+         EXPECT_EQ(object_method_direct_getmethod(&x->ob, gensym("notify")), nullptr);
+         EXPECT_EQ(object_method_direct_getobject(&x->ob, gensym("notify")), nullptr);
      }},
     {"attached-after-free",
      [](Host&) {
@@ -123,6 +142,36 @@ const Provocation provocations[] = {
     {"leaked-surface", [](Host& h) { provoke_surface(h, 0); }},
     {"double-destroy-surface", [](Host& h) { provoke_surface(h, 2); }},
     {"ui-off-main-thread", [](Host& h) { h.on_other_thread([] { jmouse_setposition_global(1, 2); }); }},
+    {"idle-off-main-thread", [](Host& h) { h.on_other_thread([&h] { h.idle(); }); }},
+    {"free-during-free",
+     [](Host&) {
+         t_class* c = class_new("refree", nullptr, as_method(refree_free), (long)sizeof(t_refree), nullptr, 0, 0);
+         object_free(object_alloc(c));
+     }},
+    {"record-smaller-than-box-header",
+     [](Host&) {
+         t_class* c = class_new("narrowbox", nullptr, nullptr, (long)sizeof(t_jbox) - 8, nullptr, 0, 0);
+         jbox_initclass(c, 0);
+         auto* x = (t_jbox*)object_alloc(c);
+         EXPECT_NE(jbox_new(x, 0, 0, nullptr), MAX_ERR_NONE) << "no box header is written past the record";
+         object_free(x);
+     }},
+    {"unterminated-forms",
+     [](Host& h) {
+         t_class* c = class_new("manyforms", nullptr, nullptr, (long)sizeof(t_refree), nullptr, 0, 0);
+         // Sixteen forms and no 0: the host cannot know where the list ends.
+         EXPECT_NE(class_addmethod(c, as_method(refree_free), "many", A_LONG, A_LONG, A_LONG, A_LONG, A_LONG, A_LONG,
+                                   A_LONG, A_LONG, A_LONG, A_LONG, A_LONG, A_LONG, A_LONG, A_LONG, A_LONG, A_LONG),
+                   MAX_ERR_NONE);
+         EXPECT_EQ(class_addmethod(c, as_method(refree_free), "fifteen", A_LONG, A_LONG, A_LONG, A_LONG, A_LONG,
+                                   A_LONG, A_LONG, A_LONG, A_LONG, A_LONG, A_LONG, A_LONG, A_LONG, A_LONG, A_LONG, 0),
+                   MAX_ERR_NONE);
+         const ClassInfo* info = h.class_info("manyforms");
+         ASSERT_NE(info, nullptr);
+         EXPECT_EQ(info->method("many"), nullptr);
+         ASSERT_NE(info->method("fifteen"), nullptr);
+         EXPECT_EQ(info->method("fifteen")->form.size(), 15u);
+     }},
 };
 
 void PrintTo(const Provocation& p, std::ostream* os) {

@@ -67,6 +67,15 @@ TEST_F(MtpadTest, ReportsEveryFieldOfAPointerRecord) {
     }
 }
 
+TEST_F(MtpadTest, AsksForPointerRecordsWithTheHostsMultitouchFlag) {
+    const auto* info = host().class_info("mtpad");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->box_flags & (1L << 26), 1L << 26);
+    add_box_at("slider", {200, 30, 20, 100});
+    ASSERT_NE(host().class_info("slider"), nullptr);
+    EXPECT_EQ(host().class_info("slider")->box_flags & (1L << 26), 0) << "only a class that wants them asks";
+}
+
 struct InputCase {
     const char* name;
     std::function<void(View&)> act;

@@ -192,6 +192,7 @@ struct ClassInfo {
     std::string name;
     std::string name_space;  // "box" once registered there
     long flags = 0;
+    long box_flags = 0;  // as jbox_initclass was given them
     long instance_size = 0;
     std::vector<MethodInfo> methods;   // in order of addition
     std::vector<AttrInfo> attributes;  // in order of addition

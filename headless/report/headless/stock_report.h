@@ -2,7 +2,7 @@
 // calls they receive through it, so tests and traces can see them.
 #pragma once
 
-#include "../../../source/host/max_api.h"
+#include "host/max_api.h"
 
 extern "C" {
 // Records that `x` received `method_name` with these arguments, as written.

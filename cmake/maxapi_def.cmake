@@ -1,0 +1,17 @@
+# Writes MaxAPI.def from the host's list of exported names.
+# cmake -DNAMES=<list> -DOUTPUT=<def> -P maxapi_def.cmake
+file(STRINGS ${NAMES} lines)
+set(text "LIBRARY MaxAPI.dll\nEXPORTS\n")
+foreach(line IN LISTS lines)
+    string(STRIP "${line}" name)
+    if(name STREQUAL "" OR name MATCHES "^#")
+        continue()
+    endif()
+    if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+        message(FATAL_ERROR "${NAMES}: not a function name: '${name}'")
+    endif()
+    string(APPEND text "    ${name}\n")
+endforeach()
+file(WRITE ${OUTPUT}.tmp "${text}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)
