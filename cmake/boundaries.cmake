@@ -1,6 +1,7 @@
 # Interface targets for the parties of the host contract.
 #   host_contract      source/host, reachable only as "host/..."
-#   stock_report_hook  the one call stock objects make beyond the contract
+#   stock_report_hook  what stock objects call beyond the contract: the report
+#                      hook, and the host's clocks and inlet proxies
 set(CONTRACT_ROOT ${CMAKE_BINARY_DIR}/contract)
 file(MAKE_DIRECTORY ${CONTRACT_ROOT})
 if(NOT EXISTS ${CONTRACT_ROOT}/host)

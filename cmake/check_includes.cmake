@@ -1,11 +1,11 @@
 # Fails when the object included anything of the headless host, or a stock
-# object anything of it beyond its report hook. Reads what the compiler said
+# object anything of it beyond its hooks (report, clocks, inlets). Reads what the compiler said
 # each object file depends on (Ninja's record of it), so a relative path is
 # caught as surely as a search path.
 # cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DNINJA=... -DSTOCK="a;b" -P check_includes.cmake
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(source_root ${SOURCE_DIR} REALPATH)
-set(report_hook ${source_root}/headless/report/headless/stock_report.h)
+set(stock_hooks ${source_root}/headless/report/headless/)
 execute_process(COMMAND ${NINJA} -C ${BUILD_DIR} -t deps OUTPUT_VARIABLE deps RESULT_VARIABLE failed)
 if(failed)
     message(FATAL_ERROR "${NINJA} -t deps failed in ${BUILD_DIR}")
@@ -16,13 +16,17 @@ string(REPLACE "\n" ";" lines "${deps}")
 set(checked "")
 set(allow "-")
 foreach(line IN LISTS lines)
+    if(line MATCHES "^[^ \t]")
+        # Every record starts a new object file: targets in subfolders
+        # (reference/CMakeFiles/...) must not inherit the last one's rule.
+        set(allow "-")
+    endif()
     if(line MATCHES "^CMakeFiles/([^/]+)\\.dir/[^:]+:")
         set(target ${CMAKE_MATCH_1})
-        set(allow "-")
         if(target STREQUAL "zelvane")
             set(allow "")
         elseif(target IN_LIST STOCK)
-            set(allow ${report_hook})
+            set(allow ${stock_hooks})
         endif()
         if(NOT allow STREQUAL "-")
             list(APPEND checked ${target})
@@ -33,7 +37,7 @@ foreach(line IN LISTS lines)
             set(header ${BUILD_DIR}/${header})
         endif()
         get_filename_component(real ${header} REALPATH)
-        if(real MATCHES "^${source_root}/headless/" AND NOT real STREQUAL allow)
+        if(real MATCHES "^${source_root}/headless/" AND (allow STREQUAL "" OR NOT real MATCHES "^${allow}"))
             message(SEND_ERROR "${target} includes ${real}")
         endif()
     endif()

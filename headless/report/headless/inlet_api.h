@@ -3,7 +3,7 @@
 // The owner frees its proxies with object_free.
 #pragma once
 
-#include "../../../source/host/max_api.h"
+#include "host/max_api.h"
 
 extern "C" {
 // A proxy for inlet `id` (1 or more) of `owner`; *stuffloc holds the

@@ -4,7 +4,7 @@
 // owner frees it with object_free.
 #pragma once
 
-#include "../../../source/host/max_api.h"
+#include "host/max_api.h"
 
 extern "C" {
 HOST_API void* clock_new(void* owner, method fn);
