@@ -3,29 +3,29 @@
 namespace runner {
 
 PatchBox* Patch::find(std::string_view name) {
-    for (auto& entry : boxes) {
-        if (!entry.deleted && entry.box != nullptr && entry.box->varname() == name) {
-            return &entry;
+    // The host knows boxes by scripting name; a box of the script's making is not the file's.
+    if (headless::Box* named = patcher != nullptr ? patcher->find(name) : nullptr) {
+        if (PatchBox* entry = entry_of(named)) {
+            return entry;
         }
     }
-    for (auto& entry : boxes) {
-        if (!entry.deleted && entry.id == name) {
-            return &entry;
-        }
+    const auto it = by_id.find(std::string(name));
+    if (it == by_id.end() || boxes[it->second].deleted) {
+        return nullptr;
     }
-    return nullptr;
+    return &boxes[it->second];
 }
 
 PatchBox* Patch::entry_of(const headless::Box* box) {
     if (box == nullptr) {
         return nullptr;
     }
-    for (auto& entry : boxes) {
-        if (!entry.deleted && entry.box == box) {
-            return &entry;
-        }
+    const auto it = by_box.find(box);
+    // A deleted box's address may come back for a new one.
+    if (it == by_box.end() || boxes[it->second].deleted || boxes[it->second].box != box) {
+        return nullptr;
     }
-    return nullptr;
+    return &boxes[it->second];
 }
 
 std::string Patch::name_of(PatchBox& entry) {

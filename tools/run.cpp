@@ -13,7 +13,7 @@
 namespace runner {
 namespace {
 
-size_t subject_width(const json& doc, const std::vector<Step>& steps, int views) {
+size_t subject_width(const pj::Document& doc, const std::vector<Step>& steps, int views) {
     size_t width = std::string("view ").size() + std::to_string(views - 1).size();
     for (const auto& name : box_names(doc)) {
         width = std::max(width, name.size());
@@ -31,7 +31,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     const std::vector<Step> steps = options.events ? read_script(*options.events) : std::vector<Step>{};
     Patch patch;
     patch.path = options.patch;
-    patch.doc = read_patch_file(options.patch);
+    read_patch_file(options.patch, patch.doc);
 
     headless::HostOptions host_options;
     host_options.search_path.push_back(MODULE_DIR);
@@ -79,7 +79,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
             write_snapshot(patch, host, last_view, *options.snapshot);
         }
         if (options.save) {
-            write_patch_file(saved_patch(patch), *options.save);
+            write_patch_file(saved_patch(patch, *options.save), *options.save);
         }
     } catch (const Failure& failure) {
         err << failure.what() << '\n';
