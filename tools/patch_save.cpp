@@ -101,7 +101,7 @@ struct Edit {
 // of dropped entries goes with the separator before it, or after it when
 // the run starts the list, so that what is left reads as the file would
 // have been written without them.
-void drop_runs(std::vector<Edit>& edits, const Value& container, const std::vector<std::pair<uint32_t, uint32_t>>& spans,
+void drop_runs(std::vector<Edit>& edits, const std::string* text, const Value& container, const std::vector<std::pair<uint32_t, uint32_t>>& spans,
                const std::vector<bool>& dropped) {
     const size_t n = spans.size();
     for (size_t i = 0; i < n;) {
@@ -118,7 +118,9 @@ void drop_runs(std::vector<Edit>& edits, const Value& container, const std::vect
         } else if (j + 1 < n) {
             edits.push_back({spans[0].first, spans[j + 1].first, {}});
         } else {
-            edits.push_back({container.begin() + 1, container.end() - 1, {}});
+            // Emptied, as the host writes an empty list: "[ ]" where the file had a space after the bracket.
+            const char after = container.begin() + 1 < container.end() ? (*text)[container.begin() + 1] : ']';
+            edits.push_back({container.begin() + 1, container.end() - 1, after == ' ' ? " " : ""});
         }
         i = j + 1;
     }
@@ -221,7 +223,7 @@ public:
         for (const auto& m : members_) {
             spans.emplace_back(m.key.begin(), m.value.end());
         }
-        drop_runs(edits_, object_, spans, dropped_);
+        drop_runs(edits_, &doc_.text, object_, spans, dropped_);
         if (added_.empty()) {
             return;
         }
@@ -422,14 +424,14 @@ std::string saved_patch(Patch& patch, const std::filesystem::path& out) {
         }
     }
     if (!deleted.empty()) {
-        drop_runs(edits, patcher.get("boxes"), spans_of(box_elements), box_dropped);
+        drop_runs(edits, &patch.doc.text, patcher.get("boxes"), spans_of(box_elements), box_dropped);
         std::vector<Value> line_elements;
         std::vector<bool> line_dropped;
         for (const auto& line : patch.lines) {
             line_elements.push_back(line.element);
             line_dropped.push_back(deleted.count(line.from) > 0 || deleted.count(line.to) > 0);
         }
-        drop_runs(edits, patcher.get("lines"), spans_of(line_elements), line_dropped);
+        drop_runs(edits, &patch.doc.text, patcher.get("lines"), spans_of(line_elements), line_dropped);
     }
     // An insertion goes before a drop that starts where it stands.
     std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {

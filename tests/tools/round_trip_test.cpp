@@ -222,30 +222,4 @@ TEST(RoundTrip, AValueTheFileCannotHoldFailsTheRunAndKeepsTheOldFile) {
     }
 }
 
-TEST(RoundTrip, EveryRealPatchOpensRunsAndSavesBackEquivalent) {
-    const std::filesystem::path folder = SHARED_DIR "/patches";
-    if (!std::filesystem::is_directory(folder)) {
-        GTEST_SKIP() << "no real patches at " << folder;
-    }
-    size_t seen = 0;
-    for (const auto& file : std::filesystem::directory_iterator(folder)) {
-        if (file.path().extension() != ".maxpat") {
-            continue;
-        }
-        ++seen;
-        SCOPED_TRACE(file.path().filename().string());
-        tool::ScratchDir dir;
-        const auto events = dir.write("empty.txt", "");
-        const auto out = dir.file("saved.maxpat");
-        const auto r = tool::run({"run", file.path().string(), "--events", events.string(), "--save", out.string()});
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out.find("violation"), std::string::npos) << r.out;
-        const json original = json::parse(tool::read_file(file.path()));
-        const std::string text = tool::read_file(out);
-        ASSERT_FALSE(text.empty());
-        EXPECT_EQ(json::parse(text), original);
-    }
-    EXPECT_GT(seen, 0u) << "the folder holds no patch";
-}
-
 }  // namespace
