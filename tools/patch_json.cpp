@@ -181,6 +181,9 @@ std::string Value::string_or(std::string_view fallback) const {
 }
 
 double Value::number() const {
+    if (!is_number()) {
+        return 0;
+    }
     const Node& n = node();
     switch (n.kind) {
     case Kind::integer:

@@ -43,7 +43,7 @@ public:
     explicit operator bool() const { return doc_ != nullptr; }
     uint32_t index() const { return index_; }
     const Node& node() const;
-    Kind kind() const { return node().kind; }
+    Kind kind() const { return doc_ != nullptr ? node().kind : Kind::null; }
     bool is_object() const { return *this && kind() == Kind::object; }
     bool is_array() const { return *this && kind() == Kind::array; }
     bool is_string() const { return *this && kind() == Kind::string; }

@@ -76,7 +76,9 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         // Picturing and saving query the boxes; those calls are not the patch's doing.
         live = false;
         if (options.snapshot) {
-            write_snapshot(patch, host, last_view, *options.snapshot);
+            const bool presented =
+                options.presentation || patch.doc.root().get("patcher").get("openinpresentation").number() != 0;
+            write_snapshot(patch, host, last_view, presented, *options.snapshot);
         }
         if (options.save) {
             write_patch_file(saved_patch(patch, *options.save), *options.save);
