@@ -42,6 +42,7 @@ public:
 
     explicit operator bool() const { return doc_ != nullptr; }
     uint32_t index() const { return index_; }
+    const Document* doc() const { return doc_; }
     const Node& node() const;
     Kind kind() const { return doc_ != nullptr ? node().kind : Kind::null; }
     bool is_object() const { return *this && kind() == Kind::object; }

@@ -1,6 +1,7 @@
 // Loading a patch: check the file's shape, then make a box for every
-// top-level entry, the object where the host has its class, a placeholder
-// where it has not, and connect what can be connected.
+// entry, the object where the host has its class, a placeholder where it
+// has not, a patcher of its own for a subpatcher, and connect what can be
+// connected.
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -45,11 +46,11 @@ Value wrapped(const std::filesystem::path& path, const std::string& where, const
     return inner;
 }
 
-void check_boxes(const std::filesystem::path& path, const Value& boxes) {
+void check_boxes(const std::filesystem::path& path, const Value& boxes, const std::string& in) {
     std::set<std::string_view> ids;
     size_t i = 0;
     for (const Value& element : boxes.items()) {
-        const std::string where = "/patcher/boxes/" + std::to_string(i++);
+        const std::string where = in + "/boxes/" + std::to_string(i++);
         const Value box = wrapped(path, where, element, "box");
         const std::string at = where + "/box";
         if (!box.get("id").is_string()) {
@@ -75,16 +76,31 @@ void check_boxes(const std::filesystem::path& path, const Value& boxes) {
     }
 }
 
-void check_lines(const std::filesystem::path& path, const Value& lines) {
+void check_lines(const std::filesystem::path& path, const Value& lines, const std::string& in) {
     size_t i = 0;
     for (const Value& element : lines.items()) {
-        const std::string where = "/patcher/lines/" + std::to_string(i++);
+        const std::string where = in + "/lines/" + std::to_string(i++);
         const Value line = wrapped(path, where, element, "patchline");
         for (const char* end : {"source", "destination"}) {
             if (!is_end(line.get(end))) {
                 malformed(path, where + "/patchline", in_quotes(end) + " must be [box id, number]");
             }
         }
+    }
+}
+
+void check_patcher(const std::filesystem::path& path, const Value& patcher, const std::string& in) {
+    if (const Value boxes = patcher.get("boxes")) {
+        if (!boxes.is_array()) {
+            malformed(path, in + "/boxes", "must be an array");
+        }
+        check_boxes(path, boxes, in);
+    }
+    if (const Value lines = patcher.get("lines")) {
+        if (!lines.is_array()) {
+            malformed(path, in + "/lines", "must be an array");
+        }
+        check_lines(path, lines, in);
     }
 }
 
@@ -156,10 +172,6 @@ headless::Dict placeholder_dict(const Value& box) {
     return dict;
 }
 
-std::string line_text(const PatchLine& l) {
-    return l.from + " " + std::to_string(l.outlet) + " -> " + l.to + " " + std::to_string(l.inlet);
-}
-
 // Deep enough for any patch a person builds, subpatchers included; shallow
 // enough that nothing walking the values can run out of stack.
 constexpr size_t max_json_depth = 512;
@@ -178,22 +190,10 @@ void read_patch_file(const std::filesystem::path& path, pj::Document& doc) {
         throw Failure(path.string() + ":" + std::to_string(line) + ":" + std::to_string(column) +
                       ": invalid JSON: " + error->reason);
     }
-    const Value patcher = doc.root().get("patcher");
-    if (!doc.root().is_object() || !patcher.is_object()) {
+    if (!doc.root().is_object() || !doc.root().get("patcher").is_object()) {
         malformed(path, "/", "expected an object holding \"patcher\": {...}");
     }
-    if (const Value boxes = patcher.get("boxes")) {
-        if (!boxes.is_array()) {
-            malformed(path, "/patcher/boxes", "must be an array");
-        }
-        check_boxes(path, boxes);
-    }
-    if (const Value lines = patcher.get("lines")) {
-        if (!lines.is_array()) {
-            malformed(path, "/patcher/lines", "must be an array");
-        }
-        check_lines(path, lines);
-    }
+    check_patcher(path, doc.root().get("patcher"), "/patcher");
 }
 
 std::vector<std::string> box_names(const pj::Document& doc) {
@@ -206,20 +206,74 @@ std::vector<std::string> box_names(const pj::Document& doc) {
     return names;
 }
 
-void load_patch(Patch& patch, headless::Host& host, const std::function<void(const std::string&)>& warn) {
-    const Value patcher = patch.doc.root().get("patcher");
-    std::set<std::string> warned;
-    const auto warn_once = [&](const std::string& class_name, const std::string& text) {
-        if (warned.insert(class_name).second) {
-            warn(text);
-        }
-    };
+namespace {
 
-    size_t i = 0;
-    for (const Value& element : patcher.get("boxes").items()) {
+// Subpatchers inside subpatchers, and boxes in all: past these the patch
+// is refused rather than run out of memory or stack.
+constexpr size_t max_levels = 16;
+constexpr size_t max_boxes = 4'000'000;
+
+class Loader {
+public:
+    Loader(Patch& patch, headless::Host& host, const std::function<void(const std::string&)>& warn)
+        : patch_(patch), host_(host), warn_(warn) {}
+
+    void fill(size_t index, size_t depth, const std::filesystem::path& file, const std::string& where) {
+        const Value patcher = patch_.levels[index].json;
+        size_t i = 0;
+        for (const Value& element : patcher.get("boxes").items()) {
+            const std::string at = where + "/boxes/" + std::to_string(i++) + "/box";
+            if (patch_.boxes.size() >= max_boxes) {
+                malformed(file, at, "more than " + std::to_string(max_boxes) + " boxes in the patch");
+            }
+            box(index, depth, element, file, at);
+        }
+    }
+
+    void connect_all() {
+        for (size_t l = 0; l < patch_.levels.size(); ++l) {
+            for (const Value& element : patch_.levels[l].json.get("lines").items()) {
+                line(l, element);
+            }
+        }
+    }
+
+private:
+    void warn_once(const std::string& class_name, const std::string& text) {
+        if (warned_.insert(class_name).second) {
+            warn_(text);
+        }
+    }
+
+    // A bpatcher's file, found by its plain name in the search folders only.
+    Value bpatcher_file(const Value& box, const std::string& at) {
+        const std::string name(box.get("name").str());
+        if (!plain_class_name(name)) {
+            return {};
+        }
+        for (const auto& folder : patch_.search_path) {
+            const auto candidate = folder / name;
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(candidate, error)) {
+                continue;
+            }
+            auto doc = std::make_unique<pj::Document>();
+            read_patch_file(candidate, *doc);
+            file_ = candidate;
+            patch_.files.push_back(std::move(doc));
+            return patch_.files.back()->root().get("patcher");
+        }
+        warn_once(name, at + ": no file " + name + " in the search folders: the bpatcher is kept as a placeholder");
+        return {};
+    }
+
+    void box(size_t level, size_t depth, const Value& element, const std::filesystem::path& file,
+             const std::string& at) {
         const Value box = element.get("box");
+        const PatchLevel& lv = patch_.levels[level];
         PatchBox entry;
-        entry.index = i++;
+        entry.level = level;
+        entry.index = patch_.boxes.size();
         entry.element = element;
         entry.object = box;
         entry.id = std::string(box.get("id").str());
@@ -233,61 +287,147 @@ void load_patch(Patch& patch, headless::Host& host, const std::function<void(con
             entry.class_name = maxclass;
         }
         entry.message = maxclass == "message";
-        // A subpatcher's contents stay in the file as they are; the host only sees its box.
-        const bool subpatcher = static_cast<bool>(box.get("patcher"));
-        if (!subpatcher && plain_class_name(entry.class_name) && host.load_class(entry.class_name)) {
-            entry.box = patch.patcher->new_box(entry.class_name,
-                                               box_dict(box, object_box ? &text : nullptr, entry.message));
+        Value inner = box.get("patcher");
+        bool read_only = lv.read_only;
+        std::filesystem::path inner_file = file;
+        if (!inner && maxclass == "bpatcher" && box.get("name").is_string()) {
+            inner = bpatcher_file(box, at);
+            read_only = read_only || static_cast<bool>(inner);
+            inner_file = file_;
+        }
+        headless::Patcher& patcher = *lv.patcher;
+        if (inner.is_object()) {
+            if (depth + 1 >= max_levels) {
+                malformed(file, at + "/patcher", "subpatchers nested deeper than " + std::to_string(max_levels) +
+                                                     " levels");
+            }
+
+            entry.subpatcher = true;
+            entry.box = patcher.new_box("placeholder", placeholder_dict(box));
+        } else if (plain_class_name(entry.class_name) && host_.load_class(entry.class_name)) {
+            entry.box = patcher.new_box(entry.class_name, box_dict(box, object_box ? &text : nullptr, entry.message));
             if (entry.box == nullptr) {
                 warn_once(entry.class_name, "class " + entry.class_name + " made no object: kept as a placeholder");
             }
-        } else if (!host.class_info(entry.class_name)) {
+        } else if (!host_.class_info(entry.class_name)) {
             warn_once(entry.class_name, "unknown class " + entry.class_name + ": kept as a placeholder");
         }
         if (entry.box == nullptr) {
             entry.placeholder = true;
-            entry.box = patch.patcher->new_box("placeholder", placeholder_dict(box));
+            entry.box = patcher.new_box("placeholder", placeholder_dict(box));
         }
-        entry.name = box.get("varname").string_or("");
-        if (entry.name.empty()) {
-            entry.name = entry.id;
-        }
-        patch.by_id.emplace(entry.id, patch.boxes.size());
+        const std::string varname = box.get("varname").string_or("");
+        entry.name = lv.prefix + (varname.empty() ? entry.id : varname);
+        const size_t at_index = patch_.boxes.size();
+        patch_.by_id.emplace(lv.prefix + entry.id, at_index);
         if (entry.box != nullptr) {
-            patch.by_box[entry.box] = patch.boxes.size();
+            patch_.by_box[entry.box] = at_index;
         }
-        patch.boxes.push_back(std::move(entry));
+        ++patch_.levels[level].boxes;
+        patch_.levels[level].placeholders += entry.placeholder ? 1 : 0;
+        patch_.boxes.push_back(std::move(entry));
+
+        if (inner.is_object()) {
+            PatchLevel sub;
+            sub.prefix = patch_.levels[level].prefix + patch_.boxes[at_index].id + "/";
+            sub.json = inner;
+            sub.read_only = read_only;
+            headless::PatcherOptions options;
+            options.name = sub.prefix.substr(0, sub.prefix.size() - 1);
+            options.in_live = patch_.in_live;
+            sub.patcher = &host_.new_patcher(options);
+            patch_.levels.push_back(std::move(sub));
+            const size_t inner_level = patch_.levels.size() - 1;
+            patch_.boxes[at_index].inner = inner_level;
+            fill(inner_level, depth + 1, inner_file, inner_file == file ? at + "/patcher" : "/patcher");
+        }
     }
 
-    for (const Value& element : patcher.get("lines").items()) {
+    PatchBox* find(size_t level, const std::string& id) {
+        const auto it = patch_.by_id.find(patch_.levels[level].prefix + id);
+        return it == patch_.by_id.end() ? nullptr : &patch_.boxes[it->second];
+    }
+
+    // A subpatcher's inlets or outlets are its `inlet` or `outlet` boxes,
+    // numbered from the left.
+    PatchBox* port(const PatchBox& subpatcher, const char* kind, int number) {
+        std::vector<PatchBox*> ports;
+        for (PatchBox& entry : patch_.boxes) {
+            if (entry.level == subpatcher.inner && entry.class_name == kind && !entry.placeholder) {
+                ports.push_back(&entry);
+            }
+        }
+        std::stable_sort(ports.begin(), ports.end(),
+                         [](PatchBox* a, PatchBox* b) { return a->box->rect().x < b->box->rect().x; });
+        return number >= 0 && static_cast<size_t>(number) < ports.size() ? ports[static_cast<size_t>(number)] : nullptr;
+    }
+
+    void line(size_t level, const Value& element) {
         const Value line = element.get("patchline");
         const Value source = line.get("source");
         const Value destination = line.get("destination");
         PatchLine l;
+        l.level = level;
         l.from = std::string(source[0].str());
         l.outlet = static_cast<int>(source[1].integer());
         l.to = std::string(destination[0].str());
         l.inlet = static_cast<int>(destination[1].integer());
         l.element = element;
-        const auto find_id = [&](const std::string& id) -> PatchBox* {
-            const auto it = patch.by_id.find(id);
-            return it == patch.by_id.end() ? nullptr : &patch.boxes[it->second];
-        };
-        PatchBox* from = find_id(l.from);
-        PatchBox* to = find_id(l.to);
+        const std::string prefix = patch_.levels[level].prefix;
+        const std::string text = "line " + prefix + l.from + " " + std::to_string(l.outlet) + " -> " + prefix + l.to +
+                                 " " + std::to_string(l.inlet);
+        ++patch_.levels[level].lines;
+        PatchBox* from = find(level, l.from);
+        PatchBox* to = find(level, l.to);
         if (from == nullptr || to == nullptr) {
-            warn("line " + line_text(l) + ": no box " + (from == nullptr ? l.from : l.to) + ": left unconnected");
-        } else if (from->box == nullptr || to->box == nullptr) {
-            warn("line " + line_text(l) + ": a box that made no object: left unconnected");
-        } else if (static_cast<size_t>(l.outlet) >= from->box->outlet_count()) {
-            warn("line " + line_text(l) + ": " + from->class_name + " has no outlet " + std::to_string(l.outlet) +
-                 ": left unconnected");
-        } else {
-            patch.patcher->connect(*from->box, l.outlet, *to->box, l.inlet);
-            l.connected = true;
+            warn_(text + ": no box " + prefix + (from == nullptr ? l.from : l.to) + ": left unconnected");
+            patch_.lines.push_back(std::move(l));
+            return;
         }
-        patch.lines.push_back(std::move(l));
+        // Across a subpatcher's edge: from the `outlet` box inside, to the `inlet` box inside.
+        headless::Box* out_box = from->box;
+        int out_number = l.outlet;
+        // A subpatcher without those boxes (one of another language, say) is its own
+        // placeholder: the line ends at its box, which drops and traces what reaches it.
+        if (from->subpatcher) {
+            if (PatchBox* inner = port(*from, "outlet", l.outlet)) {
+                out_box = inner->box;
+                out_number = 0;
+            }
+        }
+        headless::Box* in_box = to->box;
+        if (to->subpatcher) {
+            if (PatchBox* inner = port(*to, "inlet", l.inlet)) {
+                in_box = inner->box;
+            }
+        }
+        if (static_cast<size_t>(out_number) >= out_box->outlet_count()) {
+            warn_(text + ": " + from->class_name + " has no outlet " + std::to_string(l.outlet) + ": left unconnected");
+        } else {
+            patch_.levels[level].patcher->connect(*out_box, out_number, *in_box, l.inlet);
+            l.connected = true;
+            ++patch_.levels[level].connected;
+        }
+        patch_.lines.push_back(std::move(l));
     }
+
+    Patch& patch_;
+    headless::Host& host_;
+    const std::function<void(const std::string&)>& warn_;
+    std::set<std::string> warned_;
+    std::filesystem::path file_;  // the last bpatcher file read
+};
+
+}  // namespace
+
+void load_patch(Patch& patch, headless::Host& host, const std::function<void(const std::string&)>& warn) {
+    PatchLevel top;
+    top.patcher = patch.patcher;
+    top.json = patch.doc.root().get("patcher");
+    patch.levels.push_back(std::move(top));
+    Loader loader(patch, host, warn);
+    loader.fill(0, 0, patch.path, "/patcher");
+    loader.connect_all();
 }
 
 void take_baseline(Patch& patch) {
@@ -295,7 +435,7 @@ void take_baseline(Patch& patch) {
         if (entry.box == nullptr || entry.deleted) {
             continue;
         }
-        entry.baseline = entry.placeholder ? headless::Dict{} : entry.box->save();
+        entry.baseline = entry.placeholder || entry.subpatcher ? headless::Dict{} : entry.box->save();
         entry.baseline_varname = entry.box->varname();
         entry.baseline_rect = entry.box->rect();
     }

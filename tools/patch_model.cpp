@@ -3,8 +3,19 @@
 namespace runner {
 
 PatchBox* Patch::find(std::string_view name) {
+    const size_t slash = name.rfind('/');
+    const std::string_view prefix = slash == std::string_view::npos ? std::string_view() : name.substr(0, slash + 1);
+    const std::string_view local = name.substr(prefix.size());
+    const PatchLevel* level = nullptr;
+    for (const auto& l : levels) {
+        if (l.prefix == prefix) {
+            level = &l;
+            break;
+        }
+    }
+    headless::Patcher* in = level != nullptr ? level->patcher : prefix.empty() ? patcher : nullptr;
     // The host knows boxes by scripting name; a box of the script's making is not the file's.
-    if (headless::Box* named = patcher != nullptr ? patcher->find(name) : nullptr) {
+    if (headless::Box* named = in != nullptr && !local.empty() ? in->find(local) : nullptr) {
         if (PatchBox* entry = entry_of(named)) {
             return entry;
         }
@@ -32,7 +43,8 @@ std::string Patch::name_of(PatchBox& entry) {
     // A box being freed may still speak; its name is the one it last had.
     if (entry.box != nullptr && !entry.deleting && !entry.deleted) {
         std::string varname = entry.box->varname();
-        entry.name = varname.empty() ? entry.id : std::move(varname);
+        const std::string& prefix = entry.level < levels.size() ? levels[entry.level].prefix : std::string();
+        entry.name = prefix + (varname.empty() ? entry.id : varname);
     }
     return entry.name;
 }

@@ -345,7 +345,7 @@ void write_changes(Patch& patch, const PatchBox& entry, std::vector<Edit>& edits
     // Named by id: a scripting name may be what cannot be written.
     const std::string& name = entry.id;
     BoxWriter box(patch.doc, edits, entry, name, out);
-    if (!entry.placeholder) {
+    if (!entry.placeholder && !entry.subpatcher) {
         const headless::Dict now = entry.box->save();
         const bool object_box = entry.object.get("maxclass").str() == "newobj" && entry.object.get("text");
         std::optional<std::string> text;
@@ -410,28 +410,43 @@ std::vector<std::pair<uint32_t, uint32_t>> spans_of(const std::vector<Value>& va
 
 std::string saved_patch(Patch& patch, const std::filesystem::path& out) {
     std::vector<Edit> edits;
-    const Value patcher = patch.doc.root().get("patcher");
-    std::unordered_set<std::string_view> deleted;
-    std::vector<Value> box_elements;
-    std::vector<bool> box_dropped;
+    // Each patcher of the file in place; a bpatcher's own file is never written.
+    std::vector<std::vector<const PatchBox*>> boxes_of(patch.levels.size());
+    std::vector<std::vector<const PatchLine*>> lines_of(patch.levels.size());
     for (const auto& entry : patch.boxes) {
-        box_elements.push_back(entry.element);
-        box_dropped.push_back(entry.deleted);
-        if (entry.deleted) {
-            deleted.insert(entry.id);
-        } else if (entry.box != nullptr) {
-            write_changes(patch, entry, edits, out);
-        }
+        boxes_of[entry.level].push_back(&entry);
     }
-    if (!deleted.empty()) {
-        drop_runs(edits, &patch.doc.text, patcher.get("boxes"), spans_of(box_elements), box_dropped);
+    for (const auto& line : patch.lines) {
+        lines_of[line.level].push_back(&line);
+    }
+    for (size_t l = 0; l < patch.levels.size(); ++l) {
+        const PatchLevel& level = patch.levels[l];
+        if (level.read_only) {
+            continue;
+        }
+        std::unordered_set<std::string_view> deleted;
+        std::vector<Value> box_elements;
+        std::vector<bool> box_dropped;
+        for (const PatchBox* entry : boxes_of[l]) {
+            box_elements.push_back(entry->element);
+            box_dropped.push_back(entry->deleted);
+            if (entry->deleted) {
+                deleted.insert(entry->id);
+            } else if (entry->box != nullptr) {
+                write_changes(patch, *entry, edits, out);
+            }
+        }
+        if (deleted.empty()) {
+            continue;
+        }
+        drop_runs(edits, &patch.doc.text, level.json.get("boxes"), spans_of(box_elements), box_dropped);
         std::vector<Value> line_elements;
         std::vector<bool> line_dropped;
-        for (const auto& line : patch.lines) {
-            line_elements.push_back(line.element);
-            line_dropped.push_back(deleted.count(line.from) > 0 || deleted.count(line.to) > 0);
+        for (const PatchLine* line : lines_of[l]) {
+            line_elements.push_back(line->element);
+            line_dropped.push_back(deleted.count(line->from) > 0 || deleted.count(line->to) > 0);
         }
-        drop_runs(edits, &patch.doc.text, patcher.get("lines"), spans_of(line_elements), line_dropped);
+        drop_runs(edits, &patch.doc.text, level.json.get("lines"), spans_of(line_elements), line_dropped);
     }
     // An insertion goes before a drop that starts where it stands.
     std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {

@@ -53,19 +53,24 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     patcher_options.in_live = options.in_live;
     patcher_options.views = options.views;
     patch.patcher = &host.new_patcher(patcher_options);
+    patch.in_live = options.in_live;
+    // Where a bpatcher's own file may be: the folders files are searched in.
+    patch.search_path.assign(options.search_path.begin(), options.search_path.end());
+    patch.search_path.push_back(folder.empty() ? std::filesystem::path(".") : folder);
 
     load_patch(patch, host, [&](const std::string& text) {
         err << "zelvane-host: " << options.patch.string() << ": " << text << '\n';
         sink->write(trace::Note{text});
     });
-    trace::Load summary{options.patch.filename().string()};
-    for (const auto& entry : patch.boxes) {
-        ++summary.boxes;
-        summary.placeholders += entry.placeholder ? 1 : 0;
+    // One line for the top level, then one for each subpatcher, named by the boxes holding it.
+    for (const PatchLevel& level : patch.levels) {
+        trace::Load summary{options.patch.filename().string() +
+                            (level.prefix.empty() ? "" : "/" + level.prefix.substr(0, level.prefix.size() - 1))};
+        summary.boxes = level.boxes;
+        summary.placeholders = level.placeholders;
+        summary.connected = level.connected;
+        sink->write(summary);
     }
-    summary.connected = static_cast<size_t>(
-        std::count_if(patch.lines.begin(), patch.lines.end(), [](const PatchLine& l) { return l.connected; }));
-    sink->write(summary);
     // As the host's idle loop would once the patch is open.
     host.idle();
     take_baseline(patch);

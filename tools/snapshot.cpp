@@ -303,7 +303,7 @@ void write_snapshot(Patch& patch, headless::Host& host, int view, bool presentat
     for (const PatchLine& line : patch.lines) {
         const auto from = by_id.find(line.from);
         const auto to = by_id.find(line.to);
-        if (!line.connected || from == by_id.end() || to == by_id.end()) {
+        if (line.level != 0 || !line.connected || from == by_id.end() || to == by_id.end()) {
             continue;
         }
         draw_cord(cr, shown[from->second], line.outlet, shown[to->second], line.inlet);

@@ -46,18 +46,38 @@ TEST(RealPatches, AnEmptyRunSavesEachByteForByte) {
     }
 }
 
-TEST(RealPatches, EveryLineOfTheFileIsConnected) {
+// "load - NAME: ..." for the patcher and each subpatcher in it, named by the
+// ids of the boxes holding it, with the number of lines it holds.
+void expected_loads(const json& patcher, const std::string& name, std::vector<std::string>& out) {
+    out.push_back(name + ": " + std::to_string(patcher.value("lines", json::array()).size()));
+    for (const auto& element : patcher.value("boxes", json::array())) {
+        const json& box = element["box"];
+        if (box.contains("patcher")) {
+            expected_loads(box["patcher"], name + "/" + box["id"].get<std::string>(), out);
+        }
+    }
+}
+
+TEST(RealPatches, EveryLineOfTheFileIsConnectedAtEveryLevel) {
     const auto patches = real_patches();
     SKIP_WITHOUT_REAL_PATCHES(patches);
     for (const auto& file : patches) {
         SCOPED_TRACE(file.filename().string());
         const json doc = json::parse(tool::read_file(file));
-        const size_t lines = doc["patcher"].value("lines", json::array()).size();
+        std::vector<std::string> expected;
+        expected_loads(doc["patcher"], file.filename().string(), expected);
         const auto r = tool::run({"run", file.string()});
         ASSERT_EQ(r.status, 0) << r.err;
-        const auto load = tool::starting_with(r.out_lines(), "load");
-        ASSERT_EQ(load.size(), 1u) << r.out;
-        EXPECT_NE(load[0].find(", " + std::to_string(lines) + " lines connected"), std::string::npos) << load[0];
+        std::vector<std::string> loads;
+        for (const auto& line : tool::starting_with(r.out_lines(), "load")) {
+            // "load - NAME: B boxes, P placeholders, L lines connected"
+            const std::string squeezed = tool::squeeze(line);
+            const auto colon = squeezed.find(": ");
+            const auto comma = squeezed.rfind(", ");
+            loads.push_back(squeezed.substr(7, colon - 7) + ": " +
+                            squeezed.substr(comma + 2, squeezed.find(' ', comma + 2) - comma - 2));
+        }
+        EXPECT_EQ(loads, expected);
         EXPECT_EQ(r.err.find("left unconnected"), std::string::npos) << r.err;
     }
 }

@@ -84,8 +84,7 @@ TEST(RoundTrip, EachUnknownClassIsWarnedOnceAndStandsInItsPlace) {
     const std::string patch = dir.file("mixed.maxpat").string();
     EXPECT_EQ(saved.result.err, "zelvane-host: " + patch + ": unknown class comment: kept as a placeholder\n" +
                                     "zelvane-host: " + patch + ": unknown class button: kept as a placeholder\n" +
-                                    "zelvane-host: " + patch + ": unknown class metro: kept as a placeholder\n" +
-                                    "zelvane-host: " + patch + ": unknown class p: kept as a placeholder\n");
+                                    "zelvane-host: " + patch + ": unknown class metro: kept as a placeholder\n");
     std::vector<std::string> notes;
     for (const auto& line : tool::starting_with(saved.result.out_lines(), "note")) {
         notes.push_back(tool::squeeze(line));
@@ -94,13 +93,13 @@ TEST(RoundTrip, EachUnknownClassIsWarnedOnceAndStandsInItsPlace) {
                          "note - unknown class comment: kept as a placeholder",
                          "note - unknown class button: kept as a placeholder",
                          "note - unknown class metro: kept as a placeholder",
-                         "note - unknown class p: kept as a placeholder",
                      }));
-    // Eight boxes at the top level, the subpatcher's slider not among them;
-    // every line connects, placeholders keeping their saved outlets.
+    // Eight boxes at the top level, the subpatcher's slider in a patcher of
+    // its own; every line connects, placeholders keeping their saved outlets.
     const auto loads = tool::starting_with(saved.result.out_lines(), "load");
-    ASSERT_EQ(loads.size(), 1u);
-    EXPECT_EQ(tool::squeeze(loads[0]), "load - mixed.maxpat: 8 boxes, 5 placeholders, 3 lines connected");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(tool::squeeze(loads[0]), "load - mixed.maxpat: 8 boxes, 4 placeholders, 3 lines connected");
+    EXPECT_EQ(tool::squeeze(loads[1]), "load - mixed.maxpat/obj-7: 1 boxes, 0 placeholders, 0 lines connected");
 }
 
 TEST(RoundTrip, PlaceholdersCanBeNamedAndTheTextsAttributesApply) {
