@@ -14,7 +14,13 @@
 namespace runner {
 namespace {
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Built by appending: GCC 12 at -O3 warns falsely (restrict) on a literal + string.
+std::string in_quotes(std::string_view s) {
+    std::string quoted(1, '"');
+    quoted.append(s);
+    quoted += '"';
+    return quoted;
+}
 
 [[noreturn]] void malformed(const std::filesystem::path& path, const std::string& where, const std::string& what) {
     throw Failure(path.string() + ": " + where + ": " + what);

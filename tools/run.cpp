@@ -64,8 +64,12 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     });
     // One line for the top level, then one for each subpatcher, named by the boxes holding it.
     for (const PatchLevel& level : patch.levels) {
-        trace::Load summary{options.patch.filename().string() +
-                            (level.prefix.empty() ? "" : "/" + level.prefix.substr(0, level.prefix.size() - 1))};
+        std::string name = options.patch.filename().string();
+        if (!level.prefix.empty()) {
+            name += '/';
+            name.append(level.prefix, 0, level.prefix.size() - 1);
+        }
+        trace::Load summary{std::move(name)};
         summary.boxes = level.boxes;
         summary.placeholders = level.placeholders;
         summary.connected = level.connected;
