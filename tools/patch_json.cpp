@@ -48,8 +48,14 @@ public:
     }
     bool String(const char* s, rapidjson::SizeType size, bool) {
         Node& n = add(Kind::string);
-        n.v.s.offset = static_cast<uint32_t>(doc_.pool.size());
         n.v.s.size = size;
+        // Text without escapes is its own decoded form: no copy.
+        if (n.end - n.begin == size + 2) {
+            n.truth = true;
+            n.v.s.offset = n.begin + 1;
+            return true;
+        }
+        n.v.s.offset = static_cast<uint32_t>(doc_.pool.size());
         doc_.pool.append(s, size);
         return true;
     }
@@ -173,7 +179,7 @@ std::string_view Value::str() const {
         return {};
     }
     const Node& n = node();
-    return std::string_view(doc_->pool).substr(n.v.s.offset, n.v.s.size);
+    return std::string_view(n.truth ? doc_->text : doc_->pool).substr(n.v.s.offset, n.v.s.size);
 }
 
 std::string Value::string_or(std::string_view fallback) const {

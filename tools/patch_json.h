@@ -17,7 +17,7 @@ enum class Kind : uint8_t { null, boolean, integer, unsigned_integer, real, stri
 // value, key, value...); `next` is the index just past them.
 struct Node {
     Kind kind = Kind::null;
-    bool truth = false;
+    bool truth = false;  // a boolean's value; for a string: its text is the file's own, unescaped
     uint32_t begin = 0;  // first byte of the value's text
     uint32_t end = 0;    // one past its last byte
     uint32_t next = 0;
@@ -28,7 +28,7 @@ struct Node {
         struct {
             uint32_t offset;
             uint32_t size;
-        } s;  // decoded text, in the document's pool
+        } s;  // decoded text, in the file's text or the document's pool
     } v{};
 };
 
