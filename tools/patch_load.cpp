@@ -237,6 +237,22 @@ public:
     }
 
     void connect_all() {
+        // Each patcher's inlet and outlet boxes, numbered from the left.
+        inlets_.assign(patch_.levels.size(), {});
+        outlets_.assign(patch_.levels.size(), {});
+        for (size_t i = 0; i < patch_.boxes.size(); ++i) {
+            const PatchBox& entry = patch_.boxes[i];
+            if (!entry.placeholder && (entry.class_name == "inlet" || entry.class_name == "outlet")) {
+                (entry.class_name == "inlet" ? inlets_ : outlets_)[entry.level].push_back(i);
+            }
+        }
+        for (auto* ports : {&inlets_, &outlets_}) {
+            for (auto& list : *ports) {
+                std::stable_sort(list.begin(), list.end(), [&](size_t a, size_t b) {
+                    return patch_.boxes[a].box->rect().x < patch_.boxes[b].box->rect().x;
+                });
+            }
+        }
         for (size_t l = 0; l < patch_.levels.size(); ++l) {
             for (const Value& element : patch_.levels[l].json.get("lines").items()) {
                 line(l, element);
@@ -354,18 +370,10 @@ private:
         return it == patch_.by_id.end() ? nullptr : &patch_.boxes[it->second];
     }
 
-    // A subpatcher's inlets or outlets are its `inlet` or `outlet` boxes,
-    // numbered from the left.
-    PatchBox* port(const PatchBox& subpatcher, const char* kind, int number) {
-        std::vector<PatchBox*> ports;
-        for (PatchBox& entry : patch_.boxes) {
-            if (entry.level == subpatcher.inner && entry.class_name == kind && !entry.placeholder) {
-                ports.push_back(&entry);
-            }
-        }
-        std::stable_sort(ports.begin(), ports.end(),
-                         [](PatchBox* a, PatchBox* b) { return a->box->rect().x < b->box->rect().x; });
-        return number >= 0 && static_cast<size_t>(number) < ports.size() ? ports[static_cast<size_t>(number)] : nullptr;
+    PatchBox* port(const PatchBox& subpatcher, bool inlet, int number) {
+        const auto& list = (inlet ? inlets_ : outlets_)[subpatcher.inner];
+        return number >= 0 && static_cast<size_t>(number) < list.size() ? &patch_.boxes[list[static_cast<size_t>(number)]]
+                                                                        : nullptr;
     }
 
     void line(size_t level, const Value& element) {
@@ -396,14 +404,14 @@ private:
         // A subpatcher without those boxes (one of another language, say) is its own
         // placeholder: the line ends at its box, which drops and traces what reaches it.
         if (from->subpatcher) {
-            if (PatchBox* inner = port(*from, "outlet", l.outlet)) {
+            if (PatchBox* inner = port(*from, false, l.outlet)) {
                 out_box = inner->box;
                 out_number = 0;
             }
         }
         headless::Box* in_box = to->box;
         if (to->subpatcher) {
-            if (PatchBox* inner = port(*to, "inlet", l.inlet)) {
+            if (PatchBox* inner = port(*to, true, l.inlet)) {
                 in_box = inner->box;
             }
         }
@@ -422,6 +430,8 @@ private:
     const std::function<void(const std::string&)>& warn_;
     std::set<std::string> warned_;
     std::filesystem::path file_;  // the last bpatcher file read
+    std::vector<std::vector<size_t>> inlets_;
+    std::vector<std::vector<size_t>> outlets_;
 };
 
 }  // namespace
