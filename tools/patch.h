@@ -80,6 +80,8 @@ struct Patch {
     // How the trace names a box: its scripting name, else its id.
     std::string name_of(const headless::Box* box);
     std::string name_of(PatchBox& entry);
+    // A deleted subpatcher's patchers go with it, and everything in them.
+    void close_subpatcher(PatchBox& entry);
 };
 
 // Reads and checks the file into `doc`; creates nothing. Failures name the

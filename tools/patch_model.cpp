@@ -61,4 +61,31 @@ std::string Patch::name_of(const headless::Box* box) {
     return varname.empty() ? box->class_name() : varname;
 }
 
+void Patch::close_subpatcher(PatchBox& entry) {
+    if (!entry.subpatcher || entry.inner == 0 || headless::Host::current() == nullptr) {
+        return;
+    }
+    const std::string prefix = levels[entry.inner].prefix;
+    for (auto& box : boxes) {
+        if (!box.deleted && levels[box.level].prefix.compare(0, prefix.size(), prefix) == 0) {
+            name_of(box);
+            box.deleting = true;
+        }
+    }
+    // Innermost first, so that no patcher is freed under one still holding it.
+    for (size_t l = levels.size(); l-- > entry.inner;) {
+        PatchLevel& level = levels[l];
+        if (level.patcher != nullptr && level.prefix.compare(0, prefix.size(), prefix) == 0) {
+            headless::Host::current()->free_patcher(*level.patcher);
+            level.patcher = nullptr;
+        }
+    }
+    for (auto& box : boxes) {
+        if (box.deleting && !box.deleted) {
+            box.box = nullptr;
+            box.deleted = true;
+        }
+    }
+}
+
 }  // namespace runner

@@ -101,6 +101,7 @@ int run_script(const std::vector<Step>& steps, std::string_view origin, Patch& p
             patch.patcher->delete_box(*target.box);
             target.box = nullptr;
             target.deleted = true;
+            patch.close_subpatcher(target);
             break;
         }
         case Step::Kind::rename: {

@@ -103,6 +103,29 @@ TEST(Subpatchers, DeletingABoxInsideTakesItsLinesWithIt) {
     EXPECT_EQ(json::parse(tool::read_file(out)), expected);
 }
 
+TEST(Subpatchers, DeletingTheSubpatchersBoxTakesWhatItHeldWithIt) {
+    tool::ScratchDir dir;
+    const auto out = dir.file("saved.maxpat");
+    const auto r = tool::run(
+        {"run", patch, "--events",
+         dir.write("s.txt", "send obj-3/fader 50\ndelete obj-3\nsend a bang\nsend obj-3/fader 1\n").string(), "--save",
+         out.string()});
+    EXPECT_EQ(r.status, 1) << "the last step names a box that is gone";
+    EXPECT_NE(r.err.find("obj-3/fader"), std::string::npos) << r.err;
+    const auto trace = trace_of(r, "recv out");
+    EXPECT_EQ(trace.back(), "out a 0 int 5") << "nothing crosses into a deleted subpatcher";
+
+    const auto kept = tool::run(
+        {"run", patch, "--events", dir.write("t.txt", "send obj-3/fader 50\ndelete obj-3\n").string(), "--save",
+         out.string()});
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    json expected = json::parse(tool::read_file(patch));
+    expected["patcher"]["boxes"].erase(2);
+    // Of the four lines, only the one that never touched the subpatcher.
+    expected["patcher"]["lines"] = json::array({expected["patcher"]["lines"][3]});
+    EXPECT_EQ(json::parse(tool::read_file(out)), expected);
+}
+
 TEST(Subpatchers, NestingAndSizeAreBoundedWithThePlaceNamed) {
     // Seventeen subpatchers, each inside the last.
     std::string text = R"({"patcher": {"boxes": [)";
