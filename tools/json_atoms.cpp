@@ -4,47 +4,24 @@
 #include "patch.h"
 
 namespace runner {
-namespace {
 
-std::optional<headless::Atom> atom_of(const json& value) {
-    switch (value.type()) {
-    case json::value_t::number_integer:
-        return headless::Atom(static_cast<long long>(value.get<int64_t>()));
-    case json::value_t::number_unsigned: {
-        const uint64_t u = value.get<uint64_t>();
-        if (u > static_cast<uint64_t>(INT64_MAX)) {
-            return headless::Atom(static_cast<double>(u));
-        }
-        return headless::Atom(static_cast<long long>(u));
-    }
-    case json::value_t::number_float:
-        return headless::Atom(value.get<double>());
-    case json::value_t::string:
-        return headless::Atom(value.get<std::string>());
-    case json::value_t::boolean:
-        return headless::Atom(value.get<bool>() ? 1 : 0);
+std::optional<headless::Atom> atom_of(const Value& value) {
+    switch (value.kind()) {
+    case pj::Kind::integer:
+        return headless::Atom(static_cast<long long>(value.integer()));
+    case pj::Kind::unsigned_integer:
+    case pj::Kind::real:
+        return headless::Atom(value.number());
+    case pj::Kind::string:
+        return headless::Atom(std::string(value.str()));
+    case pj::Kind::boolean:
+        return headless::Atom(value.node().truth ? 1 : 0);
     default:
         return std::nullopt;
     }
 }
 
-json json_of(const headless::Atom& atom) {
-    switch (atom.kind) {
-    case headless::Atom::Kind::Long:
-        return atom.l;
-    case headless::Atom::Kind::Float:
-        return atom.f;
-    case headless::Atom::Kind::Symbol:
-        return atom.s;
-    case headless::Atom::Kind::Object:
-        return nullptr;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-std::optional<headless::Atoms> atoms_of(const json& value) {
+std::optional<headless::Atoms> atoms_of(const Value& value) {
     if (!value.is_array()) {
         auto atom = atom_of(value);
         if (!atom) {
@@ -53,7 +30,7 @@ std::optional<headless::Atoms> atoms_of(const json& value) {
         return headless::Atoms{std::move(*atom)};
     }
     headless::Atoms atoms;
-    for (const auto& element : value) {
+    for (const Value& element : value.items()) {
         auto atom = atom_of(element);
         if (!atom) {
             return std::nullopt;
@@ -63,16 +40,20 @@ std::optional<headless::Atoms> atoms_of(const json& value) {
     return atoms;
 }
 
-json json_of(const headless::Atoms& atoms, const json* shape) {
-    // One atom is written as a scalar unless the file had a list there.
-    if (atoms.size() == 1 && (shape == nullptr || !shape->is_array())) {
-        return json_of(atoms.front());
+bool write_atom(std::string& out, const headless::Atom& atom) {
+    switch (atom.kind) {
+    case headless::Atom::Kind::Long:
+        pj::write_integer(out, atom.l);
+        return true;
+    case headless::Atom::Kind::Float:
+        return pj::write_number(out, atom.f);
+    case headless::Atom::Kind::Symbol:
+        return pj::write_string(out, atom.s);
+    case headless::Atom::Kind::Object:
+        out += "null";
+        return true;
     }
-    json list = json::array();
-    for (const auto& atom : atoms) {
-        list.push_back(json_of(atom));
-    }
-    return list;
+    return false;
 }
 
 }  // namespace runner

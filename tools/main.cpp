@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     run->add_option("--save", save, "Save the patch here at the end of the run");
     run->add_option("--snapshot", snapshot, "Render the view here at the end of the run (PNG)");
     run->add_flag("--in-live", options.in_live, "Run the patcher as inside Live");
+    run->add_flag("--presentation", options.presentation, "Picture the patcher's presentation");
     run->add_option("--views", options.views, "Number of views to open onto the patcher")
         ->check(CLI::Range(1, 16))
         ->capture_default_str();

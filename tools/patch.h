@@ -1,81 +1,117 @@
-// A patch as loaded: the file's JSON, kept whole for saving, and beside it
-// the boxes the host made for the top level.
+// A patch as loaded: the file's text, kept whole for saving, the values
+// read from it, and beside them the boxes the host made for the top level.
 #pragma once
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "headless/host.h"
+#include "patch_json.h"
 
 namespace runner {
 
-using json = nlohmann::ordered_json;
+using pj::Value;
 
 struct PatchBox {
-    std::string id;
+    std::string id;          // as the file gives it, unique in its own patcher only
+    size_t level = 0;        // the patcher it is in: Patch::levels
+    size_t inner = 0;        // for a subpatcher: the level it holds (0: none)
     std::string class_name;  // as the patch names it ("newobj" boxes: the first word of their text)
-    size_t index = 0;        // in the file's "boxes" array
+    size_t index = 0;        // in Patch::boxes
+    Value element;           // the array's element, {"box": {...}}
+    Value object;            // the box's own object
     headless::Box* box = nullptr;  // the object, or the placeholder standing in for it
     bool placeholder = false;
+    bool subpatcher = false;    // holds a patcher of its own; the host sees only its box
     bool message = false;       // a message box: its "text" is the message, parsed into atoms
     bool deleted = false;
     bool deleting = false;      // being freed: ask the box nothing more
-    std::string name;           // the trace's name for it, as last seen
+    std::string name;           // the trace's name for it, as last seen (qualified inside a subpatcher)
     std::string baseline_varname;
     headless::Rect baseline_rect;
     headless::Dict baseline;  // what the host saved for it once the patch had opened
 };
 
 struct PatchLine {
+    size_t level = 0;
     std::string from;
     int outlet = 0;
     std::string to;
     int inlet = 0;
     bool connected = false;
+    Value element;  // in the file's "lines" array
+};
+
+// One patcher of the patch: the top level, or one held by a subpatcher box.
+struct PatchLevel {
+    std::string prefix;  // "" at the top, "obj-7/" inside the box obj-7, "obj-7/obj-2/" further in
+    headless::Patcher* patcher = nullptr;
+    Value json;             // the patcher object in the file
+    bool read_only = false;  // read from a file on the search path: never written
+    size_t boxes = 0;
+    size_t placeholders = 0;
+    size_t lines = 0;
+    size_t connected = 0;
 };
 
 struct Patch {
     std::filesystem::path path;
-    json doc;
-    headless::Patcher* patcher = nullptr;
+    pj::Document doc;
+    headless::Patcher* patcher = nullptr;  // the top level's
+    bool in_live = false;                  // for every patcher of the patch
+    std::vector<std::filesystem::path> search_path;  // where a bpatcher's file may be found
+    std::vector<PatchLevel> levels;
+    std::vector<std::unique_ptr<pj::Document>> files;  // bpatchers' files
     std::vector<PatchBox> boxes;  // file order
     std::vector<PatchLine> lines;
+    std::unordered_map<std::string, size_t> by_id;  // by prefix and id
+    std::unordered_map<const headless::Box*, size_t> by_box;
 
-    // By scripting name first, then by id; deleted boxes are gone.
+    // By scripting name first, then by id, each after the prefix of its
+    // subpatcher ("obj-7/fader"); deleted boxes are gone.
     PatchBox* find(std::string_view name);
     PatchBox* entry_of(const headless::Box* box);
     // How the trace names a box: its scripting name, else its id.
     std::string name_of(const headless::Box* box);
     std::string name_of(PatchBox& entry);
+    // A deleted subpatcher's patchers go with it, and everything in them.
+    void close_subpatcher(PatchBox& entry);
 };
 
-// Reads and checks the file; creates nothing. Failures name the file and
-// the place in it.
-json read_patch_file(const std::filesystem::path& path);
+// Reads and checks the file into `doc`; creates nothing. Failures name the
+// file and the place in it.
+void read_patch_file(const std::filesystem::path& path, pj::Document& doc);
 
 // The names the trace will use for the top-level boxes, for column widths.
-std::vector<std::string> box_names(const json& doc);
+std::vector<std::string> box_names(const pj::Document& doc);
 
-// Creates the top-level boxes and their connections in `patcher`. Each
-// warning (unknown class, unconnectable line) goes to `warn`.
+// Creates the boxes and their connections in `patcher`, and in a patcher
+// of its own for each subpatcher, the lines across its inlets and outlets
+// joined through the `inlet` and `outlet` boxes inside. Each warning
+// (unknown class, unconnectable line) goes to `warn`; too deep or too many
+// is a failure.
 void load_patch(Patch& patch, headless::Host& host, const std::function<void(const std::string&)>& warn);
 
 // Notes what the host would save for every box now: later saves write only
 // what changed since.
 void take_baseline(Patch& patch);
 
-// The file's JSON with the host's changes since the baseline written in.
-json saved_patch(Patch& patch);
-void write_patch_file(const json& doc, const std::filesystem::path& path);
+// The file's text with the host's changes since the baseline written in,
+// each in place of the text it replaces. Fails, naming `out`, on a value
+// with no JSON form.
+std::string saved_patch(Patch& patch, const std::filesystem::path& out);
+void write_patch_file(const std::string& text, const std::filesystem::path& path);
 
 // Conversions between the file's values and host atoms.
-std::optional<headless::Atoms> atoms_of(const json& value);
-json json_of(const headless::Atoms& atoms, const json* shape);
+std::optional<headless::Atom> atom_of(const Value& value);
+std::optional<headless::Atoms> atoms_of(const Value& value);
+// False when an atom has no JSON form.
+bool write_atom(std::string& out, const headless::Atom& atom);
 
 }  // namespace runner

@@ -1,8 +1,8 @@
 // Loading a patch: check the file's shape, then make a box for every
-// top-level entry, the object where the host has its class, a placeholder
-// where it has not, and connect what can be connected.
+// entry, the object where the host has its class, a placeholder where it
+// has not, a patcher of its own for a subpatcher, and connect what can be
+// connected.
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -14,17 +14,23 @@
 namespace runner {
 namespace {
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Built by appending: GCC 12 at -O3 warns falsely (restrict) on a literal + string.
+std::string in_quotes(std::string_view s) {
+    std::string quoted(1, '"');
+    quoted.append(s);
+    quoted += '"';
+    return quoted;
+}
 
 [[noreturn]] void malformed(const std::filesystem::path& path, const std::string& where, const std::string& what) {
     throw Failure(path.string() + ": " + where + ": " + what);
 }
 
-bool is_rect(const json& v) {
+bool is_rect(const Value& v) {
     if (!v.is_array() || v.size() != 4) {
         return false;
     }
-    for (const auto& n : v) {
+    for (const Value& n : v.items()) {
         if (!n.is_number()) {
             return false;
         }
@@ -32,57 +38,75 @@ bool is_rect(const json& v) {
     return true;
 }
 
-bool is_end(const json& v) {
-    return v.is_array() && v.size() == 2 && v[0].is_string() && v[1].is_number_integer() && v[1].get<int64_t>() >= 0 &&
-           v[1].get<int64_t>() < 1024;
+bool is_end(const Value& v) {
+    return v.is_array() && v.size() == 2 && v[0].is_string() && v[1].is_integer() && v[1].integer() >= 0 &&
+           v[1].integer() < 1024;
 }
 
 // Every entry of the two lists wraps its object in one key: {"box": {...}}.
-const json& wrapped(const std::filesystem::path& path, const std::string& where, const json& element,
-                    const char* key) {
-    if (!element.is_object() || !element.contains(key) || !element[key].is_object()) {
+Value wrapped(const std::filesystem::path& path, const std::string& where, const Value& element, const char* key) {
+    const Value inner = element.get(key);
+    if (!inner.is_object()) {
         malformed(path, where, "expected {" + in_quotes(key) + ": {...}}");
     }
-    return element[key];
+    return inner;
 }
 
-void check_boxes(const std::filesystem::path& path, const json& boxes) {
-    std::set<std::string> ids;
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        const std::string where = "/patcher/boxes/" + std::to_string(i);
-        const json& box = wrapped(path, where, boxes[i], "box");
+void check_boxes(const std::filesystem::path& path, const Value& boxes, const std::string& in) {
+    std::set<std::string_view> ids;
+    size_t i = 0;
+    for (const Value& element : boxes.items()) {
+        const std::string where = in + "/boxes/" + std::to_string(i++);
+        const Value box = wrapped(path, where, element, "box");
         const std::string at = where + "/box";
-        if (!box.contains("id") || !box["id"].is_string()) {
+        if (!box.get("id").is_string()) {
             malformed(path, at, "\"id\" must be a string");
         }
-        const std::string id = box["id"].get<std::string>();
+        const std::string_view id = box.get("id").str();
         if (!ids.insert(id).second) {
             malformed(path, at, "a second box with id " + in_quotes(id));
         }
-        if (!box.contains("maxclass") || !box["maxclass"].is_string()) {
+        if (!box.get("maxclass").is_string()) {
             malformed(path, at, "\"maxclass\" must be a string");
         }
-        if (box.contains("text") && !box["text"].is_string()) {
-            malformed(path, at, "\"text\" must be a string");
+        for (const char* key : {"text", "varname"}) {
+            if (const Value v = box.get(key); v && !v.is_string()) {
+                malformed(path, at, in_quotes(key) + " must be a string");
+            }
         }
-        if (box.contains("varname") && !box["varname"].is_string()) {
-            malformed(path, at, "\"varname\" must be a string");
-        }
-        if (box.contains("patching_rect") && !is_rect(box["patching_rect"])) {
-            malformed(path, at, "\"patching_rect\" must be four numbers");
+        for (const char* key : {"patching_rect", "presentation_rect"}) {
+            if (const Value v = box.get(key); v && !is_rect(v)) {
+                malformed(path, at, in_quotes(key) + " must be four numbers");
+            }
         }
     }
 }
 
-void check_lines(const std::filesystem::path& path, const json& lines) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string where = "/patcher/lines/" + std::to_string(i);
-        const json& line = wrapped(path, where, lines[i], "patchline");
+void check_lines(const std::filesystem::path& path, const Value& lines, const std::string& in) {
+    size_t i = 0;
+    for (const Value& element : lines.items()) {
+        const std::string where = in + "/lines/" + std::to_string(i++);
+        const Value line = wrapped(path, where, element, "patchline");
         for (const char* end : {"source", "destination"}) {
-            if (!line.contains(end) || !is_end(line[end])) {
+            if (!is_end(line.get(end))) {
                 malformed(path, where + "/patchline", in_quotes(end) + " must be [box id, number]");
             }
         }
+    }
+}
+
+void check_patcher(const std::filesystem::path& path, const Value& patcher, const std::string& in) {
+    if (const Value boxes = patcher.get("boxes")) {
+        if (!boxes.is_array()) {
+            malformed(path, in + "/boxes", "must be an array");
+        }
+        check_boxes(path, boxes, in);
+    }
+    if (const Value lines = patcher.get("lines")) {
+        if (!lines.is_array()) {
+            malformed(path, in + "/lines", "must be an array");
+        }
+        check_lines(path, lines, in);
     }
 }
 
@@ -98,19 +122,14 @@ std::string first_word(const headless::Atoms& atoms) { return atoms.empty() ? st
 // hold, then for object boxes the `@name value...` pairs of the text, which
 // win over a saved key of the same name. A message box's text is its
 // contents, word by word, as a typed message would give them.
-headless::Dict box_dict(const json& box, const headless::Atoms* text, bool message) {
+headless::Dict box_dict(const Value& box, const headless::Atoms* text, bool message) {
     headless::Dict dict;
-    for (const auto& [key, value] : box.items()) {
+    for (const auto& [k, value] : box.members()) {
+        std::string key(k.str());
         if (message && key == "text") {
-            dict.emplace_back(key, headless::parse_atoms(value.get<std::string>()));
-        } else if (key == "patching_rect") {
-            headless::Atoms rect;
-            for (const auto& n : value) {
-                rect.emplace_back(n.get<double>());
-            }
-            dict.emplace_back(key, std::move(rect));
+            dict.emplace_back(std::move(key), headless::parse_atoms(value.str()));
         } else if (auto atoms = atoms_of(value)) {
-            dict.emplace_back(key, std::move(*atoms));
+            dict.emplace_back(std::move(key), std::move(*atoms));
         }
     }
     if (text == nullptr) {
@@ -141,162 +160,290 @@ headless::Dict box_dict(const json& box, const headless::Atoms* text, bool messa
     return dict;
 }
 
-headless::Dict placeholder_dict(const json& box) {
+// What the host models of any box, whatever its class: where it stands,
+// its name, whether it shows and takes clicks, its layer, and how many
+// inlets and outlets its lines may use.
+headless::Dict placeholder_dict(const Value& box) {
     headless::Dict dict;
-    if (box.contains("patching_rect")) {
-        headless::Atoms rect;
-        for (const auto& n : box["patching_rect"]) {
-            rect.emplace_back(n.get<double>());
+    for (const char* key : {"patching_rect", "presentation_rect", "varname", "hidden", "ignoreclick", "background",
+                            "presentation", "numinlets", "numoutlets"}) {
+        const Value v = box.get(key);
+        if (!v) {
+            continue;
         }
-        dict.emplace_back("patching_rect", std::move(rect));
-    }
-    if (box.contains("varname")) {
-        dict.emplace_back("varname", headless::Atoms{box["varname"].get<std::string>()});
+        if (auto atoms = atoms_of(v)) {
+            dict.emplace_back(key, std::move(*atoms));
+        }
     }
     return dict;
 }
 
-// As a script's errors read: PATCH:LINE:COLUMN: what. The parser says
-// where as "at line L, column C: reason".
-std::string json_error_text(const std::filesystem::path& path, const json::parse_error& e) {
-    const std::string what = e.what();
-    const std::string byte = " invalid JSON (byte " + std::to_string(e.byte) + "): ";
-    size_t line = 0;
-    size_t column = 0;
-    const auto at = what.find(" at line ");
-    const auto colon = at == std::string::npos ? std::string::npos : what.find(": ", at);
-    if (colon == std::string::npos || std::sscanf(what.c_str() + at, " at line %zu, column %zu", &line, &column) != 2) {
-        return path.string() + ":" + byte + what;
-    }
-    return path.string() + ":" + std::to_string(line) + ":" + std::to_string(column) + ":" + byte +
-           what.substr(colon + 2);
-}
-
-std::string line_text(const PatchLine& l) {
-    return l.from + " " + std::to_string(l.outlet) + " -> " + l.to + " " + std::to_string(l.inlet);
-}
+// Deep enough for any patch a person builds, subpatchers included; shallow
+// enough that nothing walking the values can run out of stack.
+constexpr size_t max_json_depth = 512;
 
 }  // namespace
 
-json read_patch_file(const std::filesystem::path& path) {
+void read_patch_file(const std::filesystem::path& path, pj::Document& doc) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw Failure(path.string() + ": cannot read the file");
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw Failure(json_error_text(path, e));
+    doc.text.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // As a script's errors read: PATCH:LINE:COLUMN: what.
+    if (const auto error = pj::parse(doc, max_json_depth)) {
+        const auto [line, column] = pj::line_and_column(doc.text, error->offset);
+        throw Failure(path.string() + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                      ": invalid JSON: " + error->reason);
     }
-    if (!doc.is_object() || !doc.contains("patcher") || !doc["patcher"].is_object()) {
+    if (!doc.root().is_object() || !doc.root().get("patcher").is_object()) {
         malformed(path, "/", "expected an object holding \"patcher\": {...}");
     }
-    const json& patcher = doc["patcher"];
-    if (patcher.contains("boxes")) {
-        if (!patcher["boxes"].is_array()) {
-            malformed(path, "/patcher/boxes", "must be an array");
-        }
-        check_boxes(path, patcher["boxes"]);
-    }
-    if (patcher.contains("lines")) {
-        if (!patcher["lines"].is_array()) {
-            malformed(path, "/patcher/lines", "must be an array");
-        }
-        check_lines(path, patcher["lines"]);
-    }
-    return doc;
+    check_patcher(path, doc.root().get("patcher"), "/patcher");
 }
 
-std::vector<std::string> box_names(const json& doc) {
+std::vector<std::string> box_names(const pj::Document& doc) {
     std::vector<std::string> names;
-    const json& patcher = doc["patcher"];
-    if (!patcher.contains("boxes")) {
-        return names;
-    }
-    for (const auto& element : patcher["boxes"]) {
-        const json& box = element["box"];
-        std::string varname = box.value("varname", std::string());
-        names.push_back(varname.empty() ? box["id"].get<std::string>() : varname);
+    for (const Value& element : doc.root().get("patcher").get("boxes").items()) {
+        const Value box = element.get("box");
+        std::string varname = box.get("varname").string_or("");
+        names.push_back(varname.empty() ? std::string(box.get("id").str()) : varname);
     }
     return names;
 }
 
-void load_patch(Patch& patch, headless::Host& host, const std::function<void(const std::string&)>& warn) {
-    const json& patcher = patch.doc["patcher"];
-    std::set<std::string> warned;
-    const auto warn_once = [&](const std::string& class_name, const std::string& text) {
-        if (warned.insert(class_name).second) {
-            warn(text);
-        }
-    };
+namespace {
 
-    if (patcher.contains("boxes")) {
-        const json& boxes = patcher["boxes"];
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            const json& box = boxes[i]["box"];
-            PatchBox entry;
-            entry.index = i;
-            entry.id = box["id"].get<std::string>();
-            const std::string maxclass = box["maxclass"].get<std::string>();
-            headless::Atoms text;
-            const bool object_box = maxclass == "newobj";
-            if (object_box) {
-                text = headless::parse_atoms(box.value("text", std::string()));
-                entry.class_name = first_word(text);
-            } else {
-                entry.class_name = maxclass;
+// Subpatchers inside subpatchers, and boxes in all: past these the patch
+// is refused rather than run out of memory or stack.
+constexpr size_t max_levels = 16;
+constexpr size_t max_boxes = 4'000'000;
+
+class Loader {
+public:
+    Loader(Patch& patch, headless::Host& host, const std::function<void(const std::string&)>& warn)
+        : patch_(patch), host_(host), warn_(warn) {}
+
+    void fill(size_t index, size_t depth, const std::filesystem::path& file, const std::string& where) {
+        const Value patcher = patch_.levels[index].json;
+        size_t i = 0;
+        for (const Value& element : patcher.get("boxes").items()) {
+            const std::string at = where + "/boxes/" + std::to_string(i++) + "/box";
+            if (patch_.boxes.size() >= max_boxes) {
+                malformed(file, at, "more than " + std::to_string(max_boxes) + " boxes in the patch");
             }
-            entry.message = maxclass == "message";
-            // A subpatcher's contents stay in the file as they are; the host only sees its box.
-            const bool subpatcher = box.contains("patcher");
-            if (!subpatcher && plain_class_name(entry.class_name) && host.load_class(entry.class_name)) {
-                entry.box = patch.patcher->new_box(entry.class_name,
-                                                   box_dict(box, object_box ? &text : nullptr, entry.message));
-                if (entry.box == nullptr) {
-                    warn_once(entry.class_name, "class " + entry.class_name + " made no object: kept as a placeholder");
-                }
-            } else if (!host.class_info(entry.class_name)) {
-                warn_once(entry.class_name, "unknown class " + entry.class_name + ": kept as a placeholder");
+            box(index, depth, element, file, at);
+        }
+    }
+
+    void connect_all() {
+        // Each patcher's inlet and outlet boxes, numbered from the left.
+        inlets_.assign(patch_.levels.size(), {});
+        outlets_.assign(patch_.levels.size(), {});
+        for (size_t i = 0; i < patch_.boxes.size(); ++i) {
+            const PatchBox& entry = patch_.boxes[i];
+            if (!entry.placeholder && (entry.class_name == "inlet" || entry.class_name == "outlet")) {
+                (entry.class_name == "inlet" ? inlets_ : outlets_)[entry.level].push_back(i);
             }
+        }
+        for (auto* ports : {&inlets_, &outlets_}) {
+            for (auto& list : *ports) {
+                std::stable_sort(list.begin(), list.end(), [&](size_t a, size_t b) {
+                    return patch_.boxes[a].box->rect().x < patch_.boxes[b].box->rect().x;
+                });
+            }
+        }
+        for (size_t l = 0; l < patch_.levels.size(); ++l) {
+            for (const Value& element : patch_.levels[l].json.get("lines").items()) {
+                line(l, element);
+            }
+        }
+    }
+
+private:
+    void warn_once(const std::string& class_name, const std::string& text) {
+        if (warned_.insert(class_name).second) {
+            warn_(text);
+        }
+    }
+
+    // A bpatcher's file, found by its plain name in the search folders only.
+    Value bpatcher_file(const Value& box, const std::string& at) {
+        const std::string name(box.get("name").str());
+        if (!plain_class_name(name)) {
+            return {};
+        }
+        for (const auto& folder : patch_.search_path) {
+            const auto candidate = folder / name;
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(candidate, error)) {
+                continue;
+            }
+            auto doc = std::make_unique<pj::Document>();
+            read_patch_file(candidate, *doc);
+            file_ = candidate;
+            patch_.files.push_back(std::move(doc));
+            return patch_.files.back()->root().get("patcher");
+        }
+        warn_once(name, at + ": no file " + name + " in the search folders: the bpatcher is kept as a placeholder");
+        return {};
+    }
+
+    void box(size_t level, size_t depth, const Value& element, const std::filesystem::path& file,
+             const std::string& at) {
+        const Value box = element.get("box");
+        const PatchLevel& lv = patch_.levels[level];
+        PatchBox entry;
+        entry.level = level;
+        entry.index = patch_.boxes.size();
+        entry.element = element;
+        entry.object = box;
+        entry.id = std::string(box.get("id").str());
+        const std::string maxclass(box.get("maxclass").str());
+        headless::Atoms text;
+        const bool object_box = maxclass == "newobj";
+        if (object_box) {
+            text = headless::parse_atoms(box.get("text").str());
+            entry.class_name = first_word(text);
+        } else {
+            entry.class_name = maxclass;
+        }
+        entry.message = maxclass == "message";
+        Value inner = box.get("patcher");
+        bool read_only = lv.read_only;
+        std::filesystem::path inner_file = file;
+        if (!inner && maxclass == "bpatcher" && box.get("name").is_string()) {
+            inner = bpatcher_file(box, at);
+            read_only = read_only || static_cast<bool>(inner);
+            inner_file = file_;
+        }
+        headless::Patcher& patcher = *lv.patcher;
+        if (inner.is_object()) {
+            if (depth + 1 >= max_levels) {
+                malformed(file, at + "/patcher", "subpatchers nested deeper than " + std::to_string(max_levels) +
+                                                     " levels");
+            }
+
+            entry.subpatcher = true;
+            entry.box = patcher.new_box("placeholder", placeholder_dict(box));
+        } else if (plain_class_name(entry.class_name) && host_.load_class(entry.class_name)) {
+            entry.box = patcher.new_box(entry.class_name, box_dict(box, object_box ? &text : nullptr, entry.message));
             if (entry.box == nullptr) {
-                entry.placeholder = true;
-                entry.box = patch.patcher->new_box("inert", placeholder_dict(box));
+                warn_once(entry.class_name, "class " + entry.class_name + " made no object: kept as a placeholder");
             }
-            entry.name = box.value("varname", std::string());
-            if (entry.name.empty()) {
-                entry.name = entry.id;
-            }
-            patch.boxes.push_back(std::move(entry));
+        } else if (!host_.class_info(entry.class_name)) {
+            warn_once(entry.class_name, "unknown class " + entry.class_name + ": kept as a placeholder");
+        }
+        if (entry.box == nullptr) {
+            entry.placeholder = true;
+            entry.box = patcher.new_box("placeholder", placeholder_dict(box));
+        }
+        const std::string varname = box.get("varname").string_or("");
+        entry.name = lv.prefix + (varname.empty() ? entry.id : varname);
+        const size_t at_index = patch_.boxes.size();
+        patch_.by_id.emplace(lv.prefix + entry.id, at_index);
+        if (entry.box != nullptr) {
+            patch_.by_box[entry.box] = at_index;
+        }
+        ++patch_.levels[level].boxes;
+        patch_.levels[level].placeholders += entry.placeholder ? 1 : 0;
+        patch_.boxes.push_back(std::move(entry));
+
+        if (inner.is_object()) {
+            PatchLevel sub;
+            sub.prefix = patch_.levels[level].prefix + patch_.boxes[at_index].id + "/";
+            sub.json = inner;
+            sub.read_only = read_only;
+            headless::PatcherOptions options;
+            options.name = sub.prefix.substr(0, sub.prefix.size() - 1);
+            options.in_live = patch_.in_live;
+            sub.patcher = &host_.new_patcher(options);
+            patch_.levels.push_back(std::move(sub));
+            const size_t inner_level = patch_.levels.size() - 1;
+            patch_.boxes[at_index].inner = inner_level;
+            fill(inner_level, depth + 1, inner_file, inner_file == file ? at + "/patcher" : "/patcher");
         }
     }
 
-    if (patcher.contains("lines")) {
-        for (const auto& element : patcher["lines"]) {
-            const json& line = element["patchline"];
-            PatchLine l{line["source"][0].get<std::string>(), line["source"][1].get<int>(),
-                        line["destination"][0].get<std::string>(), line["destination"][1].get<int>()};
-            PatchBox* from = nullptr;
-            PatchBox* to = nullptr;
-            for (auto& entry : patch.boxes) {
-                from = entry.id == l.from ? &entry : from;
-                to = entry.id == l.to ? &entry : to;
-            }
-            if (from == nullptr || to == nullptr) {
-                warn("line " + line_text(l) + ": no box " + (from == nullptr ? l.from : l.to) + ": left unconnected");
-            } else if (!from->placeholder && !to->placeholder) {
-                if (static_cast<size_t>(l.outlet) >= from->box->outlet_count()) {
-                    warn("line " + line_text(l) + ": " + from->class_name + " has no outlet " +
-                         std::to_string(l.outlet) + ": left unconnected");
-                } else {
-                    patch.patcher->connect(*from->box, l.outlet, *to->box, l.inlet);
-                    l.connected = true;
-                }
-            }
-            patch.lines.push_back(std::move(l));
-        }
+    PatchBox* find(size_t level, const std::string& id) {
+        const auto it = patch_.by_id.find(patch_.levels[level].prefix + id);
+        return it == patch_.by_id.end() ? nullptr : &patch_.boxes[it->second];
     }
+
+    PatchBox* port(const PatchBox& subpatcher, bool inlet, int number) {
+        const auto& list = (inlet ? inlets_ : outlets_)[subpatcher.inner];
+        return number >= 0 && static_cast<size_t>(number) < list.size() ? &patch_.boxes[list[static_cast<size_t>(number)]]
+                                                                        : nullptr;
+    }
+
+    void line(size_t level, const Value& element) {
+        const Value line = element.get("patchline");
+        const Value source = line.get("source");
+        const Value destination = line.get("destination");
+        PatchLine l;
+        l.level = level;
+        l.from = std::string(source[0].str());
+        l.outlet = static_cast<int>(source[1].integer());
+        l.to = std::string(destination[0].str());
+        l.inlet = static_cast<int>(destination[1].integer());
+        l.element = element;
+        const std::string prefix = patch_.levels[level].prefix;
+        const std::string text = "line " + prefix + l.from + " " + std::to_string(l.outlet) + " -> " + prefix + l.to +
+                                 " " + std::to_string(l.inlet);
+        ++patch_.levels[level].lines;
+        PatchBox* from = find(level, l.from);
+        PatchBox* to = find(level, l.to);
+        if (from == nullptr || to == nullptr) {
+            warn_(text + ": no box " + prefix + (from == nullptr ? l.from : l.to) + ": left unconnected");
+            patch_.lines.push_back(std::move(l));
+            return;
+        }
+        // Across a subpatcher's edge: from the `outlet` box inside, to the `inlet` box inside.
+        headless::Box* out_box = from->box;
+        int out_number = l.outlet;
+        // A subpatcher without those boxes (one of another language, say) is its own
+        // placeholder: the line ends at its box, which drops and traces what reaches it.
+        if (from->subpatcher) {
+            if (PatchBox* inner = port(*from, false, l.outlet)) {
+                out_box = inner->box;
+                out_number = 0;
+            }
+        }
+        headless::Box* in_box = to->box;
+        if (to->subpatcher) {
+            if (PatchBox* inner = port(*to, true, l.inlet)) {
+                in_box = inner->box;
+            }
+        }
+        if (static_cast<size_t>(out_number) >= out_box->outlet_count()) {
+            warn_(text + ": " + from->class_name + " has no outlet " + std::to_string(l.outlet) + ": left unconnected");
+        } else {
+            patch_.levels[level].patcher->connect(*out_box, out_number, *in_box, l.inlet);
+            l.connected = true;
+            ++patch_.levels[level].connected;
+        }
+        patch_.lines.push_back(std::move(l));
+    }
+
+    Patch& patch_;
+    headless::Host& host_;
+    const std::function<void(const std::string&)>& warn_;
+    std::set<std::string> warned_;
+    std::filesystem::path file_;  // the last bpatcher file read
+    std::vector<std::vector<size_t>> inlets_;
+    std::vector<std::vector<size_t>> outlets_;
+};
+
+}  // namespace
+
+void load_patch(Patch& patch, headless::Host& host, const std::function<void(const std::string&)>& warn) {
+    PatchLevel top;
+    top.patcher = patch.patcher;
+    top.json = patch.doc.root().get("patcher");
+    patch.levels.push_back(std::move(top));
+    Loader loader(patch, host, warn);
+    loader.fill(0, 0, patch.path, "/patcher");
+    loader.connect_all();
 }
 
 void take_baseline(Patch& patch) {
@@ -304,7 +451,7 @@ void take_baseline(Patch& patch) {
         if (entry.box == nullptr || entry.deleted) {
             continue;
         }
-        entry.baseline = entry.placeholder ? headless::Dict{} : entry.box->save();
+        entry.baseline = entry.placeholder || entry.subpatcher ? headless::Dict{} : entry.box->save();
         entry.baseline_varname = entry.box->varname();
         entry.baseline_rect = entry.box->rect();
     }

@@ -3,36 +3,48 @@
 namespace runner {
 
 PatchBox* Patch::find(std::string_view name) {
-    for (auto& entry : boxes) {
-        if (!entry.deleted && entry.box != nullptr && entry.box->varname() == name) {
-            return &entry;
+    const size_t slash = name.rfind('/');
+    const std::string_view prefix = slash == std::string_view::npos ? std::string_view() : name.substr(0, slash + 1);
+    const std::string_view local = name.substr(prefix.size());
+    const PatchLevel* level = nullptr;
+    for (const auto& l : levels) {
+        if (l.prefix == prefix) {
+            level = &l;
+            break;
         }
     }
-    for (auto& entry : boxes) {
-        if (!entry.deleted && entry.id == name) {
-            return &entry;
+    headless::Patcher* in = level != nullptr ? level->patcher : prefix.empty() ? patcher : nullptr;
+    // The host knows boxes by scripting name; a box of the script's making is not the file's.
+    if (headless::Box* named = in != nullptr && !local.empty() ? in->find(local) : nullptr) {
+        if (PatchBox* entry = entry_of(named)) {
+            return entry;
         }
     }
-    return nullptr;
+    const auto it = by_id.find(std::string(name));
+    if (it == by_id.end() || boxes[it->second].deleted) {
+        return nullptr;
+    }
+    return &boxes[it->second];
 }
 
 PatchBox* Patch::entry_of(const headless::Box* box) {
     if (box == nullptr) {
         return nullptr;
     }
-    for (auto& entry : boxes) {
-        if (!entry.deleted && entry.box == box) {
-            return &entry;
-        }
+    const auto it = by_box.find(box);
+    // A deleted box's address may come back for a new one.
+    if (it == by_box.end() || boxes[it->second].deleted || boxes[it->second].box != box) {
+        return nullptr;
     }
-    return nullptr;
+    return &boxes[it->second];
 }
 
 std::string Patch::name_of(PatchBox& entry) {
     // A box being freed may still speak; its name is the one it last had.
     if (entry.box != nullptr && !entry.deleting && !entry.deleted) {
         std::string varname = entry.box->varname();
-        entry.name = varname.empty() ? entry.id : std::move(varname);
+        const std::string& prefix = entry.level < levels.size() ? levels[entry.level].prefix : std::string();
+        entry.name = prefix + (varname.empty() ? entry.id : varname);
     }
     return entry.name;
 }
@@ -47,6 +59,33 @@ std::string Patch::name_of(const headless::Box* box) {
     // Not one of the file's boxes: one in the making, for instance.
     std::string varname = box->varname();
     return varname.empty() ? box->class_name() : varname;
+}
+
+void Patch::close_subpatcher(PatchBox& entry) {
+    if (!entry.subpatcher || entry.inner == 0 || headless::Host::current() == nullptr) {
+        return;
+    }
+    const std::string prefix = levels[entry.inner].prefix;
+    for (auto& box : boxes) {
+        if (!box.deleted && levels[box.level].prefix.compare(0, prefix.size(), prefix) == 0) {
+            name_of(box);
+            box.deleting = true;
+        }
+    }
+    // Innermost first, so that no patcher is freed under one still holding it.
+    for (size_t l = levels.size(); l-- > entry.inner;) {
+        PatchLevel& level = levels[l];
+        if (level.patcher != nullptr && level.prefix.compare(0, prefix.size(), prefix) == 0) {
+            headless::Host::current()->free_patcher(*level.patcher);
+            level.patcher = nullptr;
+        }
+    }
+    for (auto& box : boxes) {
+        if (box.deleting && !box.deleted) {
+            box.box = nullptr;
+            box.deleted = true;
+        }
+    }
 }
 
 }  // namespace runner

@@ -19,7 +19,7 @@
 namespace runner {
 namespace {
 
-size_t subject_width(const json& doc, const std::vector<Step>& steps, int views) {
+size_t subject_width(const pj::Document& doc, const std::vector<Step>& steps, int views) {
     size_t width = std::string("view ").size() + std::to_string(views - 1).size();
     for (const auto& name : box_names(doc)) {
         width = std::max(width, name.size());
@@ -94,7 +94,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     const std::vector<Step> steps = options.events ? read_script(*options.events) : std::vector<Step>{};
     Patch patch;
     patch.path = options.patch;
-    patch.doc = read_patch_file(options.patch);
+    read_patch_file(options.patch, patch.doc);
 
     headless::HostOptions host_options;
     host_options.search_path.push_back(MODULE_DIR);
@@ -125,6 +125,10 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     patcher_options.in_live = options.in_live;
     patcher_options.views = options.views;
     patch.patcher = &host.new_patcher(patcher_options);
+    patch.in_live = options.in_live;
+    // Where a bpatcher's own file may be: the folders files are searched in.
+    patch.search_path.assign(options.search_path.begin(), options.search_path.end());
+    patch.search_path.push_back(folder.empty() ? std::filesystem::path(".") : folder);
 
     // Said once: in the trace when there is one, else on standard error.
     load_patch(patch, host, [&](const std::string& text) {
@@ -134,14 +138,19 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
             err << "zelvane-host: " << options.patch.string() << ": " << text << '\n';
         }
     });
-    trace::Load summary{options.patch.filename().string()};
-    for (const auto& entry : patch.boxes) {
-        ++summary.boxes;
-        summary.placeholders += entry.placeholder ? 1 : 0;
+    // One line for the top level, then one for each subpatcher, named by the boxes holding it.
+    for (const PatchLevel& level : patch.levels) {
+        std::string name = options.patch.filename().string();
+        if (!level.prefix.empty()) {
+            name += '/';
+            name.append(level.prefix, 0, level.prefix.size() - 1);
+        }
+        trace::Load summary{std::move(name)};
+        summary.boxes = level.boxes;
+        summary.placeholders = level.placeholders;
+        summary.connected = level.connected;
+        sink->write(summary);
     }
-    summary.connected = static_cast<size_t>(
-        std::count_if(patch.lines.begin(), patch.lines.end(), [](const PatchLine& l) { return l.connected; }));
-    sink->write(summary);
     // The patch is loaded: what waits for that hears it, in the file's order.
     for (const auto& entry : patch.boxes) {
         if (entry.box != nullptr && !entry.placeholder && entry.box->has_method("loadbang")) {
@@ -159,14 +168,16 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         live = false;
         if (options.snapshot) {
 #if ZELVANE_SNAPSHOT
-            write_snapshot(patch, host, last_view, *options.snapshot);
+            const bool presented =
+                options.presentation || patch.doc.root().get("patcher").get("openinpresentation").number() != 0;
+            write_snapshot(patch, host, last_view, presented, *options.snapshot);
 #else
             (void)last_view;
             throw Failure(options.snapshot->string() + ": this build has no snapshot (built with ZELVANE_SNAPSHOT off)");
 #endif
         }
         if (options.save) {
-            write_patch_file(saved_patch(patch), *options.save);
+            write_patch_file(saved_patch(patch, *options.save), *options.save);
         }
     } catch (const Failure& failure) {
         err << failure.what() << '\n';

@@ -17,6 +17,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> save;
     std::optional<std::filesystem::path> snapshot;
     bool in_live = false;
+    bool presentation = false;  // picture the presentation even if the patcher opens in patching
     int views = 1;
     std::vector<std::filesystem::path> search_path;
 };

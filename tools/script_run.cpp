@@ -145,6 +145,7 @@ struct Player {
             if (target.entry != nullptr) {
                 target.entry->box = nullptr;
                 target.entry->deleted = true;
+                patch.close_subpatcher(*target.entry);
             }
             break;
         }

@@ -1,13 +1,17 @@
-// The snapshot: boxes where they stand, drawn back to front, so that what
-// a person would see of the run shows at a glance: the layer's dashed
-// outline, how far the slider is filled, where the pointer is (or that it
-// is hidden).
+// The snapshot: the view as a person would see it at the end of the run,
+// in patching or presentation: boxes where they stand, drawn back to
+// front, their cords, the text of messages and comments, the layer's
+// dashed outline, how far the slider is filled, and the pointer (its
+// custom image, a mark at the edge when it is outside the view, or that
+// it is hidden).
 #include <cairo.h>
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 
 #include "failure.h"
 #include "snapshot.h"
@@ -101,31 +105,156 @@ void draw_pointer(cairo_t* cr, headless::Point p) {
     cairo_stroke(cr);
 }
 
-headless::Point outlet_point(const headless::Rect& r, int outlet, size_t outlets) {
-    const double n = static_cast<double>(std::max<size_t>(outlets, 1));
-    return {r.x + r.width * (outlet + 0.5) / n, r.y + r.height};
+constexpr Rgb message_fill{0.80, 0.82, 0.84};
+constexpr Rgb cord_ink{0.35, 0.35, 0.38};
+constexpr Rgb edge_mark{0.85, 0.15, 0.15};
+
+// What the picture needs of one box.
+struct Shown {
+    headless::Box* box = nullptr;
+    const PatchBox* entry = nullptr;
+    headless::Rect rect;
+};
+
+bool flag(const headless::Box* box, std::string_view name) { return first_number(box->attr(name)) != 0; }
+
+std::optional<headless::Rect> rect_of(const headless::Atoms& atoms) {
+    if (atoms.size() != 4) {
+        return std::nullopt;
+    }
+    return headless::Rect{first_number({atoms[0]}), first_number({atoms[1]}), first_number({atoms[2]}),
+                          first_number({atoms[3]})};
+}
+
+// Left to right along the box's edge, as the host spaces them.
+double port_x(const headless::Rect& r, int port, size_t ports) {
+    if (ports <= 1) {
+        return r.x + 4;
+    }
+    return r.x + 4 + (r.width - 8) * port / static_cast<double>(ports - 1);
+}
+
+size_t inlets_of(const Shown& shown, int needed) {
+    size_t n = 1;
+    if (shown.entry != nullptr) {
+        const double saved = shown.entry->object.get("numinlets").number();
+        n = saved > 0 ? static_cast<size_t>(saved) : n;
+    }
+    return std::max(n, static_cast<size_t>(needed + 1));
+}
+
+void draw_cord(cairo_t* cr, const Shown& from, int outlet, const Shown& to, int inlet) {
+    const size_t outlets = std::max<size_t>(from.box->outlet_count(), static_cast<size_t>(outlet + 1));
+    const double x0 = port_x(from.rect, outlet, outlets);
+    const double y0 = from.rect.y + from.rect.height;
+    const double x1 = port_x(to.rect, inlet, inlets_of(to, inlet));
+    const double y1 = to.rect.y;
+    set(cr, cord_ink);
+    cairo_set_line_width(cr, 1.2);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_stroke(cr);
+}
+
+// The text a person reads on the box: a message's contents, a comment's or
+// an object box's text, else the class name.
+std::string text_of(const Shown& shown, const std::string& class_name) {
+    if (shown.entry != nullptr && shown.entry->message && !shown.entry->placeholder) {
+        return headless::atoms_text(shown.box->attr("text"));
+    }
+    if (shown.entry != nullptr && shown.entry->object.get("text").is_string()) {
+        return std::string(shown.entry->object.get("text").str());
+    }
+    return class_name;
+}
+
+void draw_cursor_image(cairo_t* cr, headless::Point p, const headless::Cursor& c) {
+    // The host keeps the image's size and hot spot: its frame, hatched, with the hot spot on the pointer.
+    const double x = p.x - c.hot_x;
+    const double y = p.y - c.hot_y;
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, c.image_width, c.image_height);
+    cairo_clip_preserve(cr);
+    cairo_set_source_rgba(cr, 0.55, 0.25, 0.75, 0.35);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.45, 0.15, 0.65);
+    cairo_set_line_width(cr, 1.0);
+    for (double d = -c.image_height; d < c.image_width; d += 4) {
+        cairo_move_to(cr, x + d, y + c.image_height);
+        cairo_line_to(cr, x + d + c.image_height, y);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cairo_set_source_rgb(cr, 0.45, 0.15, 0.65);
+    cairo_rectangle(cr, x + 0.5, y + 0.5, std::max(c.image_width - 1, 0), std::max(c.image_height - 1, 0));
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, p.x - 3, p.y);
+    cairo_line_to(cr, p.x + 3, p.y);
+    cairo_move_to(cr, p.x, p.y - 3);
+    cairo_line_to(cr, p.x, p.y + 3);
+    cairo_stroke(cr);
+}
+
+// A pointer outside the view: a wedge on the nearest edge, pointing out to it.
+void draw_edge_mark(cairo_t* cr, headless::Point p, double width, double height) {
+    const double x = std::clamp(p.x, 0.0, width);
+    const double y = std::clamp(p.y, 0.0, height);
+    const double dx = p.x - x;
+    const double dy = p.y - y;
+    const double length = std::hypot(dx, dy);
+    const double ux = dx / length;
+    const double uy = dy / length;
+    constexpr double size = 10;
+    set(cr, edge_mark);
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x - ux * size - uy * size * 0.6, y - uy * size + ux * size * 0.6);
+    cairo_line_to(cr, x - ux * size + uy * size * 0.6, y - uy * size - ux * size * 0.6);
+    cairo_close_path(cr);
+    cairo_fill(cr);
 }
 
 }  // namespace
 
-void write_snapshot(Patch& patch, headless::Host& host, int view, const std::filesystem::path& path) {
-    const auto boxes = patch.patcher->boxes();
+void write_snapshot(Patch& patch, headless::Host& host, int view, bool presentation,
+                    const std::filesystem::path& path) {
+    std::vector<Shown> shown;
+    std::unordered_map<std::string, size_t> by_id;
+    for (headless::Box* box : patch.patcher->boxes()) {
+        if (flag(box, "hidden") || (presentation && !flag(box, "presentation"))) {
+            continue;
+        }
+        Shown s{box, patch.entry_of(box), box->rect()};
+        if (presentation) {
+            s.rect = rect_of(box->attr("presentation_rect")).value_or(s.rect);
+        }
+        if (s.entry != nullptr) {
+            by_id[s.entry->id] = shown.size();
+        }
+        shown.push_back(s);
+    }
+
+    // The patcher's own window size, else room for every box.
     double width = 240;
     double height = 160;
-    for (const headless::Box* box : boxes) {
-        const auto r = box->rect();
-        width = std::max(width, r.x + r.width + margin);
-        height = std::max(height, r.y + r.height + margin);
+    const Value rect = patch.doc.root().get("patcher").get("rect");
+    if (rect.is_array() && rect.size() == 4 && rect[2].number() > 0 && rect[3].number() > 0) {
+        width = rect[2].number();
+        height = rect[3].number();
+    } else {
+        for (const Shown& s : shown) {
+            width = std::max(width, s.rect.x + s.rect.width + margin);
+            height = std::max(height, s.rect.y + s.rect.height + margin);
+        }
     }
     const bool pointer_shown = host.show_cursor_counter() >= 0;
     // The host keeps the pointer in screen coordinates.
-    const headless::View* shown = patch.patcher->view(view);
+    const headless::View* in_view = patch.patcher->view(view);
     headless::Point pointer = host.pointer_position();
-    if (shown != nullptr) {
-        pointer.x -= shown->origin().x;
-        pointer.y -= shown->origin().y;
+    if (in_view != nullptr) {
+        pointer.x -= in_view->origin().x;
+        pointer.y -= in_view->origin().y;
     }
-    // A pointer far off the patch is left out rather than blowing up the picture.
     constexpr double largest = 4000;
     width = std::min(width, largest);
     height = std::min(height, largest);
@@ -142,51 +271,61 @@ void write_snapshot(Patch& patch, headless::Host& host, int view, const std::fil
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 9.5);
 
-    set(cr, faint);
-    cairo_set_line_width(cr, 1.0);
-    for (const PatchLine& line : patch.lines) {
-        const auto by_id = [&](const std::string& id) -> const PatchBox* {
-            for (const auto& entry : patch.boxes) {
-                if (entry.id == id && !entry.deleted && entry.box != nullptr) {
-                    return &entry;
-                }
-            }
-            return nullptr;
-        };
-        const PatchBox* from = by_id(line.from);
-        const PatchBox* to = by_id(line.to);
-        if (!line.connected || from == nullptr || to == nullptr) {
-            continue;
+    const headless::Box* hovered = nullptr;
+    for (const Shown& s : shown) {
+        const std::string class_name = s.entry != nullptr ? s.entry->class_name : s.box->class_name();
+        const auto& r = s.rect;
+        if (r.x <= pointer.x && pointer.x <= r.x + r.width && r.y <= pointer.y && pointer.y <= r.y + r.height) {
+            hovered = s.box;
         }
-        const auto a = outlet_point(from->box->rect(), line.outlet, from->box->outlet_count());
-        const auto r = to->box->rect();
-        cairo_move_to(cr, a.x, a.y);
-        cairo_line_to(cr, std::min(r.x + 6 + 12.0 * line.inlet, r.x + r.width), r.y);
-        cairo_stroke(cr);
-    }
-
-    for (headless::Box* box : boxes) {
-        const PatchBox* entry = patch.entry_of(box);
-        const std::string class_name = entry != nullptr ? entry->class_name : box->class_name();
-        const auto r = box->rect();
-        if (box->class_name() == "zelvane") {
+        if (s.box->class_name() == "zelvane") {
             draw_layer(cr, r);
             continue;
         }
-        const bool placeholder = entry != nullptr && entry->placeholder;
-        draw_box(cr, r, placeholder);
-        if (box->class_name() == "slider") {
-            draw_slider_value(cr, r, first_number(box->value()));
+        const bool placeholder = s.entry != nullptr && s.entry->placeholder;
+        const bool comment = class_name == "comment";
+        const bool message = s.entry != nullptr && s.entry->message;
+        if (!comment) {
+            if (message) {
+                set(cr, message_fill);
+                cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+                cairo_fill(cr);
+            } else {
+                draw_box(cr, r, placeholder);
+            }
         }
-        label(cr, r, class_name, r.y + 11, placeholder ? faint : ink);
+        if (s.box->class_name() == "slider") {
+            draw_slider_value(cr, r, first_number(s.box->value()));
+        }
+        label(cr, r, text_of(s, class_name), r.y + 11, placeholder && !comment && !message ? faint : ink);
+    }
+
+    for (const PatchLine& line : patch.lines) {
+        const auto from = by_id.find(line.from);
+        const auto to = by_id.find(line.to);
+        if (line.level != 0 || !line.connected || from == by_id.end() || to == by_id.end()) {
+            continue;
+        }
+        draw_cord(cr, shown[from->second], line.outlet, shown[to->second], line.inlet);
     }
 
     set(cr, faint);
     cairo_move_to(cr, 4, height - 5);
-    const std::string footer = "view " + std::to_string(view) + (pointer_shown ? "" : "   cursor hidden");
+    const std::string footer = "view " + std::to_string(view) + (presentation ? "   presentation" : "") +
+                               (pointer_shown ? "" : "   cursor hidden");
     cairo_show_text(cr, footer.c_str());
-    if (pointer_shown && shown != nullptr) {
-        draw_pointer(cr, pointer);
+    if (pointer_shown && in_view != nullptr) {
+        headless::Cursor cursor = hovered != nullptr ? hovered->cursor() : headless::Cursor{};
+        if (cursor.kind == headless::Cursor::Kind::Unset) {
+            cursor = in_view->cursor();
+        }
+        if (pointer.x < 0 || pointer.y < 0 || pointer.x > width || pointer.y > height) {
+            draw_edge_mark(cr, pointer, width, height);
+        } else if (cursor.kind == headless::Cursor::Kind::Image) {
+            draw_cursor_image(cr, pointer, cursor);
+        } else {
+            draw_pointer(cr, pointer);
+        }
     }
 
     cairo_surface_flush(surface.get());

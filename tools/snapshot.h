@@ -8,6 +8,9 @@
 
 namespace runner {
 
-void write_snapshot(Patch& patch, headless::Host& host, int view, const std::filesystem::path& path);
+// In presentation, only the boxes shown there, each at its presentation
+// rectangle.
+void write_snapshot(Patch& patch, headless::Host& host, int view, bool presentation,
+                    const std::filesystem::path& path);
 
 }  // namespace runner

@@ -400,7 +400,13 @@ Box* Patcher::find(std::string_view varname) const {
 }
 
 std::vector<Box*> Patcher::boxes() const {
-    return impl_->order;
+    // Drawn as the person sees them: the background layer first.
+    std::vector<Box*> drawn = impl_->order;
+    std::stable_partition(drawn.begin(), drawn.end(), [](Box* b) {
+        const Box::Impl& B = b->impl();
+        return B.alive && B.jbox && B.jbox->b_background;
+    });
+    return drawn;
 }
 
 void Patcher::connect(Box& from, int outlet, Box& to, int inlet) {

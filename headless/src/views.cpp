@@ -25,16 +25,24 @@ bool alive(const Box* b) {
     return b && const_cast<Box*>(b)->impl().alive;
 }
 
+bool in_background(const Box* b) {
+    const Box::Impl& B = const_cast<Box*>(b)->impl();
+    return B.jbox && B.jbox->b_background;
+}
+
+// The background layer lies behind every box of the foreground.
 Box* box_at(Patcher::Impl& P, Point p, const t_symbol* needs = nullptr) {
-    for (auto it = P.order.rbegin(); it != P.order.rend(); ++it) {
-        Box* b = *it;
-        if (!takes_pointer(b) || !contains(b->impl().get_rect(), p)) {
-            continue;
+    for (const bool background : {false, true}) {
+        for (auto it = P.order.rbegin(); it != P.order.rend(); ++it) {
+            Box* b = *it;
+            if (in_background(b) != background || !takes_pointer(b) || !contains(b->impl().get_rect(), p)) {
+                continue;
+            }
+            if (needs && !event_method(b, needs)) {
+                continue;
+            }
+            return b;
         }
-        if (needs && !event_method(b, needs)) {
-            continue;
-        }
-        return b;
     }
     return nullptr;
 }

@@ -1,7 +1,7 @@
 // A patch file that cannot be read stops the run before anything is made,
 // with the file's name and the place, as a script's errors are given:
-// PATCH:LINE:COLUMN: and the parser's byte for broken JSON, PATCH: and the
-// path in the document for a wrong shape.
+// PATCH:LINE:COLUMN: for broken JSON, in the project's own words, PATCH:
+// and the path in the document for a wrong shape.
 #include <gtest/gtest.h>
 
 #include "tools/tool_run.h"
@@ -24,14 +24,19 @@ TEST(PatchErrors, EachFaultIsNamedWithItsPlace) {
     };
     const Case cases[] = {
         {"empty file", "",
-         ":1:1: invalid JSON (byte 1): syntax error while parsing value - unexpected end of input; "
-         "expected '[', '{', or a literal"},
+         ":1:1: invalid JSON: the file holds no JSON value"},
         {"broken array", R"({"patcher": {"boxes": [}})",
-         ":1:24: invalid JSON (byte 24): syntax error while parsing value - unexpected '}'; expected "
-         "'[', '{', or a literal"},
+         ":1:24: invalid JSON: a value was expected here"},
         {"error on a later line", "{\n  \"patcher\": {\n    \"boxes\": [],\n  }\n}",
-         ":4:3: invalid JSON (byte 37): syntax error while parsing object key - unexpected '}'; "
-         "expected string literal"},
+         ":4:3: invalid JSON: a key in double quotes was expected here"},
+        // Read without recursion, and refused before anything could recurse over it.
+        {"nested 60,000 deep", R"({"patcher": {"boxes": [], "x": )" + std::string(60000, '[') +
+                                   std::string(60000, ']') + "}}",
+         ":1:542: invalid JSON: values nested deeper than 512 levels"},
+        {"a number past the largest double", R"({"patcher": {"boxes": [], "n": -1e400}})",
+         ":1:32: invalid JSON: a number too large for a double"},
+        {"not UTF-8", "{\"patcher\": {\"boxes\": [], \"t\": \"\xff\"}}", ":1:33: invalid JSON: text that is not UTF-8"},
+        {"text after the patch", "{\"patcher\": {}}\n{}", ":2:1: invalid JSON: more text follows the end of the patch"},
         {"top level is a list", "[]", ": /: expected an object holding \"patcher\": {...}"},
         {"no patcher", R"({"boxes": []})", ": /: expected an object holding \"patcher\": {...}"},
         {"patcher not an object", R"({"patcher": 3})", ": /: expected an object holding \"patcher\": {...}"},
@@ -80,7 +85,7 @@ TEST(PatchErrors, ThePatchIsNamedAsTheCommandLineGaveIt) {
     dir.write("broken.maxpat", "{\"patcher\": {\n\"boxes\": [1,]}}");
     const auto r = tool::run({"run", "broken.maxpat"}, dir.path());
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("broken.maxpat:2:13: invalid JSON (byte 27): ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind("broken.maxpat:2:13: invalid JSON: a value was expected here\n", 0), 0u) << r.err;
 }
 
 TEST(PatchErrors, StrayLinesAreReportedAndKeptNotFatal) {

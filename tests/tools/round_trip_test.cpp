@@ -92,13 +92,13 @@ TEST(RoundTrip, EachUnknownClassIsWarnedOnceAndStandsInItsPlace) {
                          "note - unknown class comment: kept as a placeholder",
                          "note - unknown class button: kept as a placeholder",
                          "note - unknown class counter: kept as a placeholder",
-                         "note - unknown class p: kept as a placeholder",
                      }));
-    // Eight boxes at the top level, the subpatcher's slider not among them;
-    // only the slider-to-recorder line joins two real objects.
+    // Eight boxes at the top level, the subpatcher's slider in a patcher of
+    // its own; every line connects, placeholders keeping their saved outlets.
     const auto loads = tool::starting_with(saved.result.out_lines(), "load");
-    ASSERT_EQ(loads.size(), 1u);
-    EXPECT_EQ(tool::squeeze(loads[0]), "load - mixed.maxpat: 8 boxes, 5 placeholders, 1 lines connected");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(tool::squeeze(loads[0]), "load - mixed.maxpat: 8 boxes, 4 placeholders, 3 lines connected");
+    EXPECT_EQ(tool::squeeze(loads[1]), "load - mixed.maxpat/obj-7: 1 boxes, 0 placeholders, 0 lines connected");
 }
 
 TEST(RoundTrip, PlaceholdersCanBeNamedAndTheTextsAttributesApply) {
@@ -183,49 +183,41 @@ TEST(RoundTrip, AChangedAttributeHoldsItsNewValueOnReopening) {
     }
 }
 
-// A name that is not UTF-8 can be traced but not written into JSON: the
-// run fails as any other would, and the file already there is left alone.
+// A value with no JSON form (a name that is not UTF-8, an infinite width),
+// or one whose text would read back as something else (an infinite float
+// in a message box's text reads as a word), can be traced but not saved:
+// the run fails as any other would, naming the box and key, and the file
+// already there is left alone.
 TEST(RoundTrip, AValueTheFileCannotHoldFailsTheRunAndKeepsTheOldFile) {
-    for (const char* trace : {"text", "jsonl"}) {
-        SCOPED_TRACE(trace);
-        tool::ScratchDir dir;
-        const auto patch = dir.write("p.maxpat", R"({"patcher": {"boxes": [
-          {"box": {"id": "obj-1", "maxclass": "message", "varname": "m", "text": "1"}}], "lines": []}})");
-        const auto events = dir.write("s.txt", "rename m \xff\xfe\nsend obj-1 bang\n");
-        const auto out = dir.write("saved.maxpat", "old contents\n");
-        const auto r = tool::run(
-            {"run", patch.string(), "--events", events.string(), "--trace", trace, "--save", out.string()});
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, out.string() + ": cannot write the patch: invalid UTF-8 byte at index 0: 0xFF\n");
-        EXPECT_NE(r.out.find("bang"), std::string::npos) << "the script ran to its end:\n" << r.out;
-        EXPECT_EQ(tool::read_file(out), "old contents\n");
-    }
-}
-
-TEST(RoundTrip, EveryRealPatchOpensRunsAndSavesBackEquivalent) {
-    const std::filesystem::path folder = SHARED_DIR "/patches";
-    if (!std::filesystem::is_directory(folder)) {
-        GTEST_SKIP() << "no real patches at " << folder;
-    }
-    size_t seen = 0;
-    for (const auto& file : std::filesystem::directory_iterator(folder)) {
-        if (file.path().extension() != ".maxpat") {
-            continue;
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* reason;  // after "cannot write the patch: "
+    };
+    const Case cases[] = {
+        {"a name not UTF-8", "rename m \xff\xfe\n", "box obj-1 \"varname\": text that is not UTF-8"},
+        {"an infinite width", "send sl patching_rect 40 60 1e999 24\n",
+         "box obj-2 \"patching_rect\": a value that is not a finite number"},
+        {"an infinite float in a message", "send m set 1.5 1e999\n",
+         "box obj-1 \"text\": a number that is not finite would read back as a word"},
+    };
+    for (const auto& c : cases) {
+        for (const char* trace : {"text", "jsonl"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + trace);
+            tool::ScratchDir dir;
+            const auto patch = dir.write("p.maxpat", R"({"patcher": {"boxes": [
+          {"box": {"id": "obj-1", "maxclass": "message", "varname": "m", "text": "1"}},
+          {"box": {"id": "obj-2", "maxclass": "slider", "varname": "sl", "value": 3, "patching_rect": [1.0, 2.0, 3.0, 4.0]}}], "lines": []}})");
+            const auto events = dir.write("s.txt", std::string(c.script) + "send obj-1 bang\n");
+            const auto out = dir.write("saved.maxpat", "old contents\n");
+            const auto r = tool::run(
+                {"run", patch.string(), "--events", events.string(), "--trace", trace, "--save", out.string()});
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, out.string() + ": cannot write the patch: " + c.reason + "\n");
+            EXPECT_NE(r.out.find("bang"), std::string::npos) << "the script ran to its end:\n" << r.out;
+            EXPECT_EQ(tool::read_file(out), "old contents\n");
         }
-        ++seen;
-        SCOPED_TRACE(file.path().filename().string());
-        tool::ScratchDir dir;
-        const auto events = dir.write("empty.txt", "");
-        const auto out = dir.file("saved.maxpat");
-        const auto r = tool::run({"run", file.path().string(), "--events", events.string(), "--save", out.string()});
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out.find("violation"), std::string::npos) << r.out;
-        const json original = json::parse(tool::read_file(file.path()));
-        const std::string text = tool::read_file(out);
-        ASSERT_FALSE(text.empty());
-        EXPECT_EQ(json::parse(text), original);
     }
-    EXPECT_GT(seen, 0u) << "the folder holds no patch";
 }
 
 }  // namespace

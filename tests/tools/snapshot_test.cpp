@@ -1,6 +1,7 @@
-// The snapshot: a PNG of the view at the end of the run, sized to hold
-// every box; what the run did (the slider's value, the pointer hidden or
-// not) changes the picture.
+// The snapshot: a PNG of the view at the end of the run, sized by the
+// patcher's window (or to hold every box); what the run did (the slider's
+// value, the pointer hidden, outside or with an image) changes the
+// picture, and so do presentation, hidden boxes and cords.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -45,17 +46,23 @@ std::string snapshot_of(const tool::ScratchDir& dir, const std::string& name, co
     return tool::read_file(png);
 }
 
-TEST(Snapshot, IsAPngHoldingEveryBoxAtTwiceTheViewsScale) {
+TEST(Snapshot, IsAPngOfThePatchersWindowAtTwiceItsScale) {
     tool::ScratchDir dir;
     const auto png = png_header(snapshot_of(dir, "plain", ""));
     ASSERT_TRUE(png.signature);
-    // The print box reaches down to y 162 and the layer across to x 204; a
-    // margin of 20 around, and the picture is never under 240 by 160.
-    EXPECT_EQ(png.width, 2u * 240u);
-    EXPECT_EQ(png.height, 2u * 182u);
+    // The patcher's "rect" is 320 by 240.
+    EXPECT_EQ(png.width, 2u * 320u);
+    EXPECT_EQ(png.height, 2u * 240u);
 
-    const auto moved = png_header(snapshot_of(dir, "moved", "send layer putontop\n"));
-    EXPECT_EQ(moved.width, 2u * 240u) << "the layer moved inside the slider's rectangle";
+    // Without one: room for every box, a margin of 20 around, never under 240 by 160.
+    const auto patch_path = dir.write("norect.maxpat", R"({"patcher": {"boxes": [
+        {"box": {"id": "obj-1", "maxclass": "slider", "patching_rect": [10.0, 20.0, 300.0, 30.0]}},
+        {"box": {"id": "obj-2", "maxclass": "slider", "patching_rect": [10.0, 60.0, 20.0, 140.0]}}]}})");
+    const auto out = dir.file("norect.png").string();
+    ASSERT_EQ(tool::run({"run", patch_path.string(), "--snapshot", out}).status, 0);
+    const auto extent = png_header(tool::read_file(out));
+    EXPECT_EQ(extent.width, 2u * 330u);
+    EXPECT_EQ(extent.height, 2u * 220u);
 }
 
 TEST(Snapshot, TheSameRunGivesTheSamePicture) {
@@ -82,9 +89,12 @@ std::string colour_at(const std::string& png_path, double x, double y) {
         const double r = ((argb >> 16) & 0xFF) / 255.0;
         const double g = ((argb >> 8) & 0xFF) / 255.0;
         const double b = (argb & 0xFF) / 255.0;
-        name = (r < 0.15 && g < 0.15 && b < 0.15) ? "black"
-               : (b > r + 0.3)                    ? "blue"
-               : (r > 0.93 && g > 0.93)           ? "canvas"
+        name = (r < 0.15 && g < 0.15 && b < 0.15)     ? "black"
+               : (r > 0.7 && g < 0.3 && b < 0.3)      ? "red"
+               : (b > g + 0.1 && r > g + 0.05)        ? "purple"
+               : (b > r + 0.3)                        ? "blue"
+               : (r < 0.5 && g < 0.5 && b < 0.5)      ? "ink"
+               : (r > 0.95 && g > 0.95)               ? "canvas"
                : (r > 0.8 && g > 0.8 && b > 0.8)  ? "box"
                                                   : "other";
     }
@@ -115,6 +125,44 @@ TEST(Snapshot, TheSliderIsFilledToItsValueAndThePointerDrawnUnlessHidden) {
         tool::ScratchDir dir;
         snapshot_of(dir, "case", c.script);
         EXPECT_EQ(colour_at(dir.file("case.png").string(), c.x, c.y), c.colour);
+    }
+}
+
+TEST(Snapshot, ShowsPresentationCordsAndThePointersFormAsAPersonWould) {
+    const std::string layers = SOURCE_DIR "/tests/tools/patches/layers.maxpat";
+    struct Case {
+        const char* name;
+        std::string patch;
+        std::vector<std::string> options;
+        const char* script;
+        double x, y;
+        const char* colour;
+    };
+    const Case cases[] = {
+        {"a box that is not hidden is drawn", layers, {}, "", 260, 50, "box"},
+        {"a hidden box is left out", layers, {}, "", 215, 15, "canvas"},
+        {"a cord from outlet to inlet", layers, {}, "", 224, 186, "ink"},
+        {"beside the cord, nothing", layers, {}, "", 236, 186, "canvas"},
+        {"in presentation a box stands at its presentation rectangle", layers, {"--presentation"}, "", 40, 40, "box"},
+        {"and a box not in the presentation is left out", layers, {"--presentation"}, "", 250, 50, "canvas"},
+        {"the patcher may open in presentation", SOURCE_DIR "/tests/tools/patches/presented.maxpat", {}, "", 104, 139,
+         "box"},
+        {"an image cursor is drawn at its hot spot", patch, {}, "move 120 72\nsend layer cursor cursor_dot.png 3 4\n",
+         130, 82, "purple"},
+        {"where the standard arrow leaves the box", patch, {}, "move 120 72\n", 130, 82, "box"},
+        {"a pointer outside the view is marked at the nearest edge", patch, {}, "move 400 72\n", 316, 72, "red"},
+        {"and not while it is inside", patch, {}, "move 300 72\n", 316, 72, "canvas"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tool::ScratchDir dir;
+        const auto events = dir.write("s.txt", c.script).string();
+        const auto png = dir.file("case.png").string();
+        std::vector<std::string> args = {"run", c.patch, "--events", events, "--snapshot", png};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto r = tool::run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(colour_at(png, c.x, c.y), c.colour);
     }
 }
 

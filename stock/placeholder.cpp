@@ -1,0 +1,76 @@
+// The stand-in for a box whose class the host does not have: it keeps the
+// saved outlets so that the patch's lines still connect, and each message
+// that reaches it is reported as dropped there rather than lost unseen.
+#include "box_helpers.h"
+#include "report_helpers.h"
+
+namespace {
+
+// As many as a line end may name.
+constexpr t_atom_long most_outlets = 1024;
+
+struct t_placeholder {
+    t_jbox box;
+};
+
+t_class* placeholder_class = nullptr;
+
+t_object* placeholder_ob(t_placeholder* x) { return &x->box.b_ob; }
+
+void placeholder_drop(t_placeholder* x, t_symbol* s, long argc, const t_atom* argv) {
+    // The selector first, then what came with it; a long message is cut short.
+    t_atom said[33];
+    atom_setsym(said, s);
+    const long n = argc < 32 ? argc : 32;
+    for (long i = 0; i < n; ++i) {
+        said[i + 1] = argv[i];
+    }
+    headless_report(placeholder_ob(x), "dropped", n + 1, said);
+}
+
+void placeholder_bang(t_placeholder* x) { placeholder_drop(x, common_symbols_gettable()->s_bang, 0, nullptr); }
+
+void placeholder_int(t_placeholder* x, t_atom_long n) {
+    t_atom a;
+    atom_setlong(&a, n);
+    placeholder_drop(x, gensym("int"), 1, &a);
+}
+
+void placeholder_float(t_placeholder* x, double f) {
+    t_atom a;
+    atom_setfloat(&a, f);
+    placeholder_drop(x, gensym("float"), 1, &a);
+}
+
+void placeholder_anything(t_placeholder* x, t_symbol* s, long argc, t_atom* argv) { placeholder_drop(x, s, argc, argv); }
+
+void* placeholder_new(t_symbol*, long argc, t_atom* argv) {
+    t_placeholder* x = stock_box_alloc<t_placeholder>(placeholder_class, 0, argc, argv);
+    if (!x) {
+        return nullptr;
+    }
+    t_atom_long outlets = 0;
+    dictionary_getlong(object_dictionaryarg(argc, argv), gensym("numoutlets"), &outlets);
+    outlets = outlets < 0 ? 0 : outlets > most_outlets ? most_outlets : outlets;
+    for (t_atom_long i = 0; i < outlets; ++i) {
+        outlet_new(x, nullptr);
+    }
+    stock_box_ready(&x->box, argc, argv);
+    return x;
+}
+
+void placeholder_free(t_placeholder* x) { jbox_free(&x->box); }
+
+}  // namespace
+
+MODULE_EXPORT void ext_main(void*) {
+    t_class* c = stock_class_new("placeholder", stock_method(placeholder_new), stock_method(placeholder_free),
+                                 sizeof(t_placeholder));
+    class_addmethod(c, stock_method(placeholder_bang), "bang", 0);
+    class_addmethod(c, stock_method(placeholder_int), "int", A_LONG, 0);
+    class_addmethod(c, stock_method(placeholder_float), "float", A_FLOAT, 0);
+    class_addmethod(c, stock_method(placeholder_anything), "list", A_GIMME, 0);
+    class_addmethod(c, stock_method(placeholder_anything), "anything", A_GIMME, 0);
+    stock_class_register(c);
+    placeholder_class = c;
+}

@@ -1,0 +1,434 @@
+#include "patch_json.h"
+
+#include <rapidjson/error/error.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace runner::pj {
+namespace {
+
+constexpr uint32_t none = std::numeric_limits<uint32_t>::max();
+
+// Builds the tree from the reader's events. The reader calls a container's
+// start before taking its bracket and its end before taking the closing
+// one; a scalar's event comes once the scalar is read: so a value ends at
+// the stream's place and begins at the first byte after the previous token
+// that is no space or separator.
+class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
+public:
+    Builder(Document& doc, const rapidjson::MemoryStream& in, size_t max_depth)
+        : doc_(doc), in_(in), max_depth_(max_depth) {}
+
+    bool Null() { return scalar(Kind::null); }
+    bool Bool(bool b) {
+        Node& n = add(Kind::boolean);
+        n.truth = b;
+        return true;
+    }
+    bool Int(int i) { return Int64(i); }
+    bool Uint(unsigned u) { return Int64(u); }
+    bool Int64(int64_t i) {
+        add(Kind::integer).v.i = i;
+        return true;
+    }
+    bool Uint64(uint64_t u) {
+        if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+            return Int64(static_cast<int64_t>(u));
+        }
+        add(Kind::unsigned_integer).v.u = u;
+        return true;
+    }
+    bool Double(double d) {
+        add(Kind::real).v.d = d;
+        return true;
+    }
+    bool String(const char* s, rapidjson::SizeType size, bool) {
+        Node& n = add(Kind::string);
+        n.v.s.size = size;
+        // Text without escapes is its own decoded form: no copy.
+        if (n.end - n.begin == size + 2) {
+            n.truth = true;
+            n.v.s.offset = n.begin + 1;
+            return true;
+        }
+        n.v.s.offset = static_cast<uint32_t>(doc_.pool.size());
+        doc_.pool.append(s, size);
+        return true;
+    }
+    bool Key(const char* s, rapidjson::SizeType size, bool copy) { return String(s, size, copy); }
+    bool StartObject() { return open(Kind::object); }
+    bool StartArray() { return open(Kind::array); }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+
+    bool too_deep = false;
+
+private:
+    uint32_t here() const { return static_cast<uint32_t>(in_.Tell()); }
+
+    uint32_t start_after_last() const {
+        size_t p = last_;
+        const std::string& t = doc_.text;
+        while (p < t.size() && (t[p] == ' ' || t[p] == '\t' || t[p] == '\n' || t[p] == '\r' || t[p] == ',' ||
+                                t[p] == ':')) {
+            ++p;
+        }
+        return static_cast<uint32_t>(p);
+    }
+
+    Node& add(Kind kind) {
+        Node n;
+        n.kind = kind;
+        n.begin = start_after_last();
+        n.end = here();
+        n.next = static_cast<uint32_t>(doc_.nodes.size() + 1);
+        last_ = n.end;
+        doc_.nodes.push_back(n);
+        return doc_.nodes.back();
+    }
+    bool scalar(Kind kind) {
+        add(kind);
+        return true;
+    }
+    bool open(Kind kind) {
+        if (open_.size() >= max_depth_) {
+            too_deep = true;
+            return false;
+        }
+        Node n;
+        n.kind = kind;
+        n.begin = here();
+        last_ = n.begin + 1;
+        open_.push_back(static_cast<uint32_t>(doc_.nodes.size()));
+        doc_.nodes.push_back(n);
+        return true;
+    }
+    bool close() {
+        Node& n = doc_.nodes[open_.back()];
+        open_.pop_back();
+        n.end = here() + 1;
+        n.next = static_cast<uint32_t>(doc_.nodes.size());
+        last_ = n.end;
+        return true;
+    }
+
+    Document& doc_;
+    const rapidjson::MemoryStream& in_;
+    size_t max_depth_;
+    size_t last_ = 0;
+    std::vector<uint32_t> open_;
+};
+
+std::string reason_of(rapidjson::ParseErrorCode code) {
+    switch (code) {
+    case rapidjson::kParseErrorDocumentEmpty:
+        return "the file holds no JSON value";
+    case rapidjson::kParseErrorDocumentRootNotSingular:
+        return "more text follows the end of the patch";
+    case rapidjson::kParseErrorValueInvalid:
+        return "a value was expected here";
+    case rapidjson::kParseErrorObjectMissName:
+        return "a key in double quotes was expected here";
+    case rapidjson::kParseErrorObjectMissColon:
+        return "a colon was expected after the key";
+    case rapidjson::kParseErrorObjectMissCommaOrCurlyBracket:
+        return "a comma or a closing brace was expected here";
+    case rapidjson::kParseErrorArrayMissCommaOrSquareBracket:
+        return "a comma or a closing bracket was expected here";
+    case rapidjson::kParseErrorStringUnicodeEscapeInvalidHex:
+        return "a \\u escape needs four hexadecimal digits";
+    case rapidjson::kParseErrorStringUnicodeSurrogateInvalid:
+        return "a \\u escape holds half a character";
+    case rapidjson::kParseErrorStringEscapeInvalid:
+        return "an unknown escape in a string";
+    case rapidjson::kParseErrorStringMissQuotationMark:
+        return "a string that is never closed";
+    case rapidjson::kParseErrorStringInvalidEncoding:
+        return "text that is not UTF-8";
+    case rapidjson::kParseErrorNumberTooBig:
+        return "a number too large for a double";
+    case rapidjson::kParseErrorNumberMissFraction:
+        return "digits were expected after the decimal point";
+    case rapidjson::kParseErrorNumberMissExponent:
+        return "digits were expected in the exponent";
+    default:
+        return "not JSON";
+    }
+}
+
+}  // namespace
+
+const Node& Value::node() const { return doc_->nodes[index_]; }
+
+bool Value::is_number() const {
+    if (!*this) {
+        return false;
+    }
+    const Kind k = kind();
+    return k == Kind::integer || k == Kind::unsigned_integer || k == Kind::real;
+}
+
+bool Value::is_integer() const { return *this && kind() == Kind::integer; }
+
+std::string_view Value::str() const {
+    if (!is_string()) {
+        return {};
+    }
+    const Node& n = node();
+    return std::string_view(n.truth ? doc_->text : doc_->pool).substr(n.v.s.offset, n.v.s.size);
+}
+
+std::string Value::string_or(std::string_view fallback) const {
+    return std::string(is_string() ? str() : fallback);
+}
+
+double Value::number() const {
+    if (!is_number()) {
+        return 0;
+    }
+    const Node& n = node();
+    switch (n.kind) {
+    case Kind::integer:
+        return static_cast<double>(n.v.i);
+    case Kind::unsigned_integer:
+        return static_cast<double>(n.v.u);
+    case Kind::real:
+        return n.v.d;
+    default:
+        return 0;
+    }
+}
+
+int64_t Value::integer() const { return kind() == Kind::integer ? node().v.i : 0; }
+
+std::vector<Value> Value::items() const {
+    std::vector<Value> out;
+    if (!is_array() && !is_object()) {
+        return out;
+    }
+    const bool object = kind() == Kind::object;
+    const uint32_t stop = node().next;
+    for (uint32_t i = index_ + 1; i < stop;) {
+        if (object) {
+            i = doc_->nodes[i].next;  // the key
+        }
+        out.emplace_back(doc_, i);
+        i = doc_->nodes[i].next;
+    }
+    return out;
+}
+
+std::vector<Value::Member> Value::members() const {
+    std::vector<Member> out;
+    if (!is_object()) {
+        return out;
+    }
+    const uint32_t stop = node().next;
+    for (uint32_t i = index_ + 1; i < stop;) {
+        const uint32_t value = doc_->nodes[i].next;
+        out.push_back({Value(doc_, i), Value(doc_, value)});
+        i = doc_->nodes[value].next;
+    }
+    return out;
+}
+
+size_t Value::size() const {
+    if (!is_array() && !is_object()) {
+        return 0;
+    }
+    size_t count = 0;
+    const uint32_t stop = node().next;
+    for (uint32_t i = index_ + 1; i < stop; i = doc_->nodes[i].next) {
+        ++count;
+    }
+    return kind() == Kind::object ? count / 2 : count;
+}
+
+Value Value::operator[](size_t n) const {
+    if (!is_array()) {
+        return {};
+    }
+    const uint32_t stop = node().next;
+    for (uint32_t i = index_ + 1; i < stop; i = doc_->nodes[i].next) {
+        if (n-- == 0) {
+            return Value(doc_, i);
+        }
+    }
+    return {};
+}
+
+Value Value::get(std::string_view key) const {
+    if (!is_object()) {
+        return {};
+    }
+    const uint32_t stop = node().next;
+    for (uint32_t i = index_ + 1; i < stop;) {
+        const uint32_t value = doc_->nodes[i].next;
+        if (Value(doc_, i).str() == key) {
+            return Value(doc_, value);
+        }
+        i = doc_->nodes[value].next;
+    }
+    return {};
+}
+
+Value Value::first() const {
+    if ((!is_array() && !is_object()) || node().next == index_ + 1) {
+        return {};
+    }
+    return Value(doc_, index_ + 1);
+}
+
+std::optional<ParseError> parse(Document& doc, size_t max_depth) {
+    if (doc.text.size() >= none) {
+        return ParseError{0, "the file is too large"};
+    }
+    doc.nodes.clear();
+    doc.pool.clear();
+    rapidjson::MemoryStream in(doc.text.data(), doc.text.size());
+    Builder builder(doc, in, max_depth);
+    rapidjson::Reader reader;
+    constexpr unsigned flags =
+        rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
+    if (!reader.Parse<flags>(in, builder)) {
+        if (builder.too_deep) {
+            return ParseError{reader.GetErrorOffset(),
+                              "values nested deeper than " + std::to_string(max_depth) + " levels"};
+        }
+        return ParseError{reader.GetErrorOffset(), reason_of(reader.GetParseErrorCode())};
+    }
+    // A NUL byte ends the reader's input early.
+    if (in.Tell() < doc.text.size() && doc.text.find_first_not_of(" \t\r\n", in.Tell()) != std::string::npos) {
+        return ParseError{in.Tell(), "more text follows the end of the patch"};
+    }
+    return std::nullopt;
+}
+
+std::pair<size_t, size_t> line_and_column(std::string_view text, size_t offset) {
+    size_t line = 1;
+    size_t column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+namespace {
+
+bool valid_utf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t n = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            n = 1;
+            cp = c & 0x1Fu;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 2;
+            cp = c & 0x0Fu;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 3;
+            cp = c & 0x07u;
+        } else {
+            return false;
+        }
+        for (size_t k = 1; k <= n; ++k) {
+            if (i + k >= s.size()) {
+                return false;
+            }
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) {
+                return false;
+            }
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += n + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_string(std::string& out, std::string_view s) {
+    if (!valid_utf8(s)) {
+        return false;
+    }
+    out += '"';
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        default:
+            if (c < 0x20) {
+                constexpr char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+    return true;
+}
+
+bool write_number(std::string& out, double d) {
+    if (!std::isfinite(d)) {
+        return false;
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
+    const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+    out += text;
+    // Floats keep a point, so that they read back as floats.
+    if (text.find_first_of(".eE") == std::string_view::npos) {
+        out += ".0";
+    }
+    return true;
+}
+
+void write_integer(std::string& out, int64_t i) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, i);
+    out.append(buffer, result.ptr);
+}
+
+}  // namespace runner::pj

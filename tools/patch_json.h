@@ -1,0 +1,106 @@
+// The patch file as read: its text kept whole and, over it, a flat tree of
+// its values with the place of each in the text, so that saving can write
+// the text back with only the changed values replaced.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace runner::pj {
+
+enum class Kind : uint8_t { null, boolean, integer, unsigned_integer, real, string, array, object };
+
+// One value. Containers are followed by their contents (an object's as key,
+// value, key, value...); `next` is the index just past them.
+struct Node {
+    Kind kind = Kind::null;
+    bool truth = false;  // a boolean's value; for a string: its text is the file's own, unescaped
+    uint32_t begin = 0;  // first byte of the value's text
+    uint32_t end = 0;    // one past its last byte
+    uint32_t next = 0;
+    union {
+        int64_t i;
+        uint64_t u;
+        double d;
+        struct {
+            uint32_t offset;
+            uint32_t size;
+        } s;  // decoded text, in the file's text or the document's pool
+    } v{};
+};
+
+struct Document;
+
+// A value of a document, or none (a key the object lacks).
+class Value {
+public:
+    Value() = default;
+    Value(const Document* doc, uint32_t index) : doc_(doc), index_(index) {}
+
+    explicit operator bool() const { return doc_ != nullptr; }
+    uint32_t index() const { return index_; }
+    const Document* doc() const { return doc_; }
+    const Node& node() const;
+    Kind kind() const { return doc_ != nullptr ? node().kind : Kind::null; }
+    bool is_object() const { return *this && kind() == Kind::object; }
+    bool is_array() const { return *this && kind() == Kind::array; }
+    bool is_string() const { return *this && kind() == Kind::string; }
+    bool is_number() const;
+    bool is_integer() const;  // written without fraction or exponent, within 64 bits
+    uint32_t begin() const { return node().begin; }
+    uint32_t end() const { return node().end; }
+
+    std::string_view str() const;  // decoded; empty for a non-string
+    std::string string_or(std::string_view fallback) const;
+    double number() const;
+    int64_t integer() const;
+
+    // Contents in order: an array's elements, an object's values.
+    std::vector<Value> items() const;
+    // An object's keys, each followed in the tree by its value.
+    struct Member;
+    std::vector<Member> members() const;
+    size_t size() const;
+    Value operator[](size_t i) const;
+    // The first member of that name, or none.
+    Value get(std::string_view key) const;
+    Value first() const;  // first child, or none
+
+private:
+    const Document* doc_ = nullptr;
+    uint32_t index_ = 0;
+};
+
+struct Value::Member {
+    Value key;
+    Value value;
+};
+
+struct Document {
+    std::string text;
+    std::vector<Node> nodes;
+    std::string pool;
+    Value root() const { return nodes.empty() ? Value() : Value(this, 0); }
+};
+
+struct ParseError {
+    size_t offset = 0;
+    std::string reason;  // in the person's words
+};
+
+// Reads `doc.text` without recursion; nesting past `max_depth` is an error.
+std::optional<ParseError> parse(Document& doc, size_t max_depth);
+
+// 1-based line and column (in characters) of a byte of `text`.
+std::pair<size_t, size_t> line_and_column(std::string_view text, size_t offset);
+
+// Values as the host writes them. Each returns false when the value has no
+// JSON form (a non-finite number, text that is not UTF-8).
+bool write_string(std::string& out, std::string_view s);
+bool write_number(std::string& out, double d);
+void write_integer(std::string& out, int64_t i);
+
+}  // namespace runner::pj
