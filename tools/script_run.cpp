@@ -3,6 +3,7 @@
 // traced and done, so a failing step never shows as done.
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 #include "failure.h"
 #include "patch.h"
@@ -78,9 +79,16 @@ struct Player {
     std::string name_of(const Target& t) const { return t.entry ? patch.name_of(*t.entry) : patch.name_of(t.box); }
     // Boxes of the file the patch deleted itself are gone for the script too.
     void forget_gone() const {
-        const auto boxes = patch.patcher->boxes();
+        // Each box is looked for in its own patcher: a subpatcher's boxes are not the top level's.
+        std::vector<std::unordered_set<const headless::Box*>> alive(patch.levels.size());
+        for (size_t level = 0; level < patch.levels.size(); ++level) {
+            if (headless::Patcher* p = patch.levels[level].patcher) {
+                const auto boxes = p->boxes();
+                alive[level].insert(boxes.begin(), boxes.end());
+            }
+        }
         for (auto& e : patch.boxes) {
-            if (e.box != nullptr && std::find(boxes.begin(), boxes.end(), e.box) == boxes.end()) {
+            if (e.box != nullptr && (e.level >= alive.size() || !alive[e.level].contains(e.box))) {
                 patch.name_of(e);
                 e.box = nullptr;
                 e.deleted = true;
