@@ -121,6 +121,7 @@ int run_script(const std::vector<Step>& steps, std::string_view origin, Patch& p
         if (!held) {
             host.idle();
         }
+        trace.flush();
     }
     return current_view;
 }

@@ -75,8 +75,8 @@ public:
 
     void write(const Event& event) override {
         std::visit([this](const auto& e) { line(e); }, event);
-        out_.flush();
     }
+    void flush() override { out_.flush(); }
 
 private:
     void emit(std::string_view kind, const std::string& subject, const std::string& rest) {

@@ -47,22 +47,55 @@ std::vector<Connection> firing_order(const OutletRec* o) {
     return c;
 }
 
+void set_symbol(Atom& a, const char* text) {
+    a.kind = Atom::Kind::Symbol;
+    a.l = 0;
+    a.f = 0;
+    a.o = nullptr;
+    a.s = text;  // assigned, so a string that has grown keeps its room
+}
+
+// As from_host_atoms, into atoms that keep their room from the last value.
+void fill_atoms(Atoms& out, long ac, const t_atom* av) {
+    out.resize(av && ac > 0 ? (size_t)ac : 0);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const t_atom& in = av[i];
+        Atom& a = out[i];
+        if (in.a_type == A_SYM) {
+            set_symbol(a, in.a_w.w_sym && in.a_w.w_sym->s_name ? in.a_w.w_sym->s_name : "");
+        } else if (in.a_type == A_LONG || in.a_type == A_FLOAT) {
+            a.kind = in.a_type == A_LONG ? Atom::Kind::Long : Atom::Kind::Float;
+            a.l = in.a_type == A_LONG ? in.a_w.w_long : 0;
+            a.f = in.a_type == A_FLOAT ? in.a_w.w_float : 0;
+            a.o = nullptr;
+            a.s.clear();
+        } else {
+            a = from_host_atom(in);
+        }
+    }
+}
+
 void send_out(OutletRec* o, t_symbol* s, long ac, t_atom* av) {
     Host::Impl* h = current_impl();
     ObjectRec* rec = h->peek(o->owner);
     if (!rec) {
         return;
     }
-    OutletValue v;
+    // Values sent from inside an observer or a receiver take the next record.
+    struct Lease {
+        Host::Impl* h;
+        ~Lease() { --h->outlet_records_in_use; }
+    } lease{h};
+    OutletValue& v = h->outlet_record();
     v.box = rec->box;
     auto it = std::find(rec->outlets.begin(), rec->outlets.end(), o);
     v.outlet = (int)(it - rec->outlets.begin());
     v.selector = s->s_name;
-    v.args = from_host_atoms(ac, av);
+    fill_atoms(v.args, ac, av);
     if (!v.args.empty()) {
         v.value = v.args.front();
     } else {
-        v.value = Atom(std::string(s->s_name));
+        set_symbol(v.value, s->s_name);
     }
     h->log_outlet(v);
     if (o->connections.empty()) {
@@ -90,7 +123,15 @@ void send_out(OutletRec* o, t_symbol* s, long ac, t_atom* av) {
 
 }  // namespace
 
-void Host::Impl::log_outlet(OutletValue v) {
+OutletValue& Host::Impl::outlet_record() {
+    size_t level = outlet_records_in_use++;
+    while (outlet_records.size() <= level) {
+        outlet_records.push_back(std::make_unique<OutletValue>());
+    }
+    return *outlet_records[level];
+}
+
+void Host::Impl::log_outlet(const OutletValue& v) {
     append_log(outlet_log, outlet_observers, v);
 }
 

@@ -25,18 +25,22 @@ bool alive(const Box* b) {
     return b && const_cast<Box*>(b)->impl().alive;
 }
 
+// The frontmost of the boxes near the point that holds it and takes it.
 Box* box_at(Patcher::Impl& P, Point p, const t_symbol* needs = nullptr) {
-    for (auto it = P.order.rbegin(); it != P.order.rend(); ++it) {
-        Box* b = *it;
+    Box* found = nullptr;
+    P.hits.near(p, [&](Box* b) {
+        if (found && found->impl().stacking > b->impl().stacking) {
+            return;
+        }
         if (!takes_pointer(b) || !contains(b->impl().get_rect(), p)) {
-            continue;
+            return;
         }
         if (needs && !event_method(b, needs)) {
-            continue;
+            return;
         }
-        return b;
-    }
-    return nullptr;
+        found = b;
+    });
+    return found;
 }
 
 void call_mouse(Box* b, const t_symbol* name, View* v, Point p, int32_t mods) {
