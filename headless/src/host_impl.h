@@ -388,10 +388,6 @@ struct Host::Impl {
     Observers<Received> received_observers;
     Observers<StateChange> state_observers;
     size_t log_limit = SIZE_MAX;  // entries each log keeps
-    // One record per nesting level of outlet calls, reused so a value going
-    // out takes no memory once the record has grown to its size.
-    std::vector<std::unique_ptr<OutletValue>> outlet_records;
-    size_t outlet_records_in_use = 0;
     bool echo_console = false;
 
     // translation
@@ -464,7 +460,6 @@ struct Host::Impl {
     void post_text(Level level, t_object* sender, std::string text);
 
     void log_outlet(const OutletValue& v);
-    OutletValue& outlet_record();  // the next free one; the caller gives it back
     void log_received(Received r);
     void log_state(StateChange c);
     // Observers run outside the lock: one may call back into the host, and

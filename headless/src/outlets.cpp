@@ -10,6 +10,30 @@ namespace {
 
 constexpr int max_depth = 512;
 
+// One record per nesting level of outlet calls on each thread, reused so a
+// value going out takes no memory once its record has grown to its size.
+// Values sent from inside an observer or a receiver take the next one.
+struct OutletRecords {
+    std::vector<std::unique_ptr<OutletValue>> records;
+    size_t in_use = 0;
+};
+thread_local OutletRecords outlet_records;
+
+struct RecordLease {
+    OutletValue& value;
+    RecordLease() : value(next()) {}
+    ~RecordLease() { --outlet_records.in_use; }
+    RecordLease(const RecordLease&) = delete;
+    RecordLease& operator=(const RecordLease&) = delete;
+    static OutletValue& next() {
+        size_t level = outlet_records.in_use++;
+        while (outlet_records.records.size() <= level) {
+            outlet_records.records.push_back(std::make_unique<OutletValue>());
+        }
+        return *outlet_records.records[level];
+    }
+};
+
 OutletRec* new_outlet(void* x, OutletRec::Kind kind, const char* call) {
     Host::Impl* h = current_impl();
     ObjectRec* rec = h ? h->object(x, call) : nullptr;
@@ -81,12 +105,8 @@ void send_out(OutletRec* o, t_symbol* s, long ac, t_atom* av) {
     if (!rec) {
         return;
     }
-    // Values sent from inside an observer or a receiver take the next record.
-    struct Lease {
-        Host::Impl* h;
-        ~Lease() { --h->outlet_records_in_use; }
-    } lease{h};
-    OutletValue& v = h->outlet_record();
+    RecordLease lease;
+    OutletValue& v = lease.value;
     v.box = rec->box;
     auto it = std::find(rec->outlets.begin(), rec->outlets.end(), o);
     v.outlet = (int)(it - rec->outlets.begin());
@@ -122,14 +142,6 @@ void send_out(OutletRec* o, t_symbol* s, long ac, t_atom* av) {
 }
 
 }  // namespace
-
-OutletValue& Host::Impl::outlet_record() {
-    size_t level = outlet_records_in_use++;
-    while (outlet_records.size() <= level) {
-        outlet_records.push_back(std::make_unique<OutletValue>());
-    }
-    return *outlet_records[level];
-}
 
 void Host::Impl::log_outlet(const OutletValue& v) {
     append_log(outlet_log, outlet_observers, v);
