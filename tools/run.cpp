@@ -102,6 +102,8 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         host_options.search_path.push_back(dir);
     }
     headless::Host host(host_options);
+    // Everything the host logs is streamed out through the observers below.
+    host.set_log_limit(0);
     // The patch may come from anyone: its folder lends it files, never code.
     const auto folder = options.patch.parent_path();
     host.add_file_path(folder.empty() ? std::filesystem::path(".") : folder);
@@ -180,9 +182,11 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
             write_patch_file(saved_patch(patch, *options.save), *options.save);
         }
     } catch (const Failure& failure) {
+        sink->flush();
         err << failure.what() << '\n';
         failed = 1;
     } catch (const std::exception& e) {
+        sink->flush();
         err << "zelvane-host: " << e.what() << '\n';
         failed = 1;
     }
@@ -195,6 +199,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         err << "zelvane-host: host contract violation: " << v.kind << ": " << v.detail << '\n';
         failed = 1;
     }
+    sink->flush();
     return failed;
 }
 

@@ -224,6 +224,7 @@ struct Player {
             break;
         }
         }
+        trace.flush();
     }
 };
 

@@ -107,6 +107,8 @@ class Sink {
 public:
     virtual ~Sink() = default;
     virtual void write(const Event& event) = 0;
+    // Lines are buffered; the runner flushes them after each step.
+    virtual void flush() = 0;
 };
 
 // Names are padded to `subject_width` so that the columns line up.

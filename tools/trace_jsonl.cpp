@@ -119,8 +119,8 @@ public:
         json j = std::visit([](const auto& e) { return to_json(e); }, event);
         // Texts from patches and objects need not be valid UTF-8; the line must still be JSON.
         out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
-        out_.flush();
     }
+    void flush() override { out_.flush(); }
 
 private:
     std::ostream& out_;

@@ -75,8 +75,8 @@ public:
 
     void write(const Event& event) override {
         std::visit([this](const auto& e) { line(e); }, event);
-        out_.flush();
     }
+    void flush() override { out_.flush(); }
 
 private:
     void emit(std::string_view kind, const std::string& subject, const std::string& rest) {
@@ -87,7 +87,12 @@ private:
             text.resize(std::max(text.size() + 1, kind_width + 1 + subject_width_ + 1), ' ');
             text += rest;
         }
-        out_ << one_line(text) << '\n';
+        if (text.find_first_of("\n\r\t") == std::string::npos) {
+            text += '\n';
+            out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        } else {
+            out_ << one_line(text) << '\n';
+        }
     }
 
     void line(const Load& e) {

@@ -19,6 +19,9 @@ void varname_changed(ObjectRec* rec, AttrRec*) {
 
 void rect_changed(ObjectRec* rec, AttrRec*) {
     Host::Impl* h = current_impl();
+    if (rec->box) {
+        rec->box->impl().placed();
+    }
     if (!h || !rec->box || rec->creation) {
         return;
     }

@@ -237,6 +237,43 @@ struct t_jsurface {
 
 namespace headless {
 
+// ---- hit testing -----------------------------------------------------------
+
+// Where a box sits in a patcher's grid of square cells.
+struct GridPlace {
+    bool placed = false;
+    bool wide = false;  // too big (or not finite) for cells: kept in one list
+    int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // cells covered, inclusive
+};
+
+// A patcher's boxes by the cells their rectangles cover, so a point is
+// tested against the few boxes near it instead of every box.
+class SpatialIndex {
+public:
+    void place(Box* box, const Rect& r);  // first placing, or a move
+    void remove(Box* box);
+    // The boxes whose rectangles, as last placed, may hold the point.
+    template <typename F>
+    void near(Point p, F&& visit) const {
+        if (auto it = cells_.find(key(cell_of(p.x), cell_of(p.y))); it != cells_.end()) {
+            for (Box* b : it->second) {
+                visit(b);
+            }
+        }
+        for (Box* b : wide_) {
+            visit(b);
+        }
+    }
+
+private:
+    static constexpr double cell_size = 128;
+    static constexpr int64_t max_cells = 64;  // per box; more go to the wide list
+    static int64_t cell_of(double v);
+    static uint64_t key(int64_t x, int64_t y) { return ((uint64_t)(uint32_t)x << 32) | (uint32_t)y; }
+    std::unordered_map<uint64_t, std::vector<Box*>> cells_;
+    std::vector<Box*> wide_;
+};
+
 // ---- the records behind the public handles --------------------------------
 
 struct Box::Impl {
@@ -254,9 +291,13 @@ struct Box::Impl {
     t_object* dict = nullptr;
     bool alive = true;
     std::string id;
+    uint64_t stacking = 0;              // grows towards the front
+    std::vector<OutletRec*> incoming;  // outlets with a line to this box
+    GridPlace grid;
 
     Rect get_rect() const;
     void put_rect(const Rect& r);
+    void placed();  // the rectangle changed: the hit-testing grid follows
 };
 
 struct View::Impl {
@@ -288,6 +329,8 @@ struct Patcher::Impl {
     std::vector<View*> views;  // open views; a view's number is its place here
     Box* focus = nullptr;
     uint64_t next_box_id = 1;
+    uint64_t next_stacking = 1;
+    SpatialIndex hits;
 
     int number_of(const View* v) const;
     bool holds(const Box* b) const;
@@ -349,10 +392,14 @@ struct Host::Impl {
     std::vector<OutletValue> outlet_log;
     std::vector<Received> received;
     std::vector<StateChange> state_log;
-    std::vector<std::function<void(const ConsoleLine&)>> console_observers;
-    std::vector<std::function<void(const OutletValue&)>> outlet_observers;
-    std::vector<std::function<void(const Received&)>> received_observers;
-    std::vector<std::function<void(const StateChange&)>> state_observers;
+    // Observers are never removed: a call in progress holds plain pointers.
+    template <typename T>
+    using Observers = std::vector<std::unique_ptr<std::function<void(const T&)>>>;
+    Observers<ConsoleLine> console_observers;
+    Observers<OutletValue> outlet_observers;
+    Observers<Received> received_observers;
+    Observers<StateChange> state_observers;
+    size_t log_limit = SIZE_MAX;  // entries each log keeps
     bool echo_console = false;
 
     // translation
@@ -432,7 +479,7 @@ struct Host::Impl {
     void post(Level level, t_object* sender, const char* fmt, va_list ap);
     void post_text(Level level, t_object* sender, std::string text);
 
-    void log_outlet(OutletValue v);
+    void log_outlet(const OutletValue& v);
     void log_received(Received r);
     void log_state(StateChange c);
     // unheard.cpp
@@ -441,17 +488,39 @@ struct Host::Impl {
     // Observers run outside the lock: one may call back into the host, and
     // may add observers.
     template <typename T>
-    void append_log(std::vector<T>& log, const std::vector<std::function<void(const T&)>>& observers,
-                    const T& entry) {
-        std::vector<std::function<void(const T&)>> calling;
+    void append_log(std::vector<T>& log, const Observers<T>& observers, const T& entry) {
+        constexpr size_t few = 8;
+        std::function<void(const T&)>* some[few];
+        std::vector<std::function<void(const T&)>*> many;
+        size_t n = 0;
         {
             std::lock_guard lock(log_mutex);
-            log.push_back(entry);
-            calling = observers;
+            keep(log, entry);
+            n = observers.size();
+            if (n > few) {
+                for (const auto& f : observers) {
+                    many.push_back(f.get());
+                }
+            } else {
+                for (size_t i = 0; i < n; ++i) {
+                    some[i] = observers[i].get();
+                }
+            }
         }
-        for (auto& f : calling) {
-            f(entry);
+        for (size_t i = 0; i < n; ++i) {
+            (*(n > few ? many[i] : some[i]))(entry);
         }
+    }
+    // The newest entries up to the limit.
+    template <typename T>
+    void keep(std::vector<T>& log, const T& entry) {
+        if (log_limit == 0) {
+            return;
+        }
+        if (log.size() >= log_limit) {
+            log.erase(log.begin(), log.begin() + (ptrdiff_t)(log.size() - log_limit + 1));
+        }
+        log.push_back(entry);
     }
 
     // dictionaries

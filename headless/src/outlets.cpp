@@ -10,6 +10,30 @@ namespace {
 
 constexpr int max_depth = 512;
 
+// One record per nesting level of outlet calls on each thread, reused so a
+// value going out takes no memory once its record has grown to its size.
+// Values sent from inside an observer or a receiver take the next one.
+struct OutletRecords {
+    std::vector<std::unique_ptr<OutletValue>> records;
+    size_t in_use = 0;
+};
+thread_local OutletRecords outlet_records;
+
+struct RecordLease {
+    OutletValue& value;
+    RecordLease() : value(next()) {}
+    ~RecordLease() { --outlet_records.in_use; }
+    RecordLease(const RecordLease&) = delete;
+    RecordLease& operator=(const RecordLease&) = delete;
+    static OutletValue& next() {
+        size_t level = outlet_records.in_use++;
+        while (outlet_records.records.size() <= level) {
+            outlet_records.records.push_back(std::make_unique<OutletValue>());
+        }
+        return *outlet_records.records[level];
+    }
+};
+
 OutletRec* new_outlet(void* x, OutletRec::Kind kind, const char* call) {
     Host::Impl* h = current_impl();
     ObjectRec* rec = h ? h->object(x, call) : nullptr;
@@ -47,22 +71,51 @@ std::vector<Connection> firing_order(const OutletRec* o) {
     return c;
 }
 
+void set_symbol(Atom& a, const char* text) {
+    a.kind = Atom::Kind::Symbol;
+    a.l = 0;
+    a.f = 0;
+    a.o = nullptr;
+    a.s = text;  // assigned, so a string that has grown keeps its room
+}
+
+// As from_host_atoms, into atoms that keep their room from the last value.
+void fill_atoms(Atoms& out, long ac, const t_atom* av) {
+    out.resize(av && ac > 0 ? (size_t)ac : 0);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const t_atom& in = av[i];
+        Atom& a = out[i];
+        if (in.a_type == A_SYM) {
+            set_symbol(a, in.a_w.w_sym && in.a_w.w_sym->s_name ? in.a_w.w_sym->s_name : "");
+        } else if (in.a_type == A_LONG || in.a_type == A_FLOAT) {
+            a.kind = in.a_type == A_LONG ? Atom::Kind::Long : Atom::Kind::Float;
+            a.l = in.a_type == A_LONG ? in.a_w.w_long : 0;
+            a.f = in.a_type == A_FLOAT ? in.a_w.w_float : 0;
+            a.o = nullptr;
+            a.s.clear();
+        } else {
+            a = from_host_atom(in);
+        }
+    }
+}
+
 void send_out(OutletRec* o, t_symbol* s, long ac, t_atom* av) {
     Host::Impl* h = current_impl();
     ObjectRec* rec = h->peek(o->owner);
     if (!rec) {
         return;
     }
-    OutletValue v;
+    RecordLease lease;
+    OutletValue& v = lease.value;
     v.box = rec->box;
     auto it = std::find(rec->outlets.begin(), rec->outlets.end(), o);
     v.outlet = (int)(it - rec->outlets.begin());
     v.selector = s->s_name;
-    v.args = from_host_atoms(ac, av);
+    fill_atoms(v.args, ac, av);
     if (!v.args.empty()) {
         v.value = v.args.front();
     } else {
-        v.value = Atom(std::string(s->s_name));
+        set_symbol(v.value, s->s_name);
     }
     h->log_outlet(v);
     if (o->connections.empty()) {
@@ -90,7 +143,7 @@ void send_out(OutletRec* o, t_symbol* s, long ac, t_atom* av) {
 
 }  // namespace
 
-void Host::Impl::log_outlet(OutletValue v) {
+void Host::Impl::log_outlet(const OutletValue& v) {
     append_log(outlet_log, outlet_observers, v);
 }
 

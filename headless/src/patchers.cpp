@@ -76,6 +76,13 @@ void Box::Impl::put_rect(const Rect& r) {
     } else {
         rect = r;
     }
+    placed();
+}
+
+void Box::Impl::placed() {
+    if (alive && patcher) {
+        patcher->impl().hits.place(self, get_rect());
+    }
 }
 
 Box* Host::Impl::box_of(const t_object* x) const {
@@ -114,6 +121,8 @@ Box* Host::Impl::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox
     b->impl().self = b;
     P.owned.push_back(std::move(box));
     P.order.push_back(b);
+    b->impl().stacking = P.next_stacking++;
+    b->impl().placed();
     if (ObjectRec* rec = peek(obj)) {
         rec->box = b;
     }
@@ -166,6 +175,7 @@ void Host::Impl::bring_to_front(Box* box) {
     }
     order.erase(it);
     order.push_back(box);
+    B.stacking = B.patcher->impl().next_stacking++;
     log_state({StateChange::Kind::box_to_front, box, nullptr, ""});
 }
 
@@ -179,7 +189,13 @@ void Host::Impl::remove_box(Box* box) {
     B.rect = B.get_rect();
     B.jbox = nullptr;
     Patcher::Impl& P = B.patcher->impl();
-    P.order.erase(std::remove(P.order.begin(), P.order.end(), box), P.order.end());
+    P.hits.remove(box);
+    // A whole patcher goes from the front: then each box is found at once.
+    if (!P.order.empty() && P.order.back() == box) {
+        P.order.pop_back();
+    } else {
+        P.order.erase(std::remove(P.order.begin(), P.order.end(), box), P.order.end());
+    }
     auto n = P.names.find(B.varname);
     if (n != P.names.end() && n->second == box) {
         P.names.erase(n);
@@ -201,14 +217,12 @@ void Host::Impl::remove_box(Box* box) {
             }
         }
     }
-    for (Box* other : P.order) {
-        if (ObjectRec* rec = peek(other->impl().obj)) {
-            for (OutletRec* o : rec->outlets) {
-                auto& c = o->connections;
-                c.erase(std::remove_if(c.begin(), c.end(), [&](const Connection& k) { return k.to == box; }), c.end());
-            }
-        }
+    // Only the outlets with a line here; those of freed objects hold none.
+    for (OutletRec* o : B.incoming) {
+        auto& c = o->connections;
+        c.erase(std::remove_if(c.begin(), c.end(), [&](const Connection& k) { return k.to == box; }), c.end());
     }
+    B.incoming.clear();
     if (ObjectRec* rec = peek(B.obj)) {
         rec->box = nullptr;
     }
@@ -216,11 +230,11 @@ void Host::Impl::remove_box(Box* box) {
         free_dict(B.dict);
         B.dict = nullptr;
     }
-    for (auto it = P.owned.begin(); it != P.owned.end(); ++it) {
+    for (auto it = P.owned.rbegin(); it != P.owned.rend(); ++it) {
         if (it->get() == box) {
             // Kept, not destroyed: handlers up the stack may still hold it.
             dead_boxes.push_back(std::move(*it));
-            P.owned.erase(it);
+            P.owned.erase(std::next(it).base());
             break;
         }
     }
@@ -362,7 +376,7 @@ Box* Host::Impl::new_box(Patcher* patcher, std::string_view class_name, const Di
                 for (size_t i = 0; i < 4 && i < a.size(); ++i) {
                     *f[i] = atom_getfloat(&a[i]);
                 }
-                box->impl().rect = r;
+                box->impl().put_rect(r);
             } else if (key == "varname" && !atoms.empty()) {
                 rename_box(box, gensym(atoms[0].text().c_str()));
             }
@@ -416,7 +430,9 @@ void Patcher::connect(Box& from, int outlet, Box& to, int inlet) {
                                "connect: " + from.class_name() + " has no outlet " + std::to_string(outlet));
         return;
     }
-    rec->outlets[(size_t)outlet]->connections.push_back({&to, inlet});
+    OutletRec* o = rec->outlets[(size_t)outlet];
+    o->connections.push_back({&to, inlet});
+    to.impl().incoming.push_back(o);
 }
 
 void Patcher::set_in_live(bool in_live) {

@@ -30,21 +30,26 @@ bool in_background(const Box* b) {
     return B.jbox && B.jbox->b_background;
 }
 
-// The background layer lies behind every box of the foreground.
+// The frontmost of the boxes near the point that holds it and takes it; the
+// background layer lies behind every box of the foreground.
 Box* box_at(Patcher::Impl& P, Point p, const t_symbol* needs = nullptr) {
-    for (const bool background : {false, true}) {
-        for (auto it = P.order.rbegin(); it != P.order.rend(); ++it) {
-            Box* b = *it;
-            if (in_background(b) != background || !takes_pointer(b) || !contains(b->impl().get_rect(), p)) {
-                continue;
-            }
-            if (needs && !event_method(b, needs)) {
-                continue;
-            }
-            return b;
+    Box* found = nullptr;
+    bool found_behind = false;
+    P.hits.near(p, [&](Box* b) {
+        const bool behind = in_background(b);
+        if (found && (behind != found_behind ? behind : found->impl().stacking > b->impl().stacking)) {
+            return;
         }
-    }
-    return nullptr;
+        if (!takes_pointer(b) || !contains(b->impl().get_rect(), p)) {
+            return;
+        }
+        if (needs && !event_method(b, needs)) {
+            return;
+        }
+        found = b;
+        found_behind = behind;
+    });
+    return found;
 }
 
 void call_mouse(Box* b, const t_symbol* name, View* v, Point p, int32_t mods) {

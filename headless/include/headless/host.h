@@ -284,6 +284,9 @@ public:
     const std::vector<Received>& received() const;
     const std::vector<StateChange>& state_changes() const;
     void clear_logs();
+    // Each log keeps its newest `entries` (all by default; 0 keeps none,
+    // for a program that hears everything through its observers).
+    void set_log_limit(size_t entries);
     void on_console(std::function<void(const ConsoleLine&)> observer);
     void on_outlet(std::function<void(const OutletValue&)> observer);
     void on_received(std::function<void(const Received&)> observer);
