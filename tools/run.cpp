@@ -37,6 +37,7 @@ size_t subject_width(const pj::Document& doc, const std::vector<Step>& steps, in
 class NoTrace : public trace::Sink {
 public:
     void write(const trace::Event&) override {}
+    void flush() override {}
 };
 
 std::string reason(int error) { return std::strerror(error); }

@@ -12,6 +12,10 @@ public:
         std::lock_guard lock(mutex_);
         sink_->write(event);
     }
+    void flush() override {
+        std::lock_guard lock(mutex_);
+        sink_->flush();
+    }
 
 private:
     std::mutex mutex_;
