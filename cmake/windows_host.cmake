@@ -5,7 +5,7 @@
 # own, so that no other native header is on the cross compiler's path.
 set(WINDOWS_HEADERS ${CMAKE_BINARY_DIR}/native-headers)
 file(MAKE_DIRECTORY ${WINDOWS_HEADERS})
-foreach(dir nlohmann CLI)
+foreach(dir nlohmann CLI rapidjson)
     if(NOT EXISTS ${WINDOWS_HEADERS}/${dir})
         file(CREATE_LINK /usr/include/${dir} ${WINDOWS_HEADERS}/${dir} SYMBOLIC)
     endif()
