@@ -161,7 +161,16 @@ t_class* class_new(const char* name, method mnew, method mfree, long size, metho
     if (type != 0) {
         cls->new_form.push_back(type);
         va_list ap;
+        // The host's own signature ends its named arguments on a short; on
+        // every ABI it runs on the short travels in a full register or slot.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
         va_start(ap, type);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
         bool ended = read_forms(cls->new_form, ap);
         va_end(ap);
         if (!ended) {

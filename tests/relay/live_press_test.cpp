@@ -7,7 +7,7 @@
 namespace relay_test {
 namespace {
 
-constexpr headless::PatcherOptions live = {.in_live = true};
+const headless::PatcherOptions live = {.in_live = true};
 
 class LivePress : public RelayTest {
 protected:

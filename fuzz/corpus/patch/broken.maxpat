@@ -1,0 +1,1 @@
+{"patcher":{"boxes":[{"box":{"id":"x","maxclass":"slider","patching_rect":[0,0,10]}}]

@@ -1,0 +1,1 @@
+{"patcher": {"fileversion": 1, "rect": [0.0, 0.0, 400.0, 300.0], "boxes": [], "lines": []}}

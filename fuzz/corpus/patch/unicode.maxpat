@@ -1,0 +1,1 @@
+{"patcher":{"boxes":[{"box":{"id":"\u00e9\ud83d\ude00","maxclass":"message","text":"caf\u00e9 \"q\" 1","varname":"m\u0000x","patching_rect":[0,0,10,10]}}],"lines":[]}}

@@ -1,0 +1,1 @@
+{"patcher":{"boxes":[{"box":{"id":"a","maxclass":"no\nsuch"}}],"lines":[]}}
