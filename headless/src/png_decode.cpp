@@ -18,7 +18,9 @@
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wduplicated-branches"
+#endif
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
