@@ -121,7 +121,7 @@ struct Reaction {
 
 class Session {
 public:
-    explicit Session(bool known) : known_(known), main_(std::this_thread::get_id()) {
+    Session() : main_(std::this_thread::get_id()) {
         headless::HostOptions options;
         options.search_path.push_back(MODULE_DIR);
         host_.emplace(options);
@@ -144,10 +144,6 @@ public:
         host_->close();
         std::string found;
         for (const auto& v : host_->violations()) {
-            // Sends from a second thread reach UI handlers there; being mended.
-            if (!known_ && used_thread_ && v.kind == "ui-off-main-thread") {
-                continue;
-            }
             found += v.kind + ": " + v.detail + "\n";
         }
         host_.reset();
@@ -239,18 +235,14 @@ private:
     }
 
     // A hook deletes no box whose own event is running (those that fired the
-    // hooks on the way), and no layer at all unless known faults are
-    // enabled, since which layer's relay is running cannot be told from
-    // outside.
+    // hooks on the way) but a layer, which must survive being freed inside
+    // its own report or its target's handler.
     bool deletable(size_t index, bool in_hook) const {
         if (!in_hook) {
             return true;
         }
         const Entry& e = boxes_[index];
-        if (e.layer) {
-            return known_;
-        }
-        return std::find(running_.begin(), running_.end(), e.box) == running_.end();
+        return e.layer || std::find(running_.begin(), running_.end(), e.box) == running_.end();
     }
 
     void send(Reader& in, bool other_thread) {
@@ -269,7 +261,6 @@ private:
             args.push_back(a);
         }
         if (other_thread) {
-            used_thread_ = true;
             host_->on_other_thread([&] { e.box->send(selector, args); });
         } else {
             e.box->send(selector, args);
@@ -462,14 +453,12 @@ private:
         }
     }
 
-    bool known_;
     std::thread::id main_;
     std::optional<headless::Host> host_;
     headless::Patcher* patcher_ = nullptr;
     std::vector<Entry> boxes_;
     std::vector<Reaction> reactions_;
     std::vector<const Box*> running_;
-    bool used_thread_ = false;
     // Each operation on stderr, for reading a finding.
     const bool verbose_ = std::getenv("ZELVANE_FUZZ_VERBOSE") != nullptr;
 };
@@ -483,7 +472,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Reader in(data, size);
-    Session session(fuzz::known_faults_enabled());
+    Session session;
     session.play(in);
     session.close();
     return 0;

@@ -93,11 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
 
-    // Being mended with the saver's rewrite: a value JSON cannot hold (an
-    // infinite rectangle) is saved as null. The fixed patch holds none.
-    if (!fuzz::known_faults_enabled() && fuzz::read_file(saved).find("null") != std::string::npos) {
-        return 0;
-    }
     runner::RunOptions reopen;
     reopen.patch = saved;
     std::ostringstream trace2;

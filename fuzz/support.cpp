@@ -65,23 +65,12 @@ void check_errors(std::string_view err, std::initializer_list<std::string_view> 
                 documented = true;
             }
         }
-        // Being mended with the loader's rewrite: a number too large for a
-        // double reaches the person as the JSON library's own message.
-        if (!known_faults_enabled() &&
-            line.starts_with("zelvane-host: [json.exception.out_of_range.406] number overflow parsing")) {
-            documented = true;
-        }
         // A library's own message or a contract violation starts otherwise:
         // "zelvane-host: [json.exception...", "zelvane-host: host contract...".
         if (!documented) {
             finding("runner error outside its documented forms", std::string(err));
         }
     }
-}
-
-bool known_faults_enabled() {
-    const char* v = std::getenv("ZELVANE_FUZZ_KNOWN");
-    return v && *v && std::string_view(v) != "0";
 }
 
 }  // namespace fuzz

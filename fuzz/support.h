@@ -27,8 +27,4 @@ void pin_modules();
 // "FILE:..." for one of the files given. Contract violations never are.
 void check_errors(std::string_view err, std::initializer_list<std::string_view> files);
 
-// Paths that fault on purpose and are being mended elsewhere stay off
-// unless ZELVANE_FUZZ_KNOWN is set in the environment.
-bool known_faults_enabled();
-
 }  // namespace fuzz

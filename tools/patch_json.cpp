@@ -4,9 +4,12 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace runner::pj {
 namespace {
@@ -46,6 +49,36 @@ public:
         add(Kind::real).v.d = d;
         return true;
     }
+    // Numbers come as their text and are read here: the reader's own
+    // full-precision conversion misbehaves on some inputs (0e-300 reaches
+    // an undefined count of leading zeros), and from_chars rounds exactly.
+    bool RawNumber(const char* s, rapidjson::SizeType size, bool) {
+        const char* last = s + size;
+        if (std::find_if(s, last, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == last) {
+            int64_t i = 0;
+            if (const auto r = std::from_chars(s, last, i); r.ec == std::errc() && r.ptr == last) {
+                return Int64(i);
+            }
+            uint64_t u = 0;
+            if (const auto r = std::from_chars(s, last, u); r.ec == std::errc() && r.ptr == last) {
+                return Uint64(u);
+            }
+        }
+        double d = 0;
+        const auto r = std::from_chars(s, last, d);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Past the largest double is an error; below the smallest is zero, as the reader gives it.
+            if (too_big(s, last)) {
+                too_big_at = here() - size;
+                return false;
+            }
+            d = std::signbit(std::strtod(std::string(s, last).c_str(), nullptr)) ? -0.0 : 0.0;
+        } else if (r.ec != std::errc() || r.ptr != last) {
+            too_big_at = here() - size;
+            return false;
+        }
+        return Double(d);
+    }
     bool String(const char* s, rapidjson::SizeType size, bool) {
         Node& n = add(Kind::string);
         n.v.s.size = size;
@@ -66,8 +99,14 @@ public:
     bool EndArray(rapidjson::SizeType) { return close(); }
 
     bool too_deep = false;
+    std::optional<size_t> too_big_at;  // where a number past the largest double starts
 
 private:
+    // Out of range with a non-negative exponent, or with none, is too large.
+    static bool too_big(const char* s, const char* last) {
+        const char* e = std::find_if(s, last, [](char c) { return c == 'e' || c == 'E'; });
+        return e == last || e + 1 == last || e[1] != '-';
+    }
     uint32_t here() const { return static_cast<uint32_t>(in_.Tell()); }
 
     uint32_t start_after_last() const {
@@ -293,8 +332,11 @@ std::optional<ParseError> parse(Document& doc, size_t max_depth) {
     Builder builder(doc, in, max_depth);
     rapidjson::Reader reader;
     constexpr unsigned flags =
-        rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
+        rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
     if (!reader.Parse<flags>(in, builder)) {
+        if (builder.too_big_at) {
+            return ParseError{*builder.too_big_at, reason_of(rapidjson::kParseErrorNumberTooBig)};
+        }
         if (builder.too_deep) {
             return ParseError{reader.GetErrorOffset(),
                               "values nested deeper than " + std::to_string(max_depth) + " levels"};

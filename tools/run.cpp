@@ -138,7 +138,12 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         if (traced) {
             sink->write(trace::Note{text, {}, {}, std::nullopt});
         } else {
-            err << "zelvane-host: " << options.patch.string() << ": " << text << '\n';
+            // A class name is the file's to choose: one warning stays one line.
+            std::string line;
+            for (const char c : text) {
+                line += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+            }
+            err << "zelvane-host: " << options.patch.string() << ": " << line << '\n';
         }
     });
     // One line for the top level, then one for each subpatcher, named by the boxes holding it.

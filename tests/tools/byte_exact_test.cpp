@@ -97,6 +97,9 @@ TEST(ByteExact, AnUntouchedPatchSavesTheSameBytes) {
          R"({"patcher": {"t": "\u00e9\/\"\\\t", "u": "é ✓", "boxes": [{"box": {"id": "b\u0031", "maxclass": "comment", "text": "a\nb"}}]}})"},
         {"numbers as written",
          R"({"patcher": {"n": [1E2, -0.0, 0.1000000000000000055511151231257827, 12345678901234567890, 1e-400, 5e+0], "boxes": []}})"},
+        // Read exactly as written, also where the reader's own conversion stumbles.
+        {"a zero with a far exponent in a rectangle",
+         R"({"patcher": {"boxes": [{"box": {"id": "a", "maxclass": "slider", "patching_rect": [0e-300, -0.0, 1.5e2, 26]}}]}})"},
         {"spaces everywhere", " \t{ \"patcher\" :{ \"boxes\" :[ ] , \"lines\":[] } }  \n\n"},
     };
     for (const auto& c : cases) {

@@ -192,6 +192,24 @@ TEST(Cli, EachUnknownClassIsSaidOnce) {
     }
 }
 
+// A class name is the file's: a line break in it must not split the warning
+// into a second line that reads as something else.
+TEST(Cli, AWarningStaysOneLineWhateverTheClassName) {
+    tool::ScratchDir dir;
+    const std::string patch = dir.write("p.maxpat", R"({"patcher": {"boxes": [
+        {"box": {"id": "obj-1", "maxclass": "no\nsuch\rthing"}}], "lines": []}})").string();
+    for (const char* trace : {"text", "none"}) {
+        SCOPED_TRACE(trace);
+        const auto r = tool::run({"run", patch, "--trace", trace});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string said = std::string(trace) == "none" ? r.err : r.out;
+        const std::string escaped = "unknown class no\\nsuch\\rthing: kept as a placeholder\n";
+        EXPECT_NE(said.find(escaped), std::string::npos) << said;
+        EXPECT_EQ(said.find('\r'), std::string::npos) << said;
+        EXPECT_EQ(said.find("no\nsuch"), std::string::npos) << said;
+    }
+}
+
 TEST(Cli, SearchPathMayBeGivenMoreThanOnceBeforeThePatch) {
     tool::ScratchDir dir;
     const std::string patch = dir.write("p.maxpat", tiny_patch).string();

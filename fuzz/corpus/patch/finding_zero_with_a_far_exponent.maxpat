@@ -1,0 +1,1 @@
+{"patcher":{"boxes":[{"box":{"idtrue":"n4444444444r","patching_rect":[0e-300,-0.0,1.5e2,26],"size":922337}}],"lines":[]}}
