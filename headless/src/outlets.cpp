@@ -80,7 +80,7 @@ void set_symbol(Atom& a, const char* text) {
 }
 
 // As from_host_atoms, into atoms that keep their room from the last value.
-void fill_atoms(Atoms& out, long ac, const t_atom* av) {
+void fill_atoms(Atoms& out, t_host_long ac, const t_atom* av) {
     out.resize(av && ac > 0 ? (size_t)ac : 0);
     for (size_t i = 0; i < out.size(); ++i) {
         const t_atom& in = av[i];
@@ -99,7 +99,7 @@ void fill_atoms(Atoms& out, long ac, const t_atom* av) {
     }
 }
 
-void send_out(OutletRec* o, t_symbol* s, long ac, t_atom* av) {
+void send_out(OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av) {
     Host::Impl* h = current_impl();
     ObjectRec* rec = h->peek(o->owner);
     if (!rec) {
