@@ -15,7 +15,7 @@ template <bool Front>
 struct t_affix_class {
     static inline t_class* cls = nullptr;
 
-    static void message(t_affix* x, t_symbol* s, long argc, t_atom* argv) {
+    static void message(t_affix* x, t_symbol* s, t_host_long argc, t_atom* argv) {
         t_flow_row input;
         if (!flow_elements(&input, s, argc, argv, true, 0)) {
             return;
@@ -34,7 +34,7 @@ struct t_affix_class {
         flow_send_atoms(x->outlet, row.count, row.atoms);
     }
 
-    static void* make(t_symbol*, long argc, t_atom* argv) {
+    static void* make(t_symbol*, t_host_long argc, t_atom* argv) {
         t_affix* x = stock_box_alloc<t_affix>(cls, 0, argc, argv);
         if (!x) {
             return nullptr;

@@ -15,7 +15,7 @@ method stock_method(F* f) {
 }
 
 // A class of the box name space whose constructor gets the box's dictionary.
-inline t_class* stock_class_new(const char* name, method mnew, method mfree, long size, long box_flags = 0) {
+inline t_class* stock_class_new(const char* name, method mnew, method mfree, t_host_long size, t_host_long box_flags = 0) {
     t_class* c = class_new(name, mnew, mfree, size, nullptr, A_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
     jbox_initclass(c, box_flags);
@@ -27,7 +27,7 @@ inline void stock_class_register(t_class* c) {
 }
 
 // An attribute stored in its field and saved with the patcher.
-inline void stock_attr_saved(t_class* c, const char* name, t_symbol* type, long offset, const char* style,
+inline void stock_attr_saved(t_class* c, const char* name, t_symbol* type, t_host_long offset, const char* style,
                              const char* label) {
     class_addattr(c, attr_offset_new(name, type, 0, nullptr, nullptr, offset));
     if (style) {
@@ -54,7 +54,7 @@ inline void stock_attr_getter(t_class* c, const char* name, method getter) {
 // comes from the host filled with a poison pattern, so the caller writes
 // every field of its own before anything reads it.
 template <typename T>
-T* stock_box_alloc(t_class* c, long flags, long argc, t_atom* argv) {
+T* stock_box_alloc(t_class* c, t_host_long flags, t_host_long argc, t_atom* argv) {
     t_dictionary* d = object_dictionaryarg(argc, argv);
     if (!d) {
         return nullptr;
@@ -69,7 +69,7 @@ T* stock_box_alloc(t_class* c, long flags, long argc, t_atom* argv) {
 }
 
 // The last steps: the box is whole, then the saved attributes apply.
-inline void stock_box_ready(t_jbox* box, long argc, t_atom* argv) {
+inline void stock_box_ready(t_jbox* box, t_host_long argc, t_atom* argv) {
     jbox_ready(box);
     attr_dictionary_process(box, object_dictionaryarg(argc, argv));
 }
@@ -78,8 +78,8 @@ inline void stock_box_ready(t_jbox* box, long argc, t_atom* argv) {
 // a list by one no longer than the largest so far takes no memory.
 struct t_stock_list {
     t_atom* atoms;
-    long count;
-    long capacity;
+    t_host_long count;
+    t_host_long capacity;
 };
 
 inline void stock_list_init(t_stock_list* list) {
@@ -90,13 +90,13 @@ inline void stock_list_init(t_stock_list* list) {
 
 // The list becomes `lead` atoms the caller then writes, followed by a copy
 // of argv; false, and the list unchanged, when no memory was to be had.
-inline bool stock_list_fill(t_stock_list* list, long lead, long argc, const t_atom* argv) {
+inline bool stock_list_fill(t_stock_list* list, t_host_long lead, t_host_long argc, const t_atom* argv) {
     if (argc < 0 || !argv) {
         argc = 0;
     }
-    const long count = lead + argc;
+    const t_host_long count = lead + argc;
     if (count > list->capacity) {
-        t_atom* grown = static_cast<t_atom*>(sysmem_newptr(count * static_cast<long>(sizeof(t_atom))));
+        t_atom* grown = static_cast<t_atom*>(sysmem_newptr(count * static_cast<t_host_long>(sizeof(t_atom))));
         if (!grown) {
             return false;
         }
@@ -116,12 +116,12 @@ inline bool stock_list_fill(t_stock_list* list, long lead, long argc, const t_at
     return true;
 }
 
-inline void stock_list_set(t_stock_list* list, long argc, const t_atom* argv) {
+inline void stock_list_set(t_stock_list* list, t_host_long argc, const t_atom* argv) {
     stock_list_fill(list, 0, argc, argv);
 }
 
 // The list with one more atom in front (a message's selector, say).
-inline void stock_list_set_prefixed(t_stock_list* list, const t_atom* first, long argc, const t_atom* argv) {
+inline void stock_list_set_prefixed(t_stock_list* list, const t_atom* first, t_host_long argc, const t_atom* argv) {
     // Read before the fill: it may lie in the list.
     t_atom head = *first;
     if (stock_list_fill(list, 1, argc, argv)) {
@@ -140,7 +140,7 @@ inline void stock_list_free(t_stock_list* list) {
 // a fresh block of host memory (the caller's to free) when it brings no
 // array, else its own array filled up to the count it brings. No atoms, no
 // block.
-inline t_max_err stock_hand_back(long* argc, t_atom** argv, long count, const t_atom* atoms) {
+inline t_max_err stock_hand_back(t_host_long* argc, t_atom** argv, t_host_long count, const t_atom* atoms) {
     if (!argc || !argv) {
         return MAX_ERR_INVALID_PTR;
     }
@@ -149,7 +149,7 @@ inline t_max_err stock_hand_back(long* argc, t_atom** argv, long count, const t_
             *argc = 0;
             return MAX_ERR_NONE;
         }
-        t_atom* block = static_cast<t_atom*>(sysmem_newptr(count * static_cast<long>(sizeof(t_atom))));
+        t_atom* block = static_cast<t_atom*>(sysmem_newptr(count * static_cast<t_host_long>(sizeof(t_atom))));
         if (!block) {
             *argc = 0;
             return MAX_ERR_GENERIC;
@@ -159,7 +159,7 @@ inline t_max_err stock_hand_back(long* argc, t_atom** argv, long count, const t_
         *argc = count;
         return MAX_ERR_NONE;
     }
-    long n = *argc < count ? *argc : count;
+    t_host_long n = *argc < count ? *argc : count;
     if (n > 0) {
         std::memcpy(*argv, atoms, static_cast<size_t>(n) * sizeof(t_atom));
     }

@@ -47,11 +47,11 @@ struct t_deferring_class {
         }
     }
 
-    static void message(t_deferring* x, t_symbol* s, long argc, t_atom* argv) {
+    static void message(t_deferring* x, t_symbol* s, t_host_long argc, t_atom* argv) {
         if (argc > SHRT_MAX) {
             argc = SHRT_MAX;
         }
-        auto* p = static_cast<t_pending*>(sysmem_newptr(static_cast<long>(sizeof(t_pending))));
+        auto* p = static_cast<t_pending*>(sysmem_newptr(static_cast<t_host_long>(sizeof(t_pending))));
         if (!p) {
             return;
         }
@@ -65,7 +65,7 @@ struct t_deferring_class {
         Queue(p, stock_method(&later), s, static_cast<short>(argc), argv);
     }
 
-    static void* make(t_symbol*, long argc, t_atom* argv) {
+    static void* make(t_symbol*, t_host_long argc, t_atom* argv) {
         t_deferring* x = stock_box_alloc<t_deferring>(cls, 0, argc, argv);
         if (!x) {
             return nullptr;

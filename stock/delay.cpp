@@ -10,7 +10,7 @@ t_class* delay_class = nullptr;
 
 void delay_tick(t_delay* x) { outlet_bang(x->outlet); }
 
-void delay_message(t_delay* x, t_symbol* s, long argc, t_atom* argv) {
+void delay_message(t_delay* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     if (timing_right(x, s, argc, argv)) {
         return;
     }
@@ -27,7 +27,7 @@ void delay_message(t_delay* x, t_symbol* s, long argc, t_atom* argv) {
     }
 }
 
-void* delay_new(t_symbol*, long argc, t_atom* argv) {
+void* delay_new(t_symbol*, t_host_long argc, t_atom* argv) {
     return timing_new<t_delay>(delay_class, stock_method(delay_tick), argc, argv, 0);
 }
 

@@ -9,8 +9,8 @@
 #include "report_helpers.h"
 
 // The creation arguments: the atoms before the box's dictionary.
-inline long flow_arg_count(long argc, const t_atom* argv) {
-    long n = 0;
+inline t_host_long flow_arg_count(t_host_long argc, const t_atom* argv) {
+    t_host_long n = 0;
     while (n < argc && atom_gettype(argv + n) != A_OBJ) {
         ++n;
     }
@@ -23,7 +23,7 @@ inline long flow_arg_count(long argc, const t_atom* argv) {
 struct t_flow_row {
     t_atom small[16];
     t_atom* atoms;
-    long count;
+    t_host_long count;
 
     t_flow_row() : atoms(small), count(0) {}
     ~t_flow_row() {
@@ -35,12 +35,12 @@ struct t_flow_row {
     t_flow_row& operator=(const t_flow_row&) = delete;
 
     // Room for n atoms; false when no memory was to be had.
-    bool reserve(long n) {
+    bool reserve(t_host_long n) {
         if (n > SHRT_MAX) {
             return false;
         }
         if (n > 16) {
-            atoms = static_cast<t_atom*>(sysmem_newptr(n * static_cast<long>(sizeof(t_atom))));
+            atoms = static_cast<t_atom*>(sysmem_newptr(n * static_cast<t_host_long>(sizeof(t_atom))));
             if (!atoms) {
                 atoms = small;
                 return false;
@@ -49,8 +49,8 @@ struct t_flow_row {
         return true;
     }
     void push(const t_atom& a) { atoms[count++] = a; }
-    void push_all(long argc, const t_atom* argv) {
-        for (long i = 0; i < argc; ++i) {
+    void push_all(t_host_long argc, const t_atom* argv) {
+        for (t_host_long i = 0; i < argc; ++i) {
             push(argv[i]);
         }
     }
@@ -64,8 +64,8 @@ inline bool flow_is_plain(t_symbol* s) {
 // The message's elements: a number or a list as its atoms, "symbol foo" as
 // foo, any other message as its selector and then its arguments; a bang is
 // the symbol bang unless `bang_is_empty`.
-inline bool flow_elements(t_flow_row* row, t_symbol* s, long argc, const t_atom* argv, bool bang_is_empty,
-                          long extra) {
+inline bool flow_elements(t_flow_row* row, t_symbol* s, t_host_long argc, const t_atom* argv, bool bang_is_empty,
+                          t_host_long extra) {
     t_common_symbols_table* cs = common_symbols_gettable();
     if (argc < 0 || !argv) {
         argc = 0;
@@ -85,7 +85,7 @@ inline bool flow_elements(t_flow_row* row, t_symbol* s, long argc, const t_atom*
 
 // Atoms out as the message they spell: nothing is a bang, a symbol first is
 // the selector, one number goes out as int or float, more as a list.
-inline void flow_send_atoms(void* outlet, long n, t_atom* av) {
+inline void flow_send_atoms(void* outlet, t_host_long n, t_atom* av) {
     t_common_symbols_table* cs = common_symbols_gettable();
     if (n <= 0) {
         outlet_bang(outlet);
@@ -106,7 +106,7 @@ inline void flow_send_atoms(void* outlet, long n, t_atom* av) {
 }
 
 // A message sent on as it came.
-inline void flow_send(void* outlet, t_symbol* s, long argc, t_atom* argv) {
+inline void flow_send(void* outlet, t_symbol* s, t_host_long argc, t_atom* argv) {
     t_common_symbols_table* cs = common_symbols_gettable();
     if (s == cs->s_bang) {
         outlet_bang(outlet);
@@ -123,8 +123,8 @@ inline void flow_send(void* outlet, t_symbol* s, long argc, t_atom* argv) {
 
 // Symbols by identity, numbers by value whatever their type.
 inline bool flow_match(const t_atom* a, const t_atom* b) {
-    const long ta = atom_gettype(a);
-    const long tb = atom_gettype(b);
+    const t_host_long ta = atom_gettype(a);
+    const t_host_long tb = atom_gettype(b);
     if (ta == A_SYM || tb == A_SYM) {
         return ta == tb && atom_getsym(a) == atom_getsym(b);
     }
@@ -137,7 +137,7 @@ inline bool flow_match(const t_atom* a, const t_atom* b) {
 
 // Every way a message reaches a steering object ends in one function of
 // the form (x, selector, argc, argv): bang, int, float, list, anything.
-template <typename T, void (*F)(T*, t_symbol*, long, t_atom*)>
+template <typename T, void (*F)(T*, t_symbol*, t_host_long, t_atom*)>
 struct t_flow_entry {
     static void bang(T* x) { F(x, common_symbols_gettable()->s_bang, 0, nullptr); }
     static void integer(T* x, t_atom_long n) {

@@ -9,20 +9,20 @@ namespace {
 
 struct t_gate {
     t_jbox box;
-    long inlet;
+    t_host_long inlet;
     void* proxy;
-    long open;  // 0 closed, else the outlet from 1
-    long count;
+    t_host_long open;  // 0 closed, else the outlet from 1
+    t_host_long count;
     void** outlets;
 };
 
 t_class* gate_class = nullptr;
 
 void gate_pick(t_gate* x, double n) {
-    x->open = n <= 0 || n != n ? 0 : n >= static_cast<double>(x->count) ? x->count : static_cast<long>(n);
+    x->open = n <= 0 || n != n ? 0 : n >= static_cast<double>(x->count) ? x->count : static_cast<t_host_long>(n);
 }
 
-void gate_message(t_gate* x, t_symbol* s, long argc, t_atom* argv) {
+void gate_message(t_gate* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     t_common_symbols_table* cs = common_symbols_gettable();
     if (proxy_getinlet(&x->box.b_ob) == 1) {
         if (x->open > 0) {
@@ -37,22 +37,18 @@ void gate_message(t_gate* x, t_symbol* s, long argc, t_atom* argv) {
     }
 }
 
-void* gate_new(t_symbol*, long argc, t_atom* argv) {
+void* gate_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_gate* x = stock_box_alloc<t_gate>(gate_class, 0, argc, argv);
     if (!x) {
         return nullptr;
     }
-    const long args = flow_arg_count(argc, argv);
-    x->count = args > 0 ? atom_getlong(argv) : 1;
-    if (x->count < 1) {
-        x->count = 1;
-    }
-    if (x->count > 256) {
-        x->count = 256;
-    }
+    const t_host_long args = flow_arg_count(argc, argv);
+    // clamped at full width, so a count past 32 bits is not wrapped first
+    const t_atom_long asked = args > 0 ? atom_getlong(argv) : 1;
+    x->count = asked < 1 ? 1 : asked > 256 ? 256 : static_cast<t_host_long>(asked);
     x->open = 0;
-    x->outlets = static_cast<void**>(sysmem_newptrclear(x->count * static_cast<long>(sizeof(void*))));
-    for (long i = x->count - 1; i >= 0; --i) {
+    x->outlets = static_cast<void**>(sysmem_newptrclear(x->count * static_cast<t_host_long>(sizeof(void*))));
+    for (t_host_long i = x->count - 1; i >= 0; --i) {
         x->outlets[i] = outlet_new(x, nullptr);
     }
     x->proxy = proxy_new(x, 1, &x->inlet);

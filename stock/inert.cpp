@@ -10,7 +10,7 @@ struct t_inert {
 
 t_class* inert_class = nullptr;
 
-void* inert_new(t_symbol*, long argc, t_atom* argv) {
+void* inert_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_inert* x = stock_box_alloc<t_inert>(inert_class, 0, argc, argv);
     if (!x) {
         return nullptr;

@@ -13,7 +13,7 @@ t_class* loadbang_class = nullptr;
 
 void loadbang_bang(t_loadbang* x) { outlet_bang(x->outlet); }
 
-void* loadbang_new(t_symbol*, long argc, t_atom* argv) {
+void* loadbang_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_loadbang* x = stock_box_alloc<t_loadbang>(loadbang_class, 0, argc, argv);
     if (!x) {
         return nullptr;

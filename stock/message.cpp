@@ -32,7 +32,7 @@ void message_sync_head(t_message* x) {
     }
 }
 
-void message_store(t_message* x, long argc, const t_atom* argv) {
+void message_store(t_message* x, t_host_long argc, const t_atom* argv) {
     stock_list_set(&x->contents, argc, argv);
     message_sync_head(x);
 }
@@ -49,8 +49,8 @@ int message_dollar(const t_atom* a) {
     return 0;
 }
 
-void message_output(t_message* x, long argc, const t_atom* argv) {
-    long n = x->contents.count;
+void message_output(t_message* x, t_host_long argc, const t_atom* argv) {
+    t_host_long n = x->contents.count;
     if (n <= 0) {
         return;
     }
@@ -62,13 +62,13 @@ void message_output(t_message* x, long argc, const t_atom* argv) {
     t_atom small[32];
     t_atom* av = small;
     if (n > 32) {
-        av = static_cast<t_atom*>(sysmem_newptr(n * static_cast<long>(sizeof(t_atom))));
+        av = static_cast<t_atom*>(sysmem_newptr(n * static_cast<t_host_long>(sizeof(t_atom))));
         if (!av) {
             return;
         }
     }
     std::memcpy(av, x->contents.atoms, static_cast<size_t>(n) * sizeof(t_atom));
-    for (long i = 0; i < n; ++i) {
+    for (t_host_long i = 0; i < n; ++i) {
         if (const int k = message_dollar(av + i)) {
             if (k <= argc) {
                 av[i] = argv[k - 1];
@@ -103,13 +103,13 @@ void message_mousedown(t_message* x, t_object* view, t_pt pt, int32_t modifiers)
     message_output(x, 0, nullptr);
 }
 
-void message_set(t_message* x, t_symbol* s, long argc, t_atom* argv) {
+void message_set(t_message* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     stock_report_message(message_ob(x), s, argc, argv);
     message_store(x, argc, argv);
 }
 
 // append and prepend: the contents grow by what came, sending nothing.
-void message_extend(t_message* x, t_symbol* s, long argc, t_atom* argv) {
+void message_extend(t_message* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     stock_report_message(message_ob(x), s, argc, argv);
     if (argc < 0 || !argv) {
         argc = 0;
@@ -143,12 +143,12 @@ void message_float(t_message* x, double f) {
     message_output(x, 1, &a);
 }
 
-void message_list(t_message* x, t_symbol* s, long argc, t_atom* argv) {
+void message_list(t_message* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     stock_report_message(message_ob(x), s, argc, argv);
     message_output(x, argc, argv);
 }
 
-void message_anything(t_message* x, t_symbol* s, long argc, t_atom* argv) {
+void message_anything(t_message* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     stock_report_message(message_ob(x), s, argc, argv);
     t_flow_row row;
     if (!flow_elements(&row, s, argc, argv, true, 0)) {
@@ -158,16 +158,16 @@ void message_anything(t_message* x, t_symbol* s, long argc, t_atom* argv) {
 }
 
 // The whole list rides on the one-atom attribute through accessors of its own.
-t_max_err message_text_get(t_message* x, t_object*, long* argc, t_atom** argv) {
+t_max_err message_text_get(t_message* x, t_object*, t_host_long* argc, t_atom** argv) {
     return stock_hand_back(argc, argv, x->contents.count, x->contents.atoms);
 }
 
-t_max_err message_text_set(t_message* x, t_object*, long argc, t_atom* argv) {
+t_max_err message_text_set(t_message* x, t_object*, t_host_long argc, t_atom* argv) {
     message_store(x, argv ? argc : 0, argv);
     return MAX_ERR_NONE;
 }
 
-void* message_new(t_symbol*, long argc, t_atom* argv) {
+void* message_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_message* x = stock_box_alloc<t_message>(message_class, 0, argc, argv);
     if (!x) {
         return nullptr;

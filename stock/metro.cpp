@@ -21,7 +21,7 @@ void metro_start(t_metro* x) {
     outlet_bang(x->outlet);
 }
 
-void metro_message(t_metro* x, t_symbol* s, long argc, t_atom* argv) {
+void metro_message(t_metro* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     if (timing_right(x, s, argc, argv)) {
         return;
     }
@@ -41,7 +41,7 @@ void metro_message(t_metro* x, t_symbol* s, long argc, t_atom* argv) {
     }
 }
 
-void* metro_new(t_symbol*, long argc, t_atom* argv) {
+void* metro_new(t_symbol*, t_host_long argc, t_atom* argv) {
     return timing_new<t_metro>(metro_class, stock_method(metro_tick), argc, argv, 5);
 }
 

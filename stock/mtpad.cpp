@@ -54,17 +54,17 @@ void mtpad_focusgained(t_mtpad* x, t_object* view) { stock_report_view(mtpad_ob(
 
 void mtpad_focuslost(t_mtpad* x, t_object* view) { stock_report_view(mtpad_ob(x), "focuslost", view); }
 
-long mtpad_key(t_mtpad* x, t_object* view, int32_t keycode, int32_t modifiers, int32_t textchar) {
+t_host_long mtpad_key(t_mtpad* x, t_object* view, int32_t keycode, int32_t modifiers, int32_t textchar) {
     stock_report_key(mtpad_ob(x), "key", view, keycode, modifiers, textchar);
     return 1;
 }
 
-long mtpad_keyup(t_mtpad* x, t_object* view, int32_t keycode, int32_t modifiers, int32_t textchar) {
+t_host_long mtpad_keyup(t_mtpad* x, t_object* view, int32_t keycode, int32_t modifiers, int32_t textchar) {
     stock_report_key(mtpad_ob(x), "keyup", view, keycode, modifiers, textchar);
     return 1;
 }
 
-void* mtpad_new(t_symbol*, long argc, t_atom* argv) {
+void* mtpad_new(t_symbol*, t_host_long argc, t_atom* argv) {
     // It takes keys, so it must be able to hold the focus.
     t_mtpad* x = stock_box_alloc<t_mtpad>(mtpad_class, JBOX_HILITE, argc, argv);
     if (!x) {

@@ -16,14 +16,14 @@ t_class* passthrough_class = nullptr;
 void passthrough_bang(t_passthrough* x) { outlet_bang(x->outlet); }
 void passthrough_int(t_passthrough* x, t_atom_long n) { outlet_int(x->outlet, n); }
 void passthrough_float(t_passthrough* x, double f) { outlet_float(x->outlet, f); }
-void passthrough_list(t_passthrough* x, t_symbol* s, long argc, t_atom* argv) {
+void passthrough_list(t_passthrough* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     outlet_list(x->outlet, s, static_cast<short>(argc), argv);
 }
-void passthrough_anything(t_passthrough* x, t_symbol* s, long argc, t_atom* argv) {
+void passthrough_anything(t_passthrough* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     outlet_anything(x->outlet, s, static_cast<short>(argc), argv);
 }
 
-void* passthrough_new(t_symbol*, long argc, t_atom* argv) {
+void* passthrough_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_passthrough* x = stock_box_alloc<t_passthrough>(passthrough_class, 0, argc, argv);
     if (!x) {
         return nullptr;

@@ -17,12 +17,12 @@ t_class* placeholder_class = nullptr;
 
 t_object* placeholder_ob(t_placeholder* x) { return &x->box.b_ob; }
 
-void placeholder_drop(t_placeholder* x, t_symbol* s, long argc, const t_atom* argv) {
+void placeholder_drop(t_placeholder* x, t_symbol* s, t_host_long argc, const t_atom* argv) {
     // The selector first, then what came with it; a long message is cut short.
     t_atom said[33];
     atom_setsym(said, s);
-    const long n = argc < 32 ? argc : 32;
-    for (long i = 0; i < n; ++i) {
+    const t_host_long n = argc < 32 ? argc : 32;
+    for (t_host_long i = 0; i < n; ++i) {
         said[i + 1] = argv[i];
     }
     headless_report(placeholder_ob(x), "dropped", n + 1, said);
@@ -42,9 +42,9 @@ void placeholder_float(t_placeholder* x, double f) {
     placeholder_drop(x, gensym("float"), 1, &a);
 }
 
-void placeholder_anything(t_placeholder* x, t_symbol* s, long argc, t_atom* argv) { placeholder_drop(x, s, argc, argv); }
+void placeholder_anything(t_placeholder* x, t_symbol* s, t_host_long argc, t_atom* argv) { placeholder_drop(x, s, argc, argv); }
 
-void* placeholder_new(t_symbol*, long argc, t_atom* argv) {
+void* placeholder_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_placeholder* x = stock_box_alloc<t_placeholder>(placeholder_class, 0, argc, argv);
     if (!x) {
         return nullptr;

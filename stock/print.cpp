@@ -16,9 +16,9 @@ t_class* print_class = nullptr;
 
 t_object* print_ob(t_print* x) { return &x->box.b_ob; }
 
-void print_post(t_print* x, t_symbol* selector, long argc, t_atom* argv) {
+void print_post(t_print* x, t_symbol* selector, t_host_long argc, t_atom* argv) {
     char* text = nullptr;
-    long size = 0;
+    t_host_long size = 0;
     if (argc > 0) {
         atom_gettext(argc, argv, &size, &text, 0);
     }
@@ -55,23 +55,23 @@ void print_float(t_print* x, double f) {
     print_post(x, nullptr, 1, &a);
 }
 
-void print_list(t_print* x, t_symbol* s, long argc, t_atom* argv) {
+void print_list(t_print* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     stock_report_message(print_ob(x), s, argc, argv);
     print_post(x, nullptr, argc, argv);
 }
 
-void print_anything(t_print* x, t_symbol* s, long argc, t_atom* argv) {
+void print_anything(t_print* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     stock_report_message(print_ob(x), s, argc, argv);
     print_post(x, s, argc, argv);
 }
 
-void* print_new(t_symbol*, long argc, t_atom* argv) {
+void* print_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_print* x = stock_box_alloc<t_print>(print_class, 0, argc, argv);
     if (!x) {
         return nullptr;
     }
     x->name = common_symbols_gettable()->s_nothing;
-    for (long i = 0; i < argc; ++i) {
+    for (t_host_long i = 0; i < argc; ++i) {
         if (atom_gettype(argv + i) == A_SYM) {
             x->name = atom_getsym(argv + i);
             break;

@@ -63,12 +63,12 @@ void recorder_focuslost(t_recorder* x, t_object* view) {
     stock_report_view(recorder_ob(x), "focuslost", view);
 }
 
-long recorder_key(t_recorder* x, t_object* view, int32_t keycode, int32_t modifiers, int32_t textchar) {
+t_host_long recorder_key(t_recorder* x, t_object* view, int32_t keycode, int32_t modifiers, int32_t textchar) {
     stock_report_key(recorder_ob(x), "key", view, keycode, modifiers, textchar);
     return 1;
 }
 
-long recorder_keyup(t_recorder* x, t_object* view, int32_t keycode, int32_t modifiers, int32_t textchar) {
+t_host_long recorder_keyup(t_recorder* x, t_object* view, int32_t keycode, int32_t modifiers, int32_t textchar) {
     stock_report_key(recorder_ob(x), "keyup", view, keycode, modifiers, textchar);
     return 1;
 }
@@ -81,7 +81,7 @@ void recorder_mt_mousedrag(t_recorder* x, t_object* view, t_pointer_event* event
     stock_report_pointer(recorder_ob(x), "mt_mousedrag", view, event);
 }
 
-t_max_err recorder_getvalueof(t_recorder* x, long* argc, t_atom** argv) {
+t_max_err recorder_getvalueof(t_recorder* x, t_host_long* argc, t_atom** argv) {
     headless_report(recorder_ob(x), "getvalueof", 0, nullptr);
     if (x->novalue) {
         if (argc) {
@@ -92,7 +92,7 @@ t_max_err recorder_getvalueof(t_recorder* x, long* argc, t_atom** argv) {
     return stock_hand_back(argc, argv, x->value.count, x->value.atoms);
 }
 
-t_max_err recorder_setvalueof(t_recorder* x, long argc, t_atom* argv) {
+t_max_err recorder_setvalueof(t_recorder* x, t_host_long argc, t_atom* argv) {
     headless_report(recorder_ob(x), "setvalueof", argc, argv);
     if (x->novalue) {
         return MAX_ERR_GENERIC;
@@ -107,15 +107,15 @@ void recorder_int(t_recorder* x, t_atom_long n) { stock_report_long(recorder_ob(
 
 void recorder_float(t_recorder* x, double f) { stock_report_float(recorder_ob(x), "float", f); }
 
-void recorder_list(t_recorder* x, t_symbol* s, long argc, t_atom* argv) {
+void recorder_list(t_recorder* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     stock_report_message(recorder_ob(x), s, argc, argv);
 }
 
-void recorder_anything(t_recorder* x, t_symbol* s, long argc, t_atom* argv) {
+void recorder_anything(t_recorder* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     stock_report_message(recorder_ob(x), s, argc, argv);
 }
 
-void* recorder_new(t_symbol*, long argc, t_atom* argv) {
+void* recorder_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_recorder* x = stock_box_alloc<t_recorder>(recorder_class, JBOX_HILITE, argc, argv);
     if (!x) {
         return nullptr;

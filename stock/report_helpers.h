@@ -92,6 +92,6 @@ inline void stock_report_float(t_object* x, const char* name, double f) {
 }
 
 // Patch messages: under their own selector, so "set 1 2" reads as set {1, 2}.
-inline void stock_report_message(t_object* x, t_symbol* s, long argc, const t_atom* argv) {
+inline void stock_report_message(t_object* x, t_symbol* s, t_host_long argc, const t_atom* argv) {
     headless_report(x, s ? s->s_name : "", argc, argv);
 }

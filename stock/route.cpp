@@ -13,13 +13,13 @@ struct t_route {
 
 t_class* route_class = nullptr;
 
-void route_message(t_route* x, t_symbol* s, long argc, t_atom* argv) {
+void route_message(t_route* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     t_flow_row row;
     if (!flow_elements(&row, s, argc, argv, false, 0)) {
         return;
     }
     if (row.count > 0) {
-        for (long i = 0; i < x->keys.count; ++i) {
+        for (t_host_long i = 0; i < x->keys.count; ++i) {
             if (flow_match(row.atoms, x->keys.atoms + i)) {
                 flow_send_atoms(x->outlets[i], row.count - 1, row.atoms + 1);
                 return;
@@ -29,16 +29,16 @@ void route_message(t_route* x, t_symbol* s, long argc, t_atom* argv) {
     flow_send(x->outlets[x->keys.count], s, argc, argv);
 }
 
-void* route_new(t_symbol*, long argc, t_atom* argv) {
+void* route_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_route* x = stock_box_alloc<t_route>(route_class, 0, argc, argv);
     if (!x) {
         return nullptr;
     }
     stock_list_init(&x->keys);
     stock_list_set(&x->keys, flow_arg_count(argc, argv), argv);
-    const long n = x->keys.count + 1;
-    x->outlets = static_cast<void**>(sysmem_newptrclear(n * static_cast<long>(sizeof(void*))));
-    for (long i = n - 1; i >= 0; --i) {
+    const t_host_long n = x->keys.count + 1;
+    x->outlets = static_cast<void**>(sysmem_newptrclear(n * static_cast<t_host_long>(sizeof(void*))));
+    for (t_host_long i = n - 1; i >= 0; --i) {
         x->outlets[i] = outlet_new(x, nullptr);
     }
     stock_box_ready(&x->box, argc, argv);

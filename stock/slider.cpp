@@ -132,7 +132,7 @@ void slider_mousewheel(t_slider* x, t_object* view, t_pt pt, int32_t modifiers, 
     slider_change_fine(x, x->fine + dy);
 }
 
-long slider_key(t_slider* x, t_object* view, int32_t keycode, int32_t modifiers, int32_t textchar) {
+t_host_long slider_key(t_slider* x, t_object* view, int32_t keycode, int32_t modifiers, int32_t textchar) {
     stock_report_key(slider_ob(x), "key", view, keycode, modifiers, textchar);
     switch (keycode) {
     case JKEY_UPARROW:
@@ -158,7 +158,7 @@ void slider_int(t_slider* x, t_atom_long n) {
     slider_output(x);
 }
 
-void slider_set(t_slider* x, t_symbol* s, long argc, t_atom* argv) {
+void slider_set(t_slider* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     stock_report_message(slider_ob(x), s, argc, argv);
     if (argc > 0) {
         slider_store(x, atom_getlong(argv));
@@ -170,14 +170,14 @@ void slider_bang(t_slider* x) {
     slider_output(x);
 }
 
-t_max_err slider_getvalueof(t_slider* x, long* argc, t_atom** argv) {
+t_max_err slider_getvalueof(t_slider* x, t_host_long* argc, t_atom** argv) {
     headless_report(slider_ob(x), "getvalueof", 0, nullptr);
     t_atom a;
     atom_setlong(&a, x->value);
     return stock_hand_back(argc, argv, 1, &a);
 }
 
-t_max_err slider_setvalueof(t_slider* x, long argc, t_atom* argv) {
+t_max_err slider_setvalueof(t_slider* x, t_host_long argc, t_atom* argv) {
     headless_report(slider_ob(x), "setvalueof", argc, argv);
     if (argc < 1 || !argv) {
         return MAX_ERR_GENERIC;
@@ -189,14 +189,14 @@ t_max_err slider_setvalueof(t_slider* x, long argc, t_atom* argv) {
 
 // The attribute keeps the range too, so a saved or scripted value cannot
 // put the slider outside it.
-t_max_err slider_value_set(t_slider* x, t_object*, long argc, t_atom* argv) {
+t_max_err slider_value_set(t_slider* x, t_object*, t_host_long argc, t_atom* argv) {
     if (argc > 0 && argv) {
         slider_store(x, atom_getlong(argv));
     }
     return MAX_ERR_NONE;
 }
 
-void* slider_new(t_symbol*, long argc, t_atom* argv) {
+void* slider_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_slider* x = stock_box_alloc<t_slider>(slider_class, JBOX_HILITE, argc, argv);
     if (!x) {
         return nullptr;

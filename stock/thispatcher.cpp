@@ -13,7 +13,7 @@ struct t_thispatcher {
 
 t_class* thispatcher_class = nullptr;
 
-void thispatcher_script(t_thispatcher* x, t_symbol* s, long argc, t_atom* argv) {
+void thispatcher_script(t_thispatcher* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     if (!x->patcher) {
         object_error(&x->box.b_ob, "script: not in a patcher");
         return;
@@ -29,7 +29,7 @@ void thispatcher_script(t_thispatcher* x, t_symbol* s, long argc, t_atom* argv) 
     }
 }
 
-void* thispatcher_new(t_symbol*, long argc, t_atom* argv) {
+void* thispatcher_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_thispatcher* x = stock_box_alloc<t_thispatcher>(thispatcher_class, 0, argc, argv);
     if (!x) {
         return nullptr;

@@ -8,7 +8,7 @@
 
 struct t_timing {
     t_jbox box;
-    long inlet;
+    t_host_long inlet;
     void* proxy;
     void* clock;
     void* outlet;
@@ -21,7 +21,7 @@ inline double timing_ms(const t_atom* a) {
 }
 
 template <typename T>
-T* timing_new(t_class* c, method tick, long argc, t_atom* argv, double fallback) {
+T* timing_new(t_class* c, method tick, t_host_long argc, t_atom* argv, double fallback) {
     T* x = stock_box_alloc<T>(c, 0, argc, argv);
     if (!x) {
         return nullptr;
@@ -41,7 +41,7 @@ inline void timing_free(t_timing* x) {
 }
 
 // A number into the right inlet: the new time, and true.
-inline bool timing_right(t_timing* x, t_symbol* s, long argc, t_atom* argv) {
+inline bool timing_right(t_timing* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     if (proxy_getinlet(&x->box.b_ob) != 1) {
         return false;
     }

@@ -27,7 +27,7 @@ bool trigger_kind_is(const t_atom* kind, const char* letter) {
     return atom_gettype(kind) == A_SYM && atom_getsym(kind) == gensym(letter);
 }
 
-void trigger_fire(t_trigger* x, long i, const t_flow_row& row) {
+void trigger_fire(t_trigger* x, t_host_long i, const t_flow_row& row) {
     const t_atom* kind = x->kinds.atoms + i;
     void* out = x->outlets[i];
     if (trigger_kind_is(kind, "b")) {
@@ -53,24 +53,24 @@ void trigger_fire(t_trigger* x, long i, const t_flow_row& row) {
     }
 }
 
-void trigger_message(t_trigger* x, t_symbol* s, long argc, t_atom* argv) {
+void trigger_message(t_trigger* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     // A copy: the patch below the first outlet may send this trigger more.
     t_flow_row row;
     if (!flow_elements(&row, s, argc, argv, true, 0)) {
         return;
     }
-    for (long i = x->kinds.count - 1; i >= 0; --i) {
+    for (t_host_long i = x->kinds.count - 1; i >= 0; --i) {
         trigger_fire(x, i, row);
     }
 }
 
-void* trigger_new(t_symbol*, long argc, t_atom* argv) {
+void* trigger_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_trigger* x = stock_box_alloc<t_trigger>(trigger_class, 0, argc, argv);
     if (!x) {
         return nullptr;
     }
     stock_list_init(&x->kinds);
-    const long n = flow_arg_count(argc, argv);
+    const t_host_long n = flow_arg_count(argc, argv);
     if (n > 0) {
         stock_list_set(&x->kinds, n, argv);
     } else {
@@ -78,8 +78,8 @@ void* trigger_new(t_symbol*, long argc, t_atom* argv) {
         atom_setsym(&bang, gensym("b"));
         stock_list_set(&x->kinds, 1, &bang);
     }
-    x->outlets = static_cast<void**>(sysmem_newptrclear(x->kinds.count * static_cast<long>(sizeof(void*))));
-    for (long i = x->kinds.count - 1; i >= 0; --i) {
+    x->outlets = static_cast<void**>(sysmem_newptrclear(x->kinds.count * static_cast<t_host_long>(sizeof(void*))));
+    for (t_host_long i = x->kinds.count - 1; i >= 0; --i) {
         x->outlets[i] = outlet_new(x, nullptr);
     }
     stock_box_ready(&x->box, argc, argv);

@@ -9,6 +9,17 @@
 
 #include "run.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace {
 
 constexpr int usage_status = 2;
@@ -17,7 +28,7 @@ constexpr int usage_status = 2;
 // would otherwise only show as a class that is not found.
 std::string check_folder(const std::string& path) {
     std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
+    const auto status = std::filesystem::status(runner::path_from_utf8(path), ec);
     if (std::filesystem::is_directory(status)) {
         return {};
     }
@@ -26,23 +37,58 @@ std::string check_folder(const std::string& path) {
 }
 
 bool looks_like_patch(const std::string& arg) {
-    const auto ext = std::filesystem::path(arg).extension();
-    return ext == ".maxpat" || ext == ".maxhelp" || ext == ".json" || std::filesystem::is_regular_file(arg);
+    const auto path = runner::path_from_utf8(arg);
+    const auto ext = path.extension();
+    std::error_code ec;
+    return ext == ".maxpat" || ext == ".maxhelp" || ext == ".json" || std::filesystem::is_regular_file(path, ec);
 }
+
+#ifdef _WIN32
+// The narrow command line holds only what the ANSI code page can spell:
+// take the wide one, as UTF-8.
+std::vector<std::string> utf8_arguments() {
+    std::vector<std::string> out;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 0; wide && i < count; ++i) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string text(size > 1 ? static_cast<size_t>(size - 1) : 0, '\0');
+        if (size > 1) {
+            WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text.data(), size, nullptr, nullptr);
+        }
+        out.push_back(std::move(text));
+    }
+    LocalFree(wide);
+    return out;
+}
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    std::vector<std::string> arguments = utf8_arguments();
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) {
+        pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+    if (!arguments.empty()) {
+        argc = static_cast<int>(arguments.size());
+        argv = pointers.data();
+    }
+#endif
     CLI::App app{"Runs a patch in the headless host, plays input into it and traces what happens.", "zelvane-host"};
     app.require_subcommand(1);
 
     runner::RunOptions options;
+    std::string patch;
     std::string events;
     std::string save;
     std::string snapshot;
     std::vector<std::string> search_path;
     CLI::App* run = app.add_subcommand("run", "Open PATCH, play the script, print the trace");
-    run->add_option("PATCH", options.patch, "The patcher file (.maxpat JSON)")->required();
+    run->add_option("PATCH", patch, "The patcher file (.maxpat JSON)")->required();
     run->add_option("--events", events, "The input script; without one the patch only opens and idles");
     run->add_option("--trace", options.trace,
                     "Trace format: text for people, jsonl for programs, none for runs that only save or picture")
@@ -81,15 +127,18 @@ int main(int argc, char** argv) {
         return status == 0 ? 0 : usage_status;
     }
 
+    options.patch = runner::path_from_utf8(patch);
     if (!events.empty()) {
-        options.events = events;
+        options.events = runner::path_from_utf8(events);
     }
     if (!save.empty()) {
-        options.save = save;
+        options.save = runner::path_from_utf8(save);
     }
     if (!snapshot.empty()) {
-        options.snapshot = snapshot;
+        options.snapshot = runner::path_from_utf8(snapshot);
     }
-    options.search_path.assign(search_path.begin(), search_path.end());
+    for (const std::string& folder : search_path) {
+        options.search_path.push_back(runner::path_from_utf8(folder));
+    }
     return runner::run(options, std::cout, std::cerr);
 }

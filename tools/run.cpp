@@ -4,7 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "failure.h"
 #include "headless/host.h"
@@ -42,16 +48,42 @@ public:
 
 std::string reason(int error) { return std::strerror(error); }
 
+// The narrow calls would read a Windows path in the ANSI code page.
+std::FILE* open_to_read(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return ::_wfopen(path.c_str(), L"rb");
+#else
+    return std::fopen(path.c_str(), "rb");
+#endif
+}
+
+bool writable(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return ::_waccess(path.c_str(), 2) == 0;
+#else
+    return ::access(path.c_str(), W_OK) == 0;
+#endif
+}
+
+std::vector<Step> read_script_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw Failure(path_to_utf8(path) + ": cannot read the file");
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return parse_script(path_to_utf8(path), text);
+}
+
 // The readers of the patch and the script would only say that they could
 // not read; the person needs the system's reason.
 void check_readable(const std::filesystem::path& path, const char* what) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        throw Failure(path.string() + ": cannot read the " + what + ": " + reason(EISDIR));
+        throw Failure(path_to_utf8(path) + ": cannot read the " + what + ": " + reason(EISDIR));
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = open_to_read(path);
     if (!f) {
-        throw Failure(path.string() + ": cannot read the " + what + ": " + reason(errno));
+        throw Failure(path_to_utf8(path) + ": cannot read the " + what + ": " + reason(errno));
     }
     std::fclose(f);
 }
@@ -59,7 +91,7 @@ void check_readable(const std::filesystem::path& path, const char* what) {
 // Checked before the run, so that a bad output path costs no run. The file
 // itself is not made yet: a failed run leaves nothing behind.
 void check_writable(const std::filesystem::path& path, const char* what) {
-    auto fail = [&](int error) { throw Failure(path.string() + ": cannot write the " + what + ": " + reason(error)); };
+    auto fail = [&](int error) { throw Failure(path_to_utf8(path) + ": cannot write the " + what + ": " + reason(error)); };
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         fail(EISDIR);
@@ -72,7 +104,7 @@ void check_writable(const std::filesystem::path& path, const char* what) {
     if (!std::filesystem::is_directory(status)) {
         fail(ENOTDIR);
     }
-    if (std::filesystem::exists(path, ec) ? ::access(path.c_str(), W_OK) != 0 : ::access(folder.c_str(), W_OK) != 0) {
+    if (!writable(std::filesystem::exists(path, ec) ? path : folder)) {
         fail(errno);
     }
 }
@@ -92,7 +124,7 @@ void check_files(const RunOptions& options) {
 
 int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     check_files(options);
-    const std::vector<Step> steps = options.events ? read_script(*options.events) : std::vector<Step>{};
+    const std::vector<Step> steps = options.events ? read_script_file(*options.events) : std::vector<Step>{};
     Patch patch;
     patch.path = options.patch;
     read_patch_file(options.patch, patch.doc);
@@ -124,7 +156,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     observe(host, patch, *sink, live);
 
     headless::PatcherOptions patcher_options;
-    patcher_options.name = options.patch.filename().string();
+    patcher_options.name = path_to_utf8(options.patch.filename());
     patcher_options.in_live = options.in_live;
     patcher_options.views = options.views;
     patch.patcher = &host.new_patcher(patcher_options);
@@ -143,12 +175,12 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
             for (const char c : text) {
                 line += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
             }
-            err << "zelvane-host: " << options.patch.string() << ": " << line << '\n';
+            err << "zelvane-host: " << path_to_utf8(options.patch) << ": " << line << '\n';
         }
     });
     // One line for the top level, then one for each subpatcher, named by the boxes holding it.
     for (const PatchLevel& level : patch.levels) {
-        std::string name = options.patch.filename().string();
+        std::string name = path_to_utf8(options.patch.filename());
         if (!level.prefix.empty()) {
             name += '/';
             name.append(level.prefix, 0, level.prefix.size() - 1);
@@ -171,7 +203,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
 
     int failed = 0;
     try {
-        const int last_view = run_script(steps, options.events.value_or(""), patch, host, *sink);
+        const int last_view = run_script(steps, options.events ? path_to_utf8(*options.events) : std::string(), patch, host, *sink);
         // Picturing and saving query the boxes; those calls are not the patch's doing.
         live = false;
         if (options.snapshot) {
@@ -181,7 +213,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
             write_snapshot(patch, host, last_view, presented, *options.snapshot);
 #else
             (void)last_view;
-            throw Failure(options.snapshot->string() + ": this build has no snapshot (built with ZELVANE_SNAPSHOT off)");
+            throw Failure(path_to_utf8(*options.snapshot) + ": this build has no snapshot (built with ZELVANE_SNAPSHOT off)");
 #endif
         }
         if (options.save) {
@@ -210,6 +242,13 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+std::filesystem::path path_from_utf8(std::string_view text) { return std::filesystem::path(std::u8string(text.begin(), text.end())); }
+
+std::string path_to_utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
 
 int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     try {

@@ -6,13 +6,14 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace runner {
 
 struct RunOptions {
     std::filesystem::path patch;
-    std::optional<std::string> events;
+    std::optional<std::filesystem::path> events;
     std::string trace = "text";
     std::optional<std::filesystem::path> save;
     std::optional<std::filesystem::path> snapshot;
@@ -21,6 +22,11 @@ struct RunOptions {
     int views = 1;
     std::vector<std::filesystem::path> search_path;
 };
+
+// Paths are UTF-8 text in the runner, made and read through u8string so that
+// on Windows libstdc++ does not take them in the ANSI code page.
+std::filesystem::path path_from_utf8(std::string_view text);
+std::string path_to_utf8(const std::filesystem::path& path);
 
 // The exit status: 0 when the run went through, 1 when it failed (the
 // reason on `err`).

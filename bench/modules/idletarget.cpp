@@ -18,9 +18,9 @@ void idle_wheel(t_idletarget*, t_object*, t_pt, int32_t, double, double) {}
 void idle_focus(t_idletarget*, t_object*) {}
 void idle_int(t_idletarget*, t_atom_long) {}
 void idle_float(t_idletarget*, double) {}
-void idle_list(t_idletarget*, t_symbol*, long, t_atom*) {}
+void idle_list(t_idletarget*, t_symbol*, t_host_long, t_atom*) {}
 
-void* idletarget_new(t_symbol*, long argc, t_atom* argv) {
+void* idletarget_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_idletarget* x = stock_box_alloc<t_idletarget>(idletarget_class, JBOX_HILITE, argc, argv);
     if (x) {
         stock_box_ready(&x->box, argc, argv);

@@ -55,9 +55,9 @@ std::string host_atom_text(const t_atom& a) {
     }
 }
 
-std::string host_atoms_text(long ac, const t_atom* av) {
+std::string host_atoms_text(t_host_long ac, const t_atom* av) {
     std::string out;
-    for (long i = 0; av && i < ac; ++i) {
+    for (t_host_long i = 0; av && i < ac; ++i) {
         if (i) {
             out += ' ';
         }
@@ -112,9 +112,9 @@ std::vector<t_atom> to_host_atoms(const Atoms& atoms) {
     return out;
 }
 
-Atoms from_host_atoms(long ac, const t_atom* av) {
+Atoms from_host_atoms(t_host_long ac, const t_atom* av) {
     Atoms out;
-    for (long i = 0; av && i < ac; ++i) {
+    for (t_host_long i = 0; av && i < ac; ++i) {
         out.push_back(from_host_atom(av[i]));
     }
     return out;
@@ -315,8 +315,8 @@ void* atom_getobj(const t_atom* a) {
     return nullptr;
 }
 
-long atom_gettype(const t_atom* a) {
-    return a ? (long)a->a_type : (long)A_NOTHING;
+t_host_long atom_gettype(const t_atom* a) {
+    return a ? (t_host_long)a->a_type : (t_host_long)A_NOTHING;
 }
 
 t_max_err atom_setlong(t_atom* a, t_atom_long b) {
@@ -355,14 +355,14 @@ t_max_err atom_setobj(t_atom* a, void* b) {
     return MAX_ERR_NONE;
 }
 
-t_max_err atom_gettext(long ac, t_atom* av, long* textsize, char** text, long flags) {
+t_max_err atom_gettext(t_host_long ac, t_atom* av, t_host_long* textsize, char** text, t_host_long flags) {
     (void)flags;
     if (!textsize || !text) {
         return MAX_ERR_INVALID_PTR;
     }
     std::string s = host_atoms_text(ac, av);
     if (*textsize == 0 && *text == nullptr) {
-        long size = (long)s.size() + 1;
+        t_host_long size = (t_host_long)s.size() + 1;
         char* buf = (char*)sysmem_newptr(size);
         if (!buf) {
             return MAX_ERR_GENERIC;
@@ -379,7 +379,7 @@ t_max_err atom_gettext(long ac, t_atom* av, long* textsize, char** text, long fl
     return MAX_ERR_NONE;
 }
 
-char* strncpy_zero(char* dst, const char* src, long size) {
+char* strncpy_zero(char* dst, const char* src, t_host_long size) {
     if (!dst || size <= 0) {
         return dst;
     }

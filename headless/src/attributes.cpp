@@ -9,7 +9,7 @@
 namespace headless {
 namespace {
 
-long element_size(const t_symbol* type, long* count) {
+t_host_long element_size(const t_symbol* type, t_host_long* count) {
     const t_common_symbols_table& c = common();
     *count = 1;
     if (type == c.s_char) {
@@ -22,7 +22,7 @@ long element_size(const t_symbol* type, long* count) {
         return 4;
     }
     if (type == c.s_atom) {
-        return (long)sizeof(t_atom);
+        return (t_host_long)sizeof(t_atom);
     }
     if (type == c.s_rect) {
         *count = 4;
@@ -31,13 +31,13 @@ long element_size(const t_symbol* type, long* count) {
     return 0;
 }
 
-t_max_err default_get(t_object* x, const AttrRec* a, long* ac, t_atom** av) {
+t_max_err default_get(t_object* x, const AttrRec* a, t_host_long* ac, t_atom** av) {
     if (!ac || !av) {
         return MAX_ERR_INVALID_PTR;
     }
-    long n = a->count;
+    t_host_long n = a->count;
     if (*ac == 0 || !*av) {
-        *av = (t_atom*)sysmem_newptr((long)sizeof(t_atom) * n);
+        *av = (t_atom*)sysmem_newptr((t_host_long)sizeof(t_atom) * n);
         *ac = n;
     } else {
         n = std::min(n, *ac);
@@ -45,7 +45,7 @@ t_max_err default_get(t_object* x, const AttrRec* a, long* ac, t_atom** av) {
     }
     const t_common_symbols_table& c = common();
     const char* base = (const char*)x + a->offset;
-    for (long i = 0; i < n; ++i) {
+    for (t_host_long i = 0; i < n; ++i) {
         const char* p = base + i * a->elem_size;
         t_atom* out = *av + i;
         if (a->type == c.s_char) {
@@ -90,14 +90,14 @@ __attribute__((noinline)) void host_writes_switch_byte(char* field, char value) 
 }
 
 // Writes exactly the field's width; with no argument the field stays.
-t_max_err default_set(t_object* x, const AttrRec* a, long ac, const t_atom* av) {
+t_max_err default_set(t_object* x, const AttrRec* a, t_host_long ac, const t_atom* av) {
     if (ac <= 0 || !av) {
         return MAX_ERR_NONE;
     }
     const t_common_symbols_table& c = common();
-    long n = std::min(a->count, ac);
+    t_host_long n = std::min(a->count, ac);
     char* base = (char*)x + a->offset;
-    for (long i = 0; i < n; ++i) {
+    for (t_host_long i = 0; i < n; ++i) {
         char* p = base + i * a->elem_size;
         const t_atom* in = av + i;
         if (a->type == c.s_char) {
@@ -180,13 +180,13 @@ AttrProperty* property_slot(ClassRec* cls, const char* attrname, const char* pro
 }  // namespace
 
 void register_attr_class(Host::Impl* h) {
-    h->attr_class = h->make_host_class("attribute", (long)sizeof(AttrObject));
+    h->attr_class = h->make_host_class("attribute", (t_host_long)sizeof(AttrObject));
     h->add_host_method(h->attr_class, "getname", as_method(attr_getname));
     h->add_host_method(h->attr_class, "gettype", as_method(attr_gettype));
     h->add_host_method(h->attr_class, "setmethod", as_method(attr_setmethod));
 }
 
-AttrRec* Host::Impl::new_attr(const char* name, t_symbol* type, long flags, method get, method set, long offset) {
+AttrRec* Host::Impl::new_attr(const char* name, t_symbol* type, t_host_long flags, method get, method set, t_host_long offset) {
     auto a = std::make_unique<AttrRec>();
     a->name = gensym(name);
     a->type = type;
@@ -202,7 +202,7 @@ AttrRec* Host::Impl::new_attr(const char* name, t_symbol* type, long flags, meth
     return attributes.back().get();
 }
 
-t_max_err Host::Impl::set_attr(ObjectRec* rec, AttrRec* attr, long ac, t_atom* av, bool notify) {
+t_max_err Host::Impl::set_attr(ObjectRec* rec, AttrRec* attr, t_host_long ac, t_atom* av, bool notify) {
     t_object* x = rec->obj;
     uint64_t generation = rec->generation;
     t_max_err err = attr->setter ? method_as<t_attr_setter>(attr->setter)(x, attr->object, ac, av)
@@ -221,7 +221,7 @@ t_max_err Host::Impl::set_attr(ObjectRec* rec, AttrRec* attr, long ac, t_atom* a
 }
 
 Atoms Host::Impl::get_attr(ObjectRec* rec, AttrRec* attr) {
-    long ac = 0;
+    t_host_long ac = 0;
     t_atom* av = nullptr;
     if (attr->getter) {
         method_as<t_attr_getter>(attr->getter)(rec->obj, attr->object, &ac, &av);
@@ -235,13 +235,13 @@ Atoms Host::Impl::get_attr(ObjectRec* rec, AttrRec* attr) {
     return out;
 }
 
-void Host::Impl::write_field(ObjectRec* rec, AttrRec* attr, long ac, const t_atom* av) {
+void Host::Impl::write_field(ObjectRec* rec, AttrRec* attr, t_host_long ac, const t_atom* av) {
     default_set(rec->obj, attr, ac, av);
 }
 
 void Host::Impl::write_default_text(ObjectRec* rec, AttrRec* attr, const std::string& text) {
     std::vector<t_atom> atoms = to_host_atoms(parse_atoms(text));
-    default_set(rec->obj, attr, (long)atoms.size(), atoms.data());
+    default_set(rec->obj, attr, (t_host_long)atoms.size(), atoms.data());
 }
 
 }  // namespace headless
@@ -250,7 +250,7 @@ using namespace headless;
 
 extern "C" {
 
-t_object* attr_offset_new(const char* name, t_symbol* type, long flags, method mget, method mset, long offset) {
+t_object* attr_offset_new(const char* name, t_symbol* type, t_host_long flags, method mget, method mset, t_host_long offset) {
     Host::Impl* h = current_impl();
     if (!h || !name) {
         return nullptr;
@@ -282,7 +282,7 @@ t_object* class_attr_get(t_class* c, t_symbol* attrname) {
 }
 
 t_max_err class_attr_addattr_parse(t_class* c, const char* attrname, const char* attrname2, t_symbol* type,
-                                   long flags, const char* parsestr) {
+                                   t_host_long flags, const char* parsestr) {
     (void)flags;
     AttrProperty* p = property_slot(class_of(c), attrname, attrname2, type);
     if (!p) {
@@ -293,7 +293,7 @@ t_max_err class_attr_addattr_parse(t_class* c, const char* attrname, const char*
 }
 
 t_max_err class_attr_addattr_format(t_class* c, const char* attrname, const char* attrname2, t_symbol* type,
-                                    long flags, const char* fmt, ...) {
+                                    t_host_long flags, const char* fmt, ...) {
     (void)flags;
     AttrProperty* p = property_slot(class_of(c), attrname, attrname2, type);
     if (!p) {
@@ -333,7 +333,7 @@ t_max_err class_attr_addattr_format(t_class* c, const char* attrname, const char
     return MAX_ERR_NONE;
 }
 
-t_max_err object_attr_setdisabled(t_object* o, t_symbol* attrname, long way) {
+t_max_err object_attr_setdisabled(t_object* o, t_symbol* attrname, t_host_long way) {
     Host::Impl* h = current_impl();
     ObjectRec* rec = h ? h->object(o, "object_attr_setdisabled") : nullptr;
     AttrRec* a = rec && rec->cls ? rec->cls->attr(attrname) : nullptr;
@@ -374,7 +374,7 @@ void attr_dictionary_process(void* x, t_dictionary* d) {
             break;
         }
         if (found && !now->is_disabled(a)) {
-            h->set_attr(now, a, (long)value.size(), value.data(), false);
+            h->set_attr(now, a, (t_host_long)value.size(), value.data(), false);
         }
     }
 }

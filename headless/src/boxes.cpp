@@ -127,7 +127,7 @@ void Box::send(std::string_view selector, const Atoms& args) {
         return;
     }
     std::vector<t_atom> atoms = to_host_atoms(args);
-    impl_->host->deliver(impl_->obj, gensym(std::string(selector).c_str()), (long)atoms.size(),
+    impl_->host->deliver(impl_->obj, gensym(std::string(selector).c_str()), (t_host_long)atoms.size(),
                          atoms.empty() ? nullptr : atoms.data(), nullptr);
 }
 
@@ -144,7 +144,7 @@ void Box::set_attr(std::string_view name, const Atoms& value) {
         return;
     }
     std::vector<t_atom> atoms = to_host_atoms(value);
-    impl_->host->set_attr(rec, a, (long)atoms.size(), atoms.empty() ? nullptr : atoms.data(), true);
+    impl_->host->set_attr(rec, a, (t_host_long)atoms.size(), atoms.empty() ? nullptr : atoms.data(), true);
 }
 
 Dict Box::save() const {
@@ -178,11 +178,11 @@ Dict Box::save() const {
     return out;
 }
 
-std::string Box::assist(long kind, long index, std::string_view initial) const {
+std::string Box::assist(std::int32_t kind, std::int32_t index, std::string_view initial) const {
     char buf[256];
     std::memset(buf, 0, sizeof buf);
     std::string start(initial);
-    strncpy_zero(buf, start.c_str(), (long)sizeof buf);
+    strncpy_zero(buf, start.c_str(), (t_host_long)sizeof buf);
     ObjectRec* rec = impl_->alive ? impl_->host->peek(impl_->obj) : nullptr;
     static t_symbol* s_assist = gensym("assist");
     if (const MethodRec* m = rec ? rec->find_method(s_assist) : nullptr) {
@@ -195,7 +195,7 @@ Atoms Box::value() const {
     if (!impl_->alive) {
         return {};
     }
-    long ac = 0;
+    t_host_long ac = 0;
     t_atom* av = nullptr;
     t_max_err err = object_getvalueof(impl_->obj, &ac, &av);
     Atoms out = err == MAX_ERR_NONE ? from_host_atoms(ac, av) : Atoms{};
@@ -215,13 +215,13 @@ using namespace headless;
 
 extern "C" {
 
-void jbox_initclass(t_class* c, long flags) {
+void jbox_initclass(t_class* c, t_host_long flags) {
     Host::Impl* h = current_impl();
     ClassRec* cls = class_of(c);
     if (!h || !cls) {
         return;
     }
-    if (cls->size < (long)sizeof(t_jbox)) {
+    if (cls->size < (t_host_long)sizeof(t_jbox)) {
         h->violate("record-smaller-than-box-header", "jbox_initclass " + cls->name + ": instances of " +
                                                          std::to_string(cls->size) + " bytes cannot begin with the " +
                                                          std::to_string(sizeof(t_jbox)) + "-byte box header");
@@ -233,17 +233,17 @@ void jbox_initclass(t_class* c, long flags) {
     struct Standard {
         const char* name;
         t_symbol* type;
-        long offset;
-        long count;
+        t_host_long offset;
+        t_host_long count;
     };
     const Standard standard[] = {
-        {"patching_rect", k.s_float64, (long)offsetof(t_jbox, b_patching_rect), 4},
-        {"presentation_rect", k.s_float64, (long)offsetof(t_jbox, b_presentation_rect), 4},
-        {"varname", k.s_symbol, (long)offsetof(t_jbox, b_varname), 1},
-        {"hidden", k.s_char, (long)offsetof(t_jbox, b_hidden), 1},
-        {"presentation", k.s_char, (long)offsetof(t_jbox, b_presentation), 1},
-        {"ignoreclick", k.s_char, (long)offsetof(t_jbox, b_ignoreclick), 1},
-        {"background", k.s_char, (long)offsetof(t_jbox, b_background), 1},
+        {"patching_rect", k.s_float64, (t_host_long)offsetof(t_jbox, b_patching_rect), 4},
+        {"presentation_rect", k.s_float64, (t_host_long)offsetof(t_jbox, b_presentation_rect), 4},
+        {"varname", k.s_symbol, (t_host_long)offsetof(t_jbox, b_varname), 1},
+        {"hidden", k.s_char, (t_host_long)offsetof(t_jbox, b_hidden), 1},
+        {"presentation", k.s_char, (t_host_long)offsetof(t_jbox, b_presentation), 1},
+        {"ignoreclick", k.s_char, (t_host_long)offsetof(t_jbox, b_ignoreclick), 1},
+        {"background", k.s_char, (t_host_long)offsetof(t_jbox, b_background), 1},
     };
     std::vector<AttrRec*> added;
     for (const Standard& s : standard) {
@@ -261,13 +261,13 @@ void jbox_initclass(t_class* c, long flags) {
     cls->attrs.insert(cls->attrs.begin(), added.begin(), added.end());
 }
 
-t_max_err jbox_new(t_jbox* b, long flags, long argc, t_atom* argv) {
+t_max_err jbox_new(t_jbox* b, t_host_long flags, t_host_long argc, t_atom* argv) {
     Host::Impl* h = current_impl();
     ObjectRec* rec = h ? h->object(b, "jbox_new") : nullptr;
     if (!rec) {
         return MAX_ERR_INVALID_PTR;
     }
-    if (rec->size < (long)sizeof(t_jbox)) {
+    if (rec->size < (t_host_long)sizeof(t_jbox)) {
         h->violate("record-smaller-than-box-header", "jbox_new on a " + std::to_string(rec->size) + "-byte " +
                                                          rec->cls->name + ": the box header takes " +
                                                          std::to_string(sizeof(t_jbox)));
@@ -303,7 +303,7 @@ t_max_err jbox_new(t_jbox* b, long flags, long argc, t_atom* argv) {
         const Atoms* given = lookup(a->name->s_name);
         if (given && a->name == k.s_patching_rect) {
             std::vector<t_atom> atoms = to_host_atoms(*given);
-            h->write_field(rec, a, (long)atoms.size(), atoms.data());
+            h->write_field(rec, a, (t_host_long)atoms.size(), atoms.data());
         } else if (!given) {
             if (const AttrProperty* p = a->property("default")) {
                 h->write_default_text(rec, a, p->value);

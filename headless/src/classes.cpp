@@ -53,7 +53,7 @@ AttrRec* ClassRec::attr(const t_symbol* key) const {
     return it == attr_index.end() ? nullptr : it->second;
 }
 
-ClassRec* Host::Impl::new_class(const std::string& name, method mnew, method mfree, long size) {
+ClassRec* Host::Impl::new_class(const std::string& name, method mnew, method mfree, t_host_long size) {
     auto cls = std::make_unique<ClassRec>();
     cls->name = name;
     cls->sym = gensym(name.c_str());
@@ -70,7 +70,7 @@ ClassRec* Host::Impl::new_class(const std::string& name, method mnew, method mfr
     return classes.back().get();
 }
 
-ClassRec* Host::Impl::make_host_class(const char* name, long size) {
+ClassRec* Host::Impl::make_host_class(const char* name, t_host_long size) {
     ClassRec* cls = new_class(name, nullptr, nullptr, size);
     cls->host_class = true;
     cls->name_space = "nobox";
@@ -150,7 +150,7 @@ using namespace headless;
 
 extern "C" {
 
-t_class* class_new(const char* name, method mnew, method mfree, long size, method mmenu, short type, ...) {
+t_class* class_new(const char* name, method mnew, method mfree, t_host_long size, method mmenu, short type, ...) {
     (void)mmenu;
     Host::Impl* h = current_impl();
     if (!h || !name) {
@@ -213,7 +213,7 @@ t_max_err class_register(t_symbol* name_space, t_class* c) {
     }
     // Every field the host reads or writes for an attribute lies in the
     // object's own part of its record, past the header the host owns.
-    const long header = cls->ui ? (long)sizeof(t_jbox) : (long)sizeof(t_object);
+    const t_host_long header = cls->ui ? (t_host_long)sizeof(t_jbox) : (t_host_long)sizeof(t_object);
     for (const AttrRec* a : cls->attrs) {
         if (a->box_standard) {
             continue;

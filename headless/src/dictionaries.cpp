@@ -18,7 +18,7 @@ std::vector<t_atom>* entry(DictObject* d, const t_symbol* key) {
 }  // namespace
 
 void register_dict_class(Host::Impl* h) {
-    h->dict_class = h->make_host_class("dictionary", (long)sizeof(DictObject));
+    h->dict_class = h->make_host_class("dictionary", (t_host_long)sizeof(DictObject));
 }
 
 t_object* Host::Impl::new_dict(const Dict& d) {
@@ -53,7 +53,7 @@ Dict dict_contents(Host::Impl* h, t_object* d) {
     Dict out;
     if (DictObject* ob = h->dict(d, "dictionary")) {
         for (auto& [k, v] : *ob->entries) {
-            out.emplace_back(k->s_name, from_host_atoms((long)v.size(), v.data()));
+            out.emplace_back(k->s_name, from_host_atoms((t_host_long)v.size(), v.data()));
         }
     }
     return out;
@@ -65,12 +65,12 @@ using namespace headless;
 
 extern "C" {
 
-t_dictionary* object_dictionaryarg(long ac, t_atom* av) {
+t_dictionary* object_dictionaryarg(t_host_long ac, t_atom* av) {
     Host::Impl* h = current_impl();
     if (!h || !av) {
         return nullptr;
     }
-    for (long i = ac - 1; i >= 0; --i) {
+    for (t_host_long i = ac - 1; i >= 0; --i) {
         if (av[i].a_type == A_OBJ) {
             ObjectRec* rec = h->peek(av[i].a_w.w_obj);
             if (rec && rec->cls == h->dict_class) {
@@ -81,7 +81,7 @@ t_dictionary* object_dictionaryarg(long ac, t_atom* av) {
     return nullptr;
 }
 
-long dictionary_hasentry(t_dictionary* d, t_symbol* key) {
+t_host_long dictionary_hasentry(t_dictionary* d, t_symbol* key) {
     Host::Impl* h = current_impl();
     DictObject* ob = h ? h->dict(d, "dictionary_hasentry") : nullptr;
     return ob && entry(ob, key) ? 1 : 0;

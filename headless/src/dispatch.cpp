@@ -70,7 +70,7 @@ const char* unconvertible(short form, short type) {
     }
 }
 
-void* dispatch_form(const MethodRec& m, t_object* x, t_symbol* s, long ac, t_atom* av, t_atom* rv,
+void* dispatch_form(const MethodRec& m, t_object* x, t_symbol* s, t_host_long ac, t_atom* av, t_atom* rv,
                     bool* refused) {
     const t_common_symbols_table& c = common();
     if (!m.form.empty() && m.form[0] == A_GIMME) {
@@ -78,13 +78,13 @@ void* dispatch_form(const MethodRec& m, t_object* x, t_symbol* s, long ac, t_ato
         return nullptr;
     }
     if (!m.form.empty() && m.form[0] == A_GIMMEBACK) {
-        using gimmeback_method = t_max_err (*)(t_object*, t_symbol*, long, t_atom*, t_atom*);
+        using gimmeback_method = t_max_err (*)(t_object*, t_symbol*, t_host_long, t_atom*, t_atom*);
         return (void*)(t_ptr_int)method_as<gimmeback_method>(m.fn)(x, s, ac, av, rv);
     }
     TypedArg args[4];
     size_t n = std::min<size_t>(m.form.size(), 4);
     for (size_t i = 0; i < n; ++i) {
-        const t_atom* a = (long)i < ac && av ? av + i : nullptr;
+        const t_atom* a = (t_host_long)i < ac && av ? av + i : nullptr;
         if (const char* due = a ? unconvertible(m.form[i], a->a_type) : nullptr) {
             if (Host::Impl* h = current_impl()) {
                 h->post_text(Level::error, x,
@@ -120,7 +120,7 @@ void* dispatch_form(const MethodRec& m, t_object* x, t_symbol* s, long ac, t_ato
 }
 
 // False when the arguments did not fit the method's forms (the error is posted).
-bool dispatch_typed(const MethodRec& m, t_object* x, t_symbol* s, long ac, t_atom* av, t_atom* rv) {
+bool dispatch_typed(const MethodRec& m, t_object* x, t_symbol* s, t_host_long ac, t_atom* av, t_atom* rv) {
     bool refused = false;
     dispatch_form(m, x, s, ac, av, rv, &refused);
     return !refused;
@@ -139,7 +139,7 @@ const MethodRec* reachable(const ObjectRec* rec, const t_symbol* s) {
 // attribute of that name is set through its setter and its clients hear
 // attr_modified; then an "anything" method; else the error
 // `doesn't understand "<selector>"` with the object as sender.
-bool Host::Impl::deliver(t_object* x, t_symbol* s, long ac, t_atom* av, t_atom* rv) {
+bool Host::Impl::deliver(t_object* x, t_symbol* s, t_host_long ac, t_atom* av, t_atom* rv) {
     ObjectRec* rec = object(x, "message");
     if (!rec || !s) {
         return false;
@@ -244,7 +244,7 @@ void* object_method_imp(void* x, void* s, void* p1, void* p2, void* p3, void* p4
     return nullptr;
 }
 
-t_max_err object_method_typed(void* x, t_symbol* s, long ac, t_atom* av, t_atom* rv) {
+t_max_err object_method_typed(void* x, t_symbol* s, t_host_long ac, t_atom* av, t_atom* rv) {
     Host::Impl* h = current_impl();
     if (!h) {
         return MAX_ERR_GENERIC;

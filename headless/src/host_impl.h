@@ -50,11 +50,11 @@ t_common_symbols_table& common();
 t_atom to_host_atom(const Atom& a);
 Atom from_host_atom(const t_atom& a);
 std::vector<t_atom> to_host_atoms(const Atoms& atoms);
-Atoms from_host_atoms(long ac, const t_atom* av);
+Atoms from_host_atoms(t_host_long ac, const t_atom* av);
 // A float as the host writes it: always with a point ("1.", "2.5").
 std::string float_text(double v);
 std::string host_atom_text(const t_atom& a);
-std::string host_atoms_text(long ac, const t_atom* av);
+std::string host_atoms_text(t_host_long ac, const t_atom* av);
 
 // ---- methods -------------------------------------------------------------
 
@@ -86,10 +86,10 @@ private:
 struct AttrRec {
     t_symbol* name = nullptr;
     t_symbol* type = nullptr;
-    long flags = 0;
-    long offset = 0;
-    long count = 1;       // fixed arrays: elements at the offset
-    long elem_size = 0;   // bytes of one element
+    t_host_long flags = 0;
+    t_host_long offset = 0;
+    t_host_long count = 1;       // fixed arrays: elements at the offset
+    t_host_long elem_size = 0;   // bytes of one element
     method getter = nullptr;
     method setter = nullptr;
     std::vector<AttrProperty> properties;
@@ -99,7 +99,7 @@ struct AttrRec {
     void (*after_set)(ObjectRec* rec, AttrRec* attr) = nullptr;
     bool box_standard = false;  // one of the attributes jbox_initclass adds
 
-    long size() const { return count * elem_size; }
+    t_host_long size() const { return count * elem_size; }
     const AttrProperty* property(std::string_view key) const;
 };
 
@@ -114,14 +114,14 @@ struct ClassRec {
     t_symbol* sym = nullptr;
     method mnew = nullptr;
     method mfree = nullptr;
-    long size = 0;
+    t_host_long size = 0;
     std::vector<short> new_form;
     MethodTable methods;
     std::vector<AttrRec*> attrs;  // definition order
     std::unordered_map<const t_symbol*, AttrRec*> attr_index;
     std::string name_space;
     bool ui = false;          // jbox_initclass ran
-    long box_flags = 0;       // as jbox_initclass was given them
+    t_host_long box_flags = 0;       // as jbox_initclass was given them
     bool host_class = false;  // the host's own: patchers, views, attributes, dictionaries
     ClassInfo info;           // refreshed by Host::class_info
 
@@ -151,7 +151,7 @@ struct ObjectRec {
     t_object* obj = nullptr;
     ClassRec* cls = nullptr;
     uint64_t generation = 0;
-    long size = 0;
+    t_host_long size = 0;
     bool host_owned = false;
     MethodTable own_methods;
     std::vector<Attachment> clients;  // attached to this object, in order of attachment
@@ -454,25 +454,25 @@ struct Host::Impl {
     void notify_clients(ObjectRec* rec, t_symbol* msg, void* data);
     void detach_all(ObjectRec* rec);
 
-    ClassRec* new_class(const std::string& name, method mnew, method mfree, long size);
+    ClassRec* new_class(const std::string& name, method mnew, method mfree, t_host_long size);
     ClassRec* find_class(std::string_view name) const;
-    ClassRec* make_host_class(const char* name, long size);
+    ClassRec* make_host_class(const char* name, t_host_long size);
     void add_host_method(ClassRec* cls, const char* name, method fn);
-    AttrRec* new_attr(const char* name, t_symbol* type, long flags, method get, method set, long offset);
+    AttrRec* new_attr(const char* name, t_symbol* type, t_host_long flags, method get, method set, t_host_long offset);
 
     // attributes
-    t_max_err set_attr(ObjectRec* rec, AttrRec* attr, long ac, t_atom* av, bool notify);
+    t_max_err set_attr(ObjectRec* rec, AttrRec* attr, t_host_long ac, t_atom* av, bool notify);
     Atoms get_attr(ObjectRec* rec, AttrRec* attr);
     void write_default_text(ObjectRec* rec, AttrRec* attr, const std::string& text);
     // The default setter's work: exactly the field's width at its offset.
-    void write_field(ObjectRec* rec, AttrRec* attr, long ac, const t_atom* av);
+    void write_field(ObjectRec* rec, AttrRec* attr, t_host_long ac, const t_atom* av);
 
     // messages from the patch, with the host's fallbacks; false when nobody
     // took it (the error is posted then)
-    bool deliver(t_object* x, t_symbol* s, long ac, t_atom* av, t_atom* rv);
+    bool deliver(t_object* x, t_symbol* s, t_host_long ac, t_atom* av, t_atom* rv);
     // The same through one of its inlets: beyond the first, through the
     // proxy the object made for it (inlets.cpp).
-    bool deliver_to_inlet(t_object* x, int inlet, t_symbol* s, long ac, t_atom* av);
+    bool deliver_to_inlet(t_object* x, int inlet, t_symbol* s, t_host_long ac, t_atom* av);
     std::unordered_map<const void*, std::vector<t_object*>> proxies;  // by owner, in order made
 
     // console

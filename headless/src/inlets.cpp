@@ -10,8 +10,8 @@ namespace {
 struct ProxyObject {
     t_object ob;
     void* owner;
-    long id;
-    long* stuffloc;
+    t_host_long id;
+    t_host_long* stuffloc;
 };
 
 ClassRec* proxy_class(Host::Impl* h) {
@@ -23,7 +23,7 @@ ClassRec* proxy_class(Host::Impl* h) {
     ClassRec* made = nullptr;
     {
         {
-            made = h->make_host_class("inlet", (long)sizeof(ProxyObject));
+            made = h->make_host_class("inlet", (t_host_long)sizeof(ProxyObject));
             made->mfree = as_method(+[](ProxyObject* p) {
                 Host::Impl* host = current_impl();
                 auto it = host->proxies.find(p->owner);
@@ -41,8 +41,8 @@ ClassRec* proxy_class(Host::Impl* h) {
 }
 
 // Sets every inlet number of the owner to `inlet`; gives back what was there.
-long set_inlet(Host::Impl* h, const void* owner, long inlet) {
-    long before = 0;
+t_host_long set_inlet(Host::Impl* h, const void* owner, t_host_long inlet) {
+    t_host_long before = 0;
     auto it = h->proxies.find(owner);
     if (it == h->proxies.end()) {
         return before;
@@ -59,7 +59,7 @@ long set_inlet(Host::Impl* h, const void* owner, long inlet) {
 
 }  // namespace
 
-bool Host::Impl::deliver_to_inlet(t_object* x, int inlet, t_symbol* s, long ac, t_atom* av) {
+bool Host::Impl::deliver_to_inlet(t_object* x, int inlet, t_symbol* s, t_host_long ac, t_atom* av) {
     if (proxies.find(x) == proxies.end()) {
         return deliver(x, s, ac, av, nullptr);
     }
@@ -71,7 +71,7 @@ bool Host::Impl::deliver_to_inlet(t_object* x, int inlet, t_symbol* s, long ac, 
         violate("no-such-inlet", "a message into inlet " + std::to_string(inlet) + " of an object without it");
         return false;
     }
-    const long before = set_inlet(this, x, inlet);
+    const t_host_long before = set_inlet(this, x, inlet);
     const bool taken = deliver(x, s, ac, av, nullptr);
     // The owner may be gone by now, and its proxies with it.
     if (peek(x)) {
@@ -86,7 +86,7 @@ using namespace headless;
 
 extern "C" {
 
-void* proxy_new(void* owner, long id, long* stuffloc) {
+void* proxy_new(void* owner, t_host_long id, t_host_long* stuffloc) {
     Host::Impl* h = current_impl();
     if (!h || !h->object(owner, "proxy_new")) {
         return nullptr;
@@ -106,7 +106,7 @@ void* proxy_new(void* owner, long id, long* stuffloc) {
     return p;
 }
 
-long proxy_getinlet(t_object* owner) {
+t_host_long proxy_getinlet(t_object* owner) {
     Host::Impl* h = current_impl();
     if (!h) {
         return 0;

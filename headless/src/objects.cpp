@@ -123,7 +123,7 @@ ObjectRec* Host::Impl::object(const void* p, const char* call) {
 }
 
 t_object* Host::Impl::alloc_object(ClassRec* cls, bool host_owned) {
-    long size = std::max<long>(cls->size, (long)sizeof(t_object));
+    t_host_long size = std::max<t_host_long>(cls->size, (t_host_long)sizeof(t_object));
     void* p = nullptr;
     auto* rec = new ObjectRec;
     {
@@ -162,7 +162,7 @@ t_object* Host::Impl::alloc_object(ClassRec* cls, bool host_owned) {
 
 void Host::Impl::release_object(ObjectRec* rec) {
     void* p = rec->obj;
-    long size = rec->size;
+    t_host_long size = rec->size;
     {
         std::lock_guard lock(objects_mutex);
         live.erase(p);

@@ -2,6 +2,9 @@
 // values go out synchronously to what is connected, and are logged with the
 // outlet's place counted from the left.
 #include <algorithm>
+#ifdef _WIN32
+#include <pthread.h>
+#endif
 
 #include "host_impl.h"
 
@@ -17,20 +20,42 @@ struct OutletRecords {
     std::vector<std::unique_ptr<OutletValue>> records;
     size_t in_use = 0;
 };
-thread_local OutletRecords outlet_records;
+#ifdef _WIN32
+// MinGW frees a module's thread-local storage before the destructors of what
+// it holds have run, so a thread's records are freed by a thread key instead.
+OutletRecords& thread_records() {
+    static const pthread_key_t key = [] {
+        pthread_key_t made;
+        pthread_key_create(&made, [](void* records) { delete static_cast<OutletRecords*>(records); });
+        return made;
+    }();
+    thread_local OutletRecords* mine = nullptr;
+    if (!mine) {
+        mine = new OutletRecords;
+        pthread_setspecific(key, mine);
+    }
+    return *mine;
+}
+#else
+OutletRecords& thread_records() {
+    thread_local OutletRecords mine;
+    return mine;
+}
+#endif
 
 struct RecordLease {
     OutletValue& value;
     RecordLease() : value(next()) {}
-    ~RecordLease() { --outlet_records.in_use; }
+    ~RecordLease() { --thread_records().in_use; }
     RecordLease(const RecordLease&) = delete;
     RecordLease& operator=(const RecordLease&) = delete;
     static OutletValue& next() {
-        size_t level = outlet_records.in_use++;
-        while (outlet_records.records.size() <= level) {
-            outlet_records.records.push_back(std::make_unique<OutletValue>());
+        OutletRecords& mine = thread_records();
+        size_t level = mine.in_use++;
+        while (mine.records.size() <= level) {
+            mine.records.push_back(std::make_unique<OutletValue>());
         }
-        return *outlet_records.records[level];
+        return *mine.records[level];
     }
 };
 
@@ -80,7 +105,7 @@ void set_symbol(Atom& a, const char* text) {
 }
 
 // As from_host_atoms, into atoms that keep their room from the last value.
-void fill_atoms(Atoms& out, long ac, const t_atom* av) {
+void fill_atoms(Atoms& out, t_host_long ac, const t_atom* av) {
     out.resize(av && ac > 0 ? (size_t)ac : 0);
     for (size_t i = 0; i < out.size(); ++i) {
         const t_atom& in = av[i];
@@ -99,7 +124,7 @@ void fill_atoms(Atoms& out, long ac, const t_atom* av) {
     }
 }
 
-void send_out(OutletRec* o, t_symbol* s, long ac, t_atom* av) {
+void send_out(OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av) {
     Host::Impl* h = current_impl();
     ObjectRec* rec = h->peek(o->owner);
     if (!rec) {

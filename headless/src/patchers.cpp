@@ -42,7 +42,7 @@ void* patcher_isinlive(t_object* p) {
 }  // namespace
 
 void register_patcher_class(Host::Impl* h) {
-    h->patcher_class = h->make_host_class("jpatcher", (long)sizeof(HostObject));
+    h->patcher_class = h->make_host_class("jpatcher", (t_host_long)sizeof(HostObject));
     h->add_host_method(h->patcher_class, "getnamedbox", as_method(patcher_getnamedbox));
     h->add_host_method(h->patcher_class, "getnthview", as_method(patcher_getview));
     h->add_host_method(h->patcher_class, "isinlive", as_method(patcher_isinlive));
@@ -332,7 +332,7 @@ t_object* Host::Impl::construct(CreationContext& ctx, const Dict& saved) {
         atom_setobj(&arg, ctx.dict);
         args.push_back(arg);
     }
-    void* made = method_as<t_new_method>(ctx.cls->mnew)(ctx.cls->sym, (long)args.size(),
+    void* made = method_as<t_new_method>(ctx.cls->mnew)(ctx.cls->sym, (t_host_long)args.size(),
                                                          args.empty() ? nullptr : args.data());
     creating.pop_back();
     for (t_object* o : ctx.made) {

@@ -17,7 +17,7 @@ using namespace headless;
 
 extern "C" {
 
-void headless_report(t_object* x, const char* method_name, long argc, const t_atom* argv) {
+void headless_report(t_object* x, const char* method_name, t_host_long argc, const t_atom* argv) {
     Host::Impl* h = current_impl();
     ObjectRec* rec = h ? h->object(x, "headless_report") : nullptr;
     if (!rec) {

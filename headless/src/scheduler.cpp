@@ -171,7 +171,7 @@ void clock_free_method(ClockObject* x) {
 ClassRec* clock_class(Host::Impl* h) {
     Scheduler& s = scheduler_of(h);
     if (!s.clock_class) {
-        s.clock_class = h->make_host_class("clock", (long)sizeof(ClockObject));
+        s.clock_class = h->make_host_class("clock", (t_host_long)sizeof(ClockObject));
         s.clock_class->mfree = as_method(clock_free_method);
     }
     return s.clock_class;

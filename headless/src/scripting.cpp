@@ -8,13 +8,13 @@ namespace headless {
 namespace {
 
 struct Words {
-    long argc;
+    t_host_long argc;
     t_atom* argv;
-    long size() const { return argc; }
-    const t_atom* at(long i) const { return argv + i; }
-    bool symbol(long i) const { return i < argc && argv[i].a_type == A_SYM; }
-    bool number(long i) const { return i < argc && (argv[i].a_type == A_LONG || argv[i].a_type == A_FLOAT); }
-    std::string text(long i) const { return i < argc ? host_atom_text(argv[i]) : std::string(); }
+    t_host_long size() const { return argc; }
+    const t_atom* at(t_host_long i) const { return argv + i; }
+    bool symbol(t_host_long i) const { return i < argc && argv[i].a_type == A_SYM; }
+    bool number(t_host_long i) const { return i < argc && (argv[i].a_type == A_LONG || argv[i].a_type == A_FLOAT); }
+    std::string text(t_host_long i) const { return i < argc ? host_atom_text(argv[i]) : std::string(); }
 };
 
 Patcher* patcher_of(Host::Impl* h, t_object* p) {
@@ -25,7 +25,7 @@ Patcher* patcher_of(Host::Impl* h, t_object* p) {
     return ((Patcher::Impl*)((HostObject*)p)->impl)->self;
 }
 
-Box* named(Patcher* patcher, const Words& w, long i, std::string* why) {
+Box* named(Patcher* patcher, const Words& w, t_host_long i, std::string* why) {
     if (!w.symbol(i)) {
         *why = "needs a box's scripting name";
         return nullptr;
@@ -38,7 +38,7 @@ Box* named(Patcher* patcher, const Words& w, long i, std::string* why) {
 }
 
 // "@key value..." pairs from word i on, into the dictionary.
-void keys(const Words& w, long i, Dict* dict, Rect* rect, bool* placed) {
+void keys(const Words& w, t_host_long i, Dict* dict, Rect* rect, bool* placed) {
     while (i < w.size()) {
         const std::string key = w.text(i);
         Atoms values;
@@ -131,7 +131,7 @@ std::string run_script(Host::Impl* h, Patcher* patcher, const Words& w) {
         const std::string cls = w.text(4);
         Dict dict{{"varname", {w.text(1)}}};
         Atoms text;
-        for (long i = cls == "message" ? 5 : 4; i < w.size(); ++i) {
+        for (t_host_long i = cls == "message" ? 5 : 4; i < w.size(); ++i) {
             text.push_back(from_host_atom(*w.at(i)));
         }
         if (!text.empty()) {
@@ -168,7 +168,7 @@ std::string run_script(Host::Impl* h, Patcher* patcher, const Words& w) {
     return "unknown scripting message \"" + what + "\"";
 }
 
-t_max_err patcher_script(t_object* p, t_symbol*, long argc, t_atom* argv, t_atom* rv) {
+t_max_err patcher_script(t_object* p, t_symbol*, t_host_long argc, t_atom* argv, t_atom* rv) {
     Host::Impl* h = current_impl();
     Patcher* patcher = h ? patcher_of(h, p) : nullptr;
     if (!patcher || argc < 1 || !argv || argv[0].a_type != A_SYM) {

@@ -5,7 +5,7 @@ using namespace headless;
 
 extern "C" {
 
-t_max_err object_getvalueof(void* x, long* ac, t_atom** av) {
+t_max_err object_getvalueof(void* x, t_host_long* ac, t_atom** av) {
     static t_symbol* s_getvalueof = gensym("getvalueof");
     Host::Impl* h = current_impl();
     ObjectRec* rec = h ? h->object(x, "object_getvalueof") : nullptr;
@@ -16,7 +16,7 @@ t_max_err object_getvalueof(void* x, long* ac, t_atom** av) {
     return method_as<t_getvalueof_method>(m->fn)((t_object*)x, ac, av);
 }
 
-t_max_err object_setvalueof(void* x, long ac, t_atom* av) {
+t_max_err object_setvalueof(void* x, t_host_long ac, t_atom* av) {
     static t_symbol* s_setvalueof = gensym("setvalueof");
     Host::Impl* h = current_impl();
     ObjectRec* rec = h ? h->object(x, "object_setvalueof") : nullptr;

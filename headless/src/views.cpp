@@ -111,7 +111,7 @@ const MethodRec* event_method(const Box* b, const t_symbol* name) {
 }
 
 void register_view_class(Host::Impl* h) {
-    h->view_class = h->make_host_class("jpatcherview", (long)sizeof(HostObject));
+    h->view_class = h->make_host_class("jpatcherview", (t_host_long)sizeof(HostObject));
 }
 
 void Host::Impl::close_view(View* v) {

@@ -58,7 +58,7 @@ void cursor_apply(t_zelvane* x, t_symbol* s, const t_atom* view_number, const t_
 void cursor_apply_image(t_zelvane* x, t_symbol* s, short argc, const t_atom* argv, const t_atom* view_number) {
     t_symbol* file = atom_getsym(argv);
     char name[512];
-    strncpy_zero(name, file && file->s_name ? file->s_name : "", (long)sizeof(name));
+    strncpy_zero(name, file && file->s_name ? file->s_name : "", (t_host_long)sizeof(name));
     short path = 0;
     t_fourcc type = 0;
     if (locatefile_extended(name, &path, &type, nullptr, 0) != 0) {
@@ -105,7 +105,7 @@ void apply_cursor(t_zelvane* x, t_symbol* s, short argc, t_atom* argv) {
 
 // Cursors are the main thread's; positions 0 to 3 are all that
 // apply_cursor reads, so only they are copied into the queue.
-void zelvane_cursor(t_zelvane* x, t_symbol* s, long argc, t_atom* argv) {
+void zelvane_cursor(t_zelvane* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     short kept = (short)(argc < 0 ? 0 : argc > 4 ? 4 : argc);
     defer_guarded<apply_cursor>(x, s, kept, kept ? argv : nullptr);
 }

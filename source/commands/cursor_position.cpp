@@ -43,7 +43,7 @@ void apply_setcursorpos(t_zelvane* x, t_symbol* s, short argc, t_atom* argv) {
 
 // Moving the pointer is UI work, so it runs on the main thread; nothing
 // beyond x, y and the view number is read, so nothing more is copied.
-void zelvane_setcursorpos(t_zelvane* x, t_symbol* s, long argc, t_atom* argv) {
+void zelvane_setcursorpos(t_zelvane* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     short kept = (short)(argc < 0 ? 0 : argc > 3 ? 3 : argc);
     defer_guarded<apply_setcursorpos>(x, s, kept, kept ? argv : nullptr);
 }

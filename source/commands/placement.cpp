@@ -29,7 +29,7 @@ void apply_putontop(t_zelvane* x, t_symbol*, short argc, t_atom* argv) {
 
 // Moving boxes is UI work, so it runs on the main thread; only the view
 // number is worth copying.
-void zelvane_putontop(t_zelvane* x, t_symbol* s, long argc, t_atom* argv) {
+void zelvane_putontop(t_zelvane* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     short kept = argc >= 1 ? 1 : 0;
     defer_guarded<apply_putontop>(x, s, kept, kept ? argv : nullptr);
 }

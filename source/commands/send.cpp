@@ -22,18 +22,18 @@ short atoms_read(t_event_form form) {
     return 1;
 }
 
-double float_at(long argc, const t_atom* argv, long i, double absent) {
+double float_at(t_host_long argc, const t_atom* argv, t_host_long i, double absent) {
     return i < argc ? atom_getfloat(argv + i) : absent;
 }
 
-int32_t int_at(long argc, const t_atom* argv, long i) {
+int32_t int_at(t_host_long argc, const t_atom* argv, t_host_long i) {
     return i < argc ? (int32_t)atom_getlong(argv + i) : 0;
 }
 
 // The event as the values after its name give it, absent ones defaulted.
 // Positions follow the outlets of a report: 1 is x or the key code, 2 is y
 // or the text character, 3 the modifiers.
-t_event injected(e_event_kind kind, t_object* view, long argc, const t_atom* argv) {
+t_event injected(e_event_kind kind, t_object* view, t_host_long argc, const t_atom* argv) {
     const t_event_row& row = event_row(kind);
     t_event e = {.kind = kind, .view = view};
     switch (row.form) {
@@ -87,7 +87,7 @@ void send_injected(t_zelvane* x, t_symbol* s, short argc, t_atom* argv) {
 
 }  // namespace
 
-void zelvane_send(t_zelvane* x, t_symbol*, long argc, t_atom* argv) {
+void zelvane_send(t_zelvane* x, t_symbol*, t_host_long argc, t_atom* argv) {
     if (argc <= 0 || !argv) {
         object_error((t_object*)x, "missing args");
         return;

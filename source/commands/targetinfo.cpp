@@ -13,7 +13,7 @@ const char* yes_no(bool yes) {
 }
 
 void targetinfo_value(t_zelvane* x, t_object* target) {
-    long count = 0;
+    t_host_long count = 0;
     t_atom* value = nullptr;
     // The target's own code answers, and may free us.
     t_deferral_pin pin(x);
@@ -30,7 +30,7 @@ void targetinfo_value(t_zelvane* x, t_object* target) {
         object_error((t_object*)x, "getvalue: not supported");
         return;
     }
-    long size = 0;
+    t_host_long size = 0;
     char* text = nullptr;
     atom_gettext(count, value, &size, &text, 0);
     object_post((t_object*)x, "getvalue: %s", text ? text : "");
@@ -44,7 +44,7 @@ void targetinfo_value(t_zelvane* x, t_object* target) {
 
 // Describes the binding as it stands: looking the name up here would
 // change what is being described.
-void zelvane_targetinfo(t_zelvane* x, t_symbol*, long, t_atom*) {
+void zelvane_targetinfo(t_zelvane* x, t_symbol*, t_host_long, t_atom*) {
     t_object* self = (t_object*)x;
     object_post(self, "Target Info:");
     t_object* target = x->target_object;

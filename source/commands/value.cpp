@@ -32,7 +32,7 @@ t_atom_long add_wrapping(t_atom_long a, t_atom_long b) {
 
 }  // namespace
 
-void zelvane_setvalue(t_zelvane* x, t_symbol*, long argc, t_atom* argv) {
+void zelvane_setvalue(t_zelvane* x, t_symbol*, t_host_long argc, t_atom* argv) {
     if (!value_target_ready(x, "there's no target object available")) {
         return;
     }
@@ -51,11 +51,11 @@ void zelvane_setvalue(t_zelvane* x, t_symbol*, long argc, t_atom* argv) {
     }
 }
 
-void zelvane_addtovalue(t_zelvane* x, t_symbol*, long argc, t_atom* argv) {
+void zelvane_addtovalue(t_zelvane* x, t_symbol*, t_host_long argc, t_atom* argv) {
     if (!value_target_ready(x, "there's no target object specified")) {
         return;
     }
-    long count = 0;
+    t_host_long count = 0;
     t_atom* value = nullptr;
     // The target's own code answers, and may free us; the array is ours to
     // free whatever it answers.
@@ -73,7 +73,7 @@ void zelvane_addtovalue(t_zelvane* x, t_symbol*, long argc, t_atom* argv) {
         object_error((t_object*)x, "the target object does not support getting its value");
         return;
     }
-    for (long i = 0; i < count && i < argc; i++) {
+    for (t_host_long i = 0; i < count && i < argc; i++) {
         t_atom* element = value + i;
         switch (atom_gettype(element)) {
         case A_LONG:

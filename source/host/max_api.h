@@ -25,40 +25,40 @@ HOST_API t_atom_long atom_getlong(const t_atom* a);
 HOST_API t_atom_float atom_getfloat(const t_atom* a);
 HOST_API t_symbol* atom_getsym(const t_atom* a);
 HOST_API void* atom_getobj(const t_atom* a);
-HOST_API long atom_gettype(const t_atom* a);
+HOST_API t_host_long atom_gettype(const t_atom* a);
 HOST_API t_max_err atom_setlong(t_atom* a, t_atom_long b);
 HOST_API t_max_err atom_setfloat(t_atom* a, double b);
 HOST_API t_max_err atom_setsym(t_atom* a, t_symbol* b);
 HOST_API t_max_err atom_setobj(t_atom* a, void* b);
 // With *textsize 0 and *text null the host allocates the text; the caller
 // frees it with sysmem_freeptr.
-HOST_API t_max_err atom_gettext(long ac, t_atom* av, long* textsize, char** text, long flags);
+HOST_API t_max_err atom_gettext(t_host_long ac, t_atom* av, t_host_long* textsize, char** text, t_host_long flags);
 HOST_API void* sysmem_newptr(t_ptr_size size);
 HOST_API void* sysmem_newptrclear(t_ptr_size size);
 HOST_API void sysmem_freeptr(void* ptr);
-HOST_API char* strncpy_zero(char* dst, const char* src, long size);
+HOST_API char* strncpy_zero(char* dst, const char* src, t_host_long size);
 
 // class building
-HOST_API t_class* class_new(const char* name, method mnew, method mfree, long size, method mmenu, short type, ...);
+HOST_API t_class* class_new(const char* name, method mnew, method mfree, t_host_long size, method mmenu, short type, ...);
 HOST_API t_max_err class_addmethod(t_class* c, method m, const char* name, ...);
-HOST_API t_object* attr_offset_new(const char* name, t_symbol* type, long flags, method mget, method mset, long offset);
+HOST_API t_object* attr_offset_new(const char* name, t_symbol* type, t_host_long flags, method mget, method mset, t_host_long offset);
 HOST_API t_max_err class_addattr(t_class* c, t_object* attr);
 HOST_API t_object* class_attr_get(t_class* c, t_symbol* attrname);
 HOST_API t_max_err class_attr_addattr_parse(t_class* c, const char* attrname, const char* attrname2, t_symbol* type,
-                                            long flags, const char* parsestr);
+                                            t_host_long flags, const char* parsestr);
 HOST_API t_max_err class_attr_addattr_format(t_class* c, const char* attrname, const char* attrname2, t_symbol* type,
-                                             long flags, const char* fmt, ...);
+                                             t_host_long flags, const char* fmt, ...);
 HOST_API t_max_err class_register(t_symbol* name_space, t_class* c);
-HOST_API void jbox_initclass(t_class* c, long flags);
+HOST_API void jbox_initclass(t_class* c, t_host_long flags);
 
 // instances
-HOST_API t_dictionary* object_dictionaryarg(long ac, t_atom* av);
+HOST_API t_dictionary* object_dictionaryarg(t_host_long ac, t_atom* av);
 HOST_API void* object_alloc(t_class* c);
 HOST_API t_max_err object_free(void* x);
-HOST_API long dictionary_hasentry(t_dictionary* d, t_symbol* key);
+HOST_API t_host_long dictionary_hasentry(t_dictionary* d, t_symbol* key);
 HOST_API t_max_err dictionary_getlong(t_dictionary* d, t_symbol* key, t_atom_long* value);
 HOST_API t_max_err dictionary_appendlong(t_dictionary* d, t_symbol* key, t_atom_long value);
-HOST_API t_max_err jbox_new(t_jbox* b, long flags, long argc, t_atom* argv);
+HOST_API t_max_err jbox_new(t_jbox* b, t_host_long flags, t_host_long argc, t_atom* argv);
 HOST_API void jbox_ready(t_jbox* b);
 HOST_API void jbox_free(t_jbox* b);
 HOST_API void* intout(void* x);
@@ -71,7 +71,7 @@ HOST_API void* outlet_bang(void* o);
 HOST_API void* outlet_list(void* o, t_symbol* s, short ac, t_atom* av);
 HOST_API void* outlet_anything(void* o, t_symbol* s, short ac, t_atom* av);
 HOST_API void attr_dictionary_process(void* x, t_dictionary* d);
-HOST_API t_max_err object_attr_setdisabled(t_object* o, t_symbol* attrname, long way);
+HOST_API t_max_err object_attr_setdisabled(t_object* o, t_symbol* attrname, t_host_long way);
 HOST_API t_max_err object_obex_lookup(void* x, t_symbol* key, t_object** val);
 HOST_API t_max_err object_addmethod(void* x, method m, const char* name, ...);
 HOST_API t_max_err object_deletemethod(void* x, t_symbol* s);
@@ -80,12 +80,12 @@ HOST_API t_max_err object_deletemethod(void* x, t_symbol* s);
 // Passes up to eight pointer-sized arguments straight to the method.
 HOST_API void* object_method_imp(void* x, void* s, void* p1, void* p2, void* p3, void* p4, void* p5, void* p6,
                                  void* p7, void* p8);
-HOST_API t_max_err object_method_typed(void* x, t_symbol* s, long ac, t_atom* av, t_atom* rv);
+HOST_API t_max_err object_method_typed(void* x, t_symbol* s, t_host_long ac, t_atom* av, t_atom* rv);
 HOST_API method object_method_direct_getmethod(t_object* x, t_symbol* sym);
 HOST_API void* object_method_direct_getobject(t_object* x, t_symbol* sym);
 HOST_API method zgetfn(t_object* x, t_symbol* s);
-HOST_API t_max_err object_getvalueof(void* x, long* ac, t_atom** av);
-HOST_API t_max_err object_setvalueof(void* x, long ac, t_atom* av);
+HOST_API t_max_err object_getvalueof(void* x, t_host_long* ac, t_atom** av);
+HOST_API t_max_err object_setvalueof(void* x, t_host_long ac, t_atom* av);
 HOST_API t_symbol* object_classname(void* x);
 
 // watching other objects

@@ -15,6 +15,13 @@ typedef uint64_t t_ptr_size;
 typedef t_atom_long t_max_err;
 typedef uint32_t t_fourcc;
 
+// The platform's C `long` in the host's declarations (argument counts, inlet
+// and outlet numbers, flags, offsets): 32 bits on 64-bit Windows, so fixed
+// here for the native build to pass the same bytes.
+typedef int32_t t_host_long;
+static_assert(sizeof(t_host_long) == 4);
+static_assert(sizeof(t_atom_long) == 8 && sizeof(t_ptr_size) == 8 && sizeof(t_max_err) == 8);
+
 enum : t_max_err {
     MAX_ERR_NONE = 0,
     MAX_ERR_GENERIC = -1,
@@ -216,25 +223,25 @@ enum : int32_t {
 // Signatures with which the host calls methods of each kind. A method
 // registered with A_CANT under an event name is called with that event's
 // signature; through object_method every method gets pointer-sized arguments.
-typedef void* (*t_new_method)(t_symbol* s, long argc, t_atom* argv);
+typedef void* (*t_new_method)(t_symbol* s, t_host_long argc, t_atom* argv);
 typedef void (*t_free_method)(t_object* x);
 typedef void (*t_bang_method)(t_object* x);
-typedef void (*t_gimme_method)(t_object* x, t_symbol* s, long argc, t_atom* argv);
+typedef void (*t_gimme_method)(t_object* x, t_symbol* s, t_host_long argc, t_atom* argv);
 typedef void (*t_deferred_method)(t_object* x, t_symbol* s, short argc, t_atom* argv);
-typedef t_max_err (*t_attr_getter)(t_object* x, t_object* attr, long* argc, t_atom** argv);
-typedef t_max_err (*t_attr_setter)(t_object* x, t_object* attr, long argc, t_atom* argv);
+typedef t_max_err (*t_attr_getter)(t_object* x, t_object* attr, t_host_long* argc, t_atom** argv);
+typedef t_max_err (*t_attr_setter)(t_object* x, t_object* attr, t_host_long argc, t_atom* argv);
 typedef void (*t_notify_method)(t_object* x, t_symbol* s, t_symbol* msg, void* sender, void* data);
-typedef void (*t_assist_method)(t_object* x, void* box, long kind, long index, char* text);
+typedef void (*t_assist_method)(t_object* x, void* box, t_host_long kind, t_host_long index, char* text);
 typedef void (*t_mouse_method)(t_object* x, t_object* patcherview, t_pt pt, int32_t modifiers);
 typedef void (*t_wheel_method)(t_object* x, t_object* patcherview, t_pt pt, int32_t modifiers, double x_inc,
                                double y_inc);
 // Returns non-zero when the key was used.
-typedef long (*t_key_method)(t_object* x, t_object* patcherview, int32_t keycode, int32_t modifiers,
+typedef t_host_long (*t_key_method)(t_object* x, t_object* patcherview, int32_t keycode, int32_t modifiers,
                              int32_t textcharacter);
 typedef void (*t_focus_method)(t_object* x, t_object* patcherview);
 typedef void (*t_pointer_method)(t_object* x, t_object* patcherview, t_pointer_event* event);
-typedef t_max_err (*t_getvalueof_method)(t_object* x, long* argc, t_atom** argv);
-typedef t_max_err (*t_setvalueof_method)(t_object* x, long argc, t_atom* argv);
+typedef t_max_err (*t_getvalueof_method)(t_object* x, t_host_long* argc, t_atom** argv);
+typedef t_max_err (*t_setvalueof_method)(t_object* x, t_host_long argc, t_atom* argv);
 
 // The host's layout, byte for byte, in every build.
 static_assert(sizeof(void*) == 8);

@@ -13,7 +13,7 @@ std::atomic_ref<int32_t> pending_of(t_deferral_guard* guard) {
 }  // namespace
 
 void deferral_guard_initclass() {
-    guard_class = class_new("zelvane.deferral", nullptr, nullptr, (long)sizeof(t_deferral_guard), nullptr, 0, 0);
+    guard_class = class_new("zelvane.deferral", nullptr, nullptr, (t_host_long)sizeof(t_deferral_guard), nullptr, 0, 0);
     class_register(zelvane_common->s_nobox, guard_class);
 }
 

@@ -57,7 +57,7 @@ struct t_event_switch {
 
 // How send injects the kind. Positions count from the event name at 0.
 struct t_send_row {
-    long min_argc;      // 0: send does not inject this kind
+    t_host_long min_argc;      // 0: send does not inject this kind
     const char* error;  // when fewer than min_argc
     double absent_xy;   // x and y when not given
 };

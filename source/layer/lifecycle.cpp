@@ -11,8 +11,8 @@
 namespace {
 
 // Mode 1 leaves out JBOX_HILITE: such a layer never takes the keyboard focus.
-constexpr long flags_mode_1 = JBOX_DRAWFIRSTIN | JBOX_NODRAWBOX | JBOX_DRAWINLAST | JBOX_TRANSPARENT | JBOX_GROWBOTH;
-constexpr long flags_other_modes = flags_mode_1 | JBOX_HILITE;
+constexpr t_host_long flags_mode_1 = JBOX_DRAWFIRSTIN | JBOX_NODRAWBOX | JBOX_DRAWINLAST | JBOX_TRANSPARENT | JBOX_GROWBOTH;
+constexpr t_host_long flags_other_modes = flags_mode_1 | JBOX_HILITE;
 
 void clear_fields(t_zelvane* x) {
     // The host hands out poisoned memory. Some fields are read before any
@@ -59,7 +59,7 @@ void* abandon(t_zelvane* x, const char* why) {
 
 }  // namespace
 
-void* zelvane_new(t_symbol* s, long argc, t_atom* argv) {
+void* zelvane_new(t_symbol* s, t_host_long argc, t_atom* argv) {
     t_dictionary* d = object_dictionaryarg(argc, argv);
     if (!d) {
         return nullptr;
@@ -113,14 +113,14 @@ void zelvane_free(t_zelvane* x) {
     jbox_free(&x->box);
 }
 
-void zelvane_assist(t_zelvane*, void*, long kind, long index, char* text) {
+void zelvane_assist(t_zelvane*, void*, t_host_long kind, t_host_long index, char* text) {
     static const char* const outlet_texts[] = {
         "event type", "pos x / keycode", "pos y / textcharacter", "modifiers", "wheel delta x", "wheel delta y",
     };
-    const long size = 256;  // what the host guarantees
+    const t_host_long size = 256;  // what the host guarantees
     if (kind == ASSIST_INLET) {
         strncpy_zero(text, "In 1", size);
-    } else if (index >= 0 && index < (long)(sizeof(outlet_texts) / sizeof(outlet_texts[0]))) {
+    } else if (index >= 0 && index < (t_host_long)(sizeof(outlet_texts) / sizeof(outlet_texts[0]))) {
         strncpy_zero(text, outlet_texts[index], size);
     }
 }

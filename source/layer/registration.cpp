@@ -59,7 +59,7 @@ enum class Group { none, pass, output, options };
 struct AttrRow {
     const char* name;
     bool is_atom;  // "atom" rather than "char"
-    long offset;
+    t_host_long offset;
     const char* style;  // null: no style
     const char* label;
     Group group;
@@ -67,7 +67,7 @@ struct AttrRow {
     method setter; // null: the host's default setter
 };
 
-#define FIELD(f) (long)offsetof(t_zelvane, f)
+#define FIELD(f) (t_host_long)offsetof(t_zelvane, f)
 
 // Added before the event switches.
 const AttrRow head_attributes[] = {
@@ -153,7 +153,7 @@ void list_switches(t_event_switch t_event_row::*which, Group group) {
         if (!next) {
             return;
         }
-        list_attribute({next->attribute, false, (long)next->offset, "onoff", next->label, group, next->order, nullptr});
+        list_attribute({next->attribute, false, (t_host_long)next->offset, "onoff", next->label, group, next->order, nullptr});
         last = next->order;
     }
 }
@@ -259,7 +259,7 @@ void intern_symbols() {
 MODULE_EXPORT void ext_main(void*) {
     zelvane_common = common_symbols_gettable();
 
-    t_class* c = class_new("zelvane", as_method(zelvane_new), as_method(zelvane_free), (long)sizeof(t_zelvane),
+    t_class* c = class_new("zelvane", as_method(zelvane_new), as_method(zelvane_free), (t_host_long)sizeof(t_zelvane),
                            nullptr, A_GIMME, 0);
     // Before anything else touches the class: the constructor needs the box's dictionary.
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;

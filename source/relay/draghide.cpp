@@ -2,7 +2,7 @@
 #include "layer/module_state.h"
 #include "relay/handlers.h"
 
-t_max_err zelvane_draghide_set(t_zelvane* x, t_object*, long argc, t_atom* argv) {
+t_max_err zelvane_draghide_set(t_zelvane* x, t_object*, t_host_long argc, t_atom* argv) {
     if (argc < 1 || !argv) {
         return MAX_ERR_NONE;
     }

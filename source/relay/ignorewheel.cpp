@@ -5,7 +5,7 @@
 
 // The wheel handler belongs to the instance, not the class: without it the
 // host hands the wheel to whatever lies below the layer.
-t_max_err zelvane_ignorewheel_set(t_zelvane* x, t_object*, long argc, t_atom* argv) {
+t_max_err zelvane_ignorewheel_set(t_zelvane* x, t_object*, t_host_long argc, t_atom* argv) {
     if (argc < 1 || !argv) {
         return MAX_ERR_NONE;
     }

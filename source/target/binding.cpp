@@ -42,7 +42,7 @@ void resolve_target_deferred(t_zelvane* x, t_symbol*, short, t_atom*) {
     resolve_target(x);
 }
 
-t_max_err zelvane_target_set(t_zelvane* x, t_object*, long argc, t_atom* argv) {
+t_max_err zelvane_target_set(t_zelvane* x, t_object*, t_host_long argc, t_atom* argv) {
     t_symbol* name = (argc > 0 && argv) ? atom_getsym(argv) : zelvane_common->s_nothing;
     atom_setsym(&x->target_atom, name);
     x->target_name = atom_getsym(&x->target_atom);

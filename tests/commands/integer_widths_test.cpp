@@ -2,8 +2,13 @@
 // the same result in every build: the host's integers are 64 bits wide even
 // where `long` is 32, and where the object narrows a value it says how.
 #include <cstdint>
+#include <type_traits>
 
+#include "commands/commands.h"
 #include "commands/commands_fixture.h"
+#include "layer/lifecycle.h"
+#include "relay/handlers.h"
+#include "target/binding.h"
 
 using headless::Atom;
 using headless::Atoms;
@@ -11,6 +16,17 @@ using headless::Atoms;
 namespace {
 
 constexpr int64_t bit32 = int64_t(1) << 32;
+
+// The host hands counts, kinds and indexes as the platform's 32-bit long; a
+// handler reading a 64-bit one takes undefined upper bits natively, and the
+// generic method pointer hides the mismatch from the compiler.
+static_assert(std::is_same_v<decltype(&zelvane_new), void* (*)(t_symbol*, t_host_long, t_atom*)>);
+static_assert(std::is_same_v<decltype(&zelvane_assist), void (*)(t_zelvane*, void*, t_host_long, t_host_long, char*)>);
+static_assert(std::is_same_v<decltype(&zelvane_send), void (*)(t_zelvane*, t_symbol*, t_host_long, t_atom*)>);
+static_assert(std::is_same_v<decltype(&zelvane_addtovalue), void (*)(t_zelvane*, t_symbol*, t_host_long, t_atom*)>);
+static_assert(
+    std::is_same_v<decltype(&zelvane_target_set), t_max_err (*)(t_zelvane*, t_object*, t_host_long, t_atom*)>);
+static_assert(std::is_same_v<decltype(&zelvane_key), t_host_long (*)(t_zelvane*, t_object*, int32_t, int32_t, int32_t)>);
 
 class IntegerWidthsTest : public LayerOverRecorderTest {
 protected:

@@ -15,50 +15,50 @@ struct t_odd {
 };
 
 // The counts setvalueof was handed, over every odd target.
-std::vector<long>& set_counts() {
-    static std::vector<long> counts;
+std::vector<t_host_long>& set_counts() {
+    static std::vector<t_host_long> counts;
     return counts;
 }
 
-t_atom* new_array(long n) {
-    auto* av = (t_atom*)sysmem_newptr(n * (long)sizeof(t_atom));
-    for (long i = 0; i < n; ++i) {
+t_atom* new_array(t_host_long n) {
+    auto* av = (t_atom*)sysmem_newptr(n * (t_host_long)sizeof(t_atom));
+    for (t_host_long i = 0; i < n; ++i) {
         atom_setlong(av + i, 7 + i);
     }
     return av;
 }
 
-t_max_err get_zero_with_array(t_odd*, long* ac, t_atom** av) {
+t_max_err get_zero_with_array(t_odd*, t_host_long* ac, t_atom** av) {
     *av = new_array(2);
     *ac = 0;
     return MAX_ERR_NONE;
 }
 
-t_max_err get_negative_with_array(t_odd*, long* ac, t_atom** av) {
+t_max_err get_negative_with_array(t_odd*, t_host_long* ac, t_atom** av) {
     *av = new_array(2);
     *ac = -3;
     return MAX_ERR_NONE;
 }
 
-t_max_err get_negative_bare(t_odd*, long* ac, t_atom** av) {
+t_max_err get_negative_bare(t_odd*, t_host_long* ac, t_atom** av) {
     *av = nullptr;
     *ac = -1;
     return MAX_ERR_NONE;
 }
 
-t_max_err get_count_bare(t_odd*, long* ac, t_atom** av) {
+t_max_err get_count_bare(t_odd*, t_host_long* ac, t_atom** av) {
     *av = nullptr;
     *ac = 2;
     return MAX_ERR_NONE;
 }
 
-t_max_err get_one(t_odd*, long* ac, t_atom** av) {
+t_max_err get_one(t_odd*, t_host_long* ac, t_atom** av) {
     *av = new_array(1);
     *ac = 1;
     return MAX_ERR_NONE;
 }
 
-t_max_err odd_setvalueof(t_odd*, long ac, t_atom*) {
+t_max_err odd_setvalueof(t_odd*, t_host_long ac, t_atom*) {
     set_counts().push_back(ac);
     return MAX_ERR_NONE;
 }
@@ -78,7 +78,7 @@ std::vector<OddClass>& odd_classes() {
     return classes;
 }
 
-void* odd_new(t_symbol* s, long argc, t_atom* argv) {
+void* odd_new(t_symbol* s, t_host_long argc, t_atom* argv) {
     t_dictionary* d = object_dictionaryarg(argc, argv);
     t_class* cls = nullptr;
     for (const OddClass& c : odd_classes()) {
@@ -102,7 +102,7 @@ void odd_free(t_odd* x) {
 }
 
 void register_odd(const char* name, method getvalueof) {
-    t_class* c = class_new(name, as_method(odd_new), as_method(odd_free), (long)sizeof(t_odd), nullptr, A_GIMME, 0);
+    t_class* c = class_new(name, as_method(odd_new), as_method(odd_free), (t_host_long)sizeof(t_odd), nullptr, A_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
     jbox_initclass(c, 0);
     class_addmethod(c, getvalueof, "getvalueof", A_CANT, 0);
@@ -131,7 +131,7 @@ struct OddCase {
     const char* name;
     const char* target_class;
     Lines addtovalue_errors;
-    std::vector<long> written_back;  // the counts addtovalue hands setvalueof
+    std::vector<t_host_long> written_back;  // the counts addtovalue hands setvalueof
     const char* value_line;          // targetinfo's value: null for the error
 };
 

@@ -52,19 +52,19 @@ class AtomText : public HostTest {};
 
 TEST_F(AtomText, AllocatesWhenAskedAndFillsABufferOtherwise) {
     std::vector<t_atom> atoms = {make_long(1), make_float(2.5), make_sym("foo"), make_float(3), make_float(-0.125)};
-    long size = 0;
+    t_host_long size = 0;
     char* text = nullptr;
-    ASSERT_EQ(atom_gettext((long)atoms.size(), atoms.data(), &size, &text, 0), MAX_ERR_NONE);
+    ASSERT_EQ(atom_gettext((t_host_long)atoms.size(), atoms.data(), &size, &text, 0), MAX_ERR_NONE);
     EXPECT_STREQ(text, "1 2.5 foo 3. -0.125");
-    EXPECT_EQ(size, (long)std::strlen(text) + 1);
+    EXPECT_EQ(size, (t_host_long)std::strlen(text) + 1);
     EXPECT_EQ(host().live_memory_blocks(), 1u) << "the text is host memory";
     sysmem_freeptr(text);
     EXPECT_EQ(host().live_memory_blocks(), 0u);
 
     char buf[6];
     char* into = buf;
-    long bufsize = sizeof buf;
-    atom_gettext((long)atoms.size(), atoms.data(), &bufsize, &into, 0);
+    t_host_long bufsize = sizeof buf;
+    atom_gettext((t_host_long)atoms.size(), atoms.data(), &bufsize, &into, 0);
     EXPECT_STREQ(buf, "1 2.5") << "truncated to the buffer";
 }
 

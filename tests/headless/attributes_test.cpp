@@ -17,12 +17,12 @@ struct t_gauge {
     t_jbox box;
     t_atom_long level;
     t_atom_long mirror;
-    long sets;
+    t_host_long sets;
 };
 
 t_class* gauge_class = nullptr;
 
-t_max_err gauge_set_level(t_gauge* x, t_object*, long argc, t_atom* argv) {
+t_max_err gauge_set_level(t_gauge* x, t_object*, t_host_long argc, t_atom* argv) {
     if (argc > 0) {
         x->level = atom_getlong(argv);
         x->mirror = x->level;
@@ -31,7 +31,7 @@ t_max_err gauge_set_level(t_gauge* x, t_object*, long argc, t_atom* argv) {
     return MAX_ERR_NONE;
 }
 
-void* gauge_new(t_symbol*, long argc, t_atom* argv) {
+void* gauge_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_dictionary* d = object_dictionaryarg(argc, argv);
     auto* x = (t_gauge*)object_alloc(gauge_class);
     x->level = 5;
@@ -51,12 +51,12 @@ void gauge_free(t_gauge* x) {
 }
 
 void register_gauge() {
-    t_class* c = class_new("gauge", as_method(gauge_new), as_method(gauge_free), (long)sizeof(t_gauge), nullptr,
+    t_class* c = class_new("gauge", as_method(gauge_new), as_method(gauge_free), (t_host_long)sizeof(t_gauge), nullptr,
                            A_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
     jbox_initclass(c, 0);
     class_addattr(c, attr_offset_new("level", gensym("long"), 0, nullptr, as_method(gauge_set_level),
-                                     (long)offsetof(t_gauge, level)));
+                                     (t_host_long)offsetof(t_gauge, level)));
     class_attr_addattr_parse(c, "level", "default", gensym("long"), 0, "42");
     t_object* rect = class_attr_get(c, gensym("patching_rect"));
     class_attr_addattr_parse(c, "patching_rect", "default", (t_symbol*)object_method(rect, gensym("gettype")), 0,
@@ -123,7 +123,7 @@ TEST_F(Attributes, DefaultAccessorsTouchExactlyTheFieldsWidth) {
     EXPECT_EQ(host().live_memory_blocks(), 0u) << "the getter's atoms were given back";
 }
 
-t_max_err doubling_setter(t_probe* x, t_object* attr, long ac, t_atom* av) {
+t_max_err doubling_setter(t_probe* x, t_object* attr, t_host_long ac, t_atom* av) {
     auto* name = (t_symbol*)object_method(attr, gensym("getname"));
     probe_log().push_back(std::string("setter ") + name->s_name);
     x->l = ac ? 2 * atom_getlong(av) : -1;
@@ -191,7 +191,7 @@ TEST_F(Attributes, BoxCreationNeverBypassesAClassSetter) {
         const char* what;
         Dict saved;
         t_atom_long level;
-        long sets;
+        t_host_long sets;
         Rect rect;
     };
     const Case cases[] = {
@@ -219,7 +219,7 @@ TEST_F(Attributes, TheBoxAttributesComeFirstAndTheRegistrationReadsBack) {
     struct Expect {
         const char* name;
         const char* type;
-        long size;
+        t_host_long size;
     };
     const Expect expected[] = {
         {"patching_rect", "float64", 32}, {"presentation_rect", "float64", 32}, {"varname", "symbol", 8},
@@ -242,7 +242,7 @@ TEST_F(Attributes, TheBoxAttributesComeFirstAndTheRegistrationReadsBack) {
     EXPECT_EQ(info->methods.front().name, "mousedown") << "in order of addition";
 }
 
-t_max_err logging_setter(t_probe*, t_object* attr, long ac, t_atom* av) {
+t_max_err logging_setter(t_probe*, t_object* attr, t_host_long ac, t_atom* av) {
     auto* name = (t_symbol*)object_method(attr, gensym("getname"));
     probe_log().push_back(std::string(name->s_name) + " " + std::to_string(ac ? atom_getlong(av) : -1));
     return MAX_ERR_NONE;
@@ -287,13 +287,13 @@ TEST_F(Attributes, RegistrationRefusesAFieldOutsideTheObjectsOwnBytes) {
     struct Case {
         const char* name;
         bool ui;
-        long size;
-        long offset;
+        t_host_long size;
+        t_host_long offset;
         const char* type;
         bool accepted;
     };
-    const long header = (long)sizeof(t_object);
-    const long box = (long)sizeof(t_jbox);
+    const t_host_long header = (t_host_long)sizeof(t_object);
+    const t_host_long box = (t_host_long)sizeof(t_jbox);
     const Case cases[] = {
         {"first field after the header", false, header + 16, header, "long", true},
         {"last field ending at the size", false, header + 16, header + 8, "float64", true},

@@ -18,7 +18,7 @@ struct Lookups {
 Lookups seen;
 t_class* looker_class = nullptr;
 
-void* looker_new(t_symbol*, long argc, t_atom* argv) {
+void* looker_new(t_symbol*, t_host_long argc, t_atom* argv) {
     auto* x = (t_jbox*)object_alloc(looker_class);
     jbox_new(x, 0, argc, argv);
     seen.record = &x->b_ob;
@@ -35,7 +35,7 @@ class Patchers : public ProbeTest {
 protected:
     void SetUp() override {
         ProbeTest::SetUp();
-        looker_class = class_new("looker", as_method(looker_new), as_method(looker_free), (long)sizeof(t_jbox),
+        looker_class = class_new("looker", as_method(looker_new), as_method(looker_free), (t_host_long)sizeof(t_jbox),
                                  nullptr, A_GIMME, 0);
         looker_class->c_flags |= CLASS_FLAG_NEWDICTIONARY;
         jbox_initclass(looker_class, 0);
@@ -206,7 +206,7 @@ TEST_F(Patchers, TheValueInterfaceGoesThroughTheObjectsMethods) {
     atom_setlong(&five, 5);
     EXPECT_EQ(object_setvalueof(v->object(), 1, &five), MAX_ERR_NONE);
     EXPECT_EQ(v->value(), Atoms{5});
-    long ac = 0;
+    t_host_long ac = 0;
     t_atom* av = nullptr;
     EXPECT_NE(object_getvalueof(none->object(), &ac, &av), MAX_ERR_NONE);
     EXPECT_NE(object_setvalueof(none->object(), 1, &five), MAX_ERR_NONE);
@@ -225,9 +225,9 @@ TEST_F(Patchers, ModulesLoadByClassNameFromTheSearchPath) {
     EXPECT_NE(patcher().new_box("inert"), nullptr) << "a box loads its class when first needed";
 }
 
-void* arguments_new(t_symbol*, long argc, t_atom* argv) {
+void* arguments_new(t_symbol*, t_host_long argc, t_atom* argv) {
     std::string args;
-    for (long i = 0; i < argc; ++i) {
+    for (t_host_long i = 0; i < argc; ++i) {
         switch (atom_gettype(argv + i)) {
         case A_OBJ: args += "<dict> "; break;
         case A_LONG: args += std::to_string(atom_getlong(argv + i)) + " "; break;
@@ -241,7 +241,7 @@ void* arguments_new(t_symbol*, long argc, t_atom* argv) {
 }
 
 TEST_F(Patchers, ObjectBoxesGetTheirCreationArgumentsBeforeTheDictionary) {
-    t_class* c = class_new("arguments", as_method(arguments_new), as_method(looker_free), (long)sizeof(t_jbox),
+    t_class* c = class_new("arguments", as_method(arguments_new), as_method(looker_free), (t_host_long)sizeof(t_jbox),
                            nullptr, A_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
     jbox_initclass(c, 0);

@@ -26,9 +26,9 @@ std::string num(double v) {
     return buf;
 }
 
-std::string text_of(long ac, t_atom* av) {
+std::string text_of(t_host_long ac, t_atom* av) {
     std::string out;
-    for (long i = 0; i < ac; ++i) {
+    for (t_host_long i = 0; i < ac; ++i) {
         out += " ";
         switch (atom_gettype(av + i)) {
         case A_LONG: out += std::to_string(atom_getlong(av + i)); break;
@@ -44,7 +44,7 @@ void log(t_probe* x, const std::string& what) {
     probe_log().push_back(name_of(x) + " " + what);
 }
 
-void* probe_new(t_symbol* s, long argc, t_atom* argv) {
+void* probe_new(t_symbol* s, t_host_long argc, t_atom* argv) {
     t_dictionary* d = object_dictionaryarg(argc, argv);
     auto it = probe_classes.find(s);
     if (!d || it == probe_classes.end()) {
@@ -101,13 +101,13 @@ void probe_focuslost(t_probe* x, t_object* v) {
     log(x, "focuslost");
 }
 
-long probe_key(t_probe* x, t_object* v, int32_t code, int32_t mods, int32_t ch) {
+t_host_long probe_key(t_probe* x, t_object* v, int32_t code, int32_t mods, int32_t ch) {
     probe_last_view() = v;
     log(x, "key " + std::to_string(code) + " " + std::to_string(mods) + " " + std::to_string(ch));
     return 1;
 }
 
-long probe_keyup(t_probe* x, t_object* v, int32_t code, int32_t mods, int32_t ch) {
+t_host_long probe_keyup(t_probe* x, t_object* v, int32_t code, int32_t mods, int32_t ch) {
     probe_last_view() = v;
     log(x, "keyup " + std::to_string(code) + " " + std::to_string(mods) + " " + std::to_string(ch));
     return 1;
@@ -133,10 +133,10 @@ void probe_mixed(t_probe* x, double a, t_symbol* s, double b, t_atom_long n) {
 void probe_defs(t_probe* x, t_atom_long n, double f, t_symbol* s) {
     log(x, "defs " + std::to_string(n) + " " + num(f) + " [" + s->s_name + "]");
 }
-void probe_gimme(t_probe* x, t_symbol* s, long ac, t_atom* av) {
+void probe_gimme(t_probe* x, t_symbol* s, t_host_long ac, t_atom* av) {
     log(x, std::string("gimme ") + s->s_name + text_of(ac, av));
 }
-void probe_anything(t_probe* x, t_symbol* s, long ac, t_atom* av) {
+void probe_anything(t_probe* x, t_symbol* s, t_host_long ac, t_atom* av) {
     log(x, std::string("anything ") + s->s_name + text_of(ac, av));
 }
 void probe_secret(t_probe* x) { log(x, "secret"); }
@@ -145,25 +145,25 @@ void* probe_answer(t_probe* x, void* a, void* b) {
     return (void*)((t_ptr_int)a + (t_ptr_int)b);
 }
 
-void probe_assist(t_probe* x, void*, long kind, long index, char* text) {
+void probe_assist(t_probe* x, void*, t_host_long kind, t_host_long index, char* text) {
     (void)x;
     if (kind == ASSIST_OUTLET && index == 0) {
         strncpy_zero(text, "left", 256);
     }
 }
 
-t_max_err probe_getvalueof(t_probe* x, long* ac, t_atom** av) {
+t_max_err probe_getvalueof(t_probe* x, t_host_long* ac, t_atom** av) {
     if (*ac == 0 || !*av) {
-        *av = (t_atom*)sysmem_newptr((long)sizeof(t_atom));
+        *av = (t_atom*)sysmem_newptr((t_host_long)sizeof(t_atom));
     }
     *ac = 1;
     atom_setlong(*av, x->value);
     return MAX_ERR_NONE;
 }
 
-t_max_err probe_setvalueof(t_probe* x, long ac, t_atom* av) {
+t_max_err probe_setvalueof(t_probe* x, t_host_long ac, t_atom* av) {
     if (ac > 0) {
-        x->value = (long)atom_getlong(av);
+        x->value = (t_host_long)atom_getlong(av);
     }
     return MAX_ERR_NONE;
 }
@@ -186,7 +186,7 @@ t_object*& probe_last_view() {
 }
 
 t_class* register_probe(const ProbeOptions& options) {
-    t_class* c = class_new(options.name, m(probe_new), m(probe_free), (long)sizeof(t_probe), nullptr, A_GIMME, 0);
+    t_class* c = class_new(options.name, m(probe_new), m(probe_free), (t_host_long)sizeof(t_probe), nullptr, A_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
     jbox_initclass(c, 0);
     class_addmethod(c, m(probe_mousedown), "mousedown", A_CANT, 0);
@@ -225,13 +225,13 @@ t_class* register_probe(const ProbeOptions& options) {
     struct Field {
         const char* name;
         const char* type;
-        long offset;
+        t_host_long offset;
     };
     const Field fields[] = {
-        {"c", "char", (long)offsetof(t_probe, c)},          {"l", "long", (long)offsetof(t_probe, l)},
-        {"f32", "float32", (long)offsetof(t_probe, f32)},   {"f64", "float64", (long)offsetof(t_probe, f64)},
-        {"sym", "symbol", (long)offsetof(t_probe, sym)},    {"obj", "object", (long)offsetof(t_probe, obj)},
-        {"atom", "atom", (long)offsetof(t_probe, atom)},
+        {"c", "char", (t_host_long)offsetof(t_probe, c)},          {"l", "long", (t_host_long)offsetof(t_probe, l)},
+        {"f32", "float32", (t_host_long)offsetof(t_probe, f32)},   {"f64", "float64", (t_host_long)offsetof(t_probe, f64)},
+        {"sym", "symbol", (t_host_long)offsetof(t_probe, sym)},    {"obj", "object", (t_host_long)offsetof(t_probe, obj)},
+        {"atom", "atom", (t_host_long)offsetof(t_probe, atom)},
     };
     for (const Field& f : fields) {
         class_addattr(c, attr_offset_new(f.name, gensym(f.type), 0, nullptr, nullptr, f.offset));

@@ -33,7 +33,7 @@ struct t_probe {
 
 struct ProbeOptions {
     const char* name = "probe";
-    long box_flags = JBOX_HILITE;
+    t_host_long box_flags = JBOX_HILITE;
     bool wheel = true;          // a class mousewheel method
     bool anything = false;      // an "anything" method
     bool value = false;         // getvalueof and setvalueof

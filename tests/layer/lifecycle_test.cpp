@@ -206,8 +206,8 @@ TEST_F(Lifecycle, SixOutletsLeftToRight) {
 
 TEST_F(Lifecycle, AssistTexts) {
     struct Case {
-        long kind;
-        long index;
+        t_host_long kind;
+        t_host_long index;
         const char* text;  // what the buffer holds afterwards
     };
     const char* untouched = "untouched";
@@ -223,8 +223,8 @@ TEST_F(Lifecycle, AssistTexts) {
         {ASSIST_OUTLET, 5, "wheel delta y"},
         {ASSIST_OUTLET, 6, untouched},
         {ASSIST_OUTLET, -1, untouched},
-        {ASSIST_OUTLET, std::numeric_limits<long>::max(), untouched},
-        {ASSIST_OUTLET, std::numeric_limits<long>::min(), untouched},
+        {ASSIST_OUTLET, std::numeric_limits<t_host_long>::max(), untouched},
+        {ASSIST_OUTLET, std::numeric_limits<t_host_long>::min(), untouched},
         {3, 0, "event type"},  // any kind but the inlet's means an outlet
     };
     auto& patcher = new_patcher();

@@ -44,6 +44,26 @@ TEST_F(FlowTest, GatePassesTheRightInletToThePickedOutlet) {
     }
 }
 
+// The count is clamped at the atom's full width: cut to 32 bits first, as the
+// platform's long would, 2^32 + 2 asked for would give 2 outlets and 2^32 one.
+TEST_F(FlowTest, GateClampsAnOutletCountPastThirtyTwoBits) {
+    struct Case {
+        const char* object;
+        size_t outlets;
+    };
+    const Case cases[] = {
+        {"gate 4294967298", 256},
+        {"gate 4294967296", 256},
+        {"gate -4294967294", 1},
+        {"gate 300", 256},
+        {"gate 7", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        EXPECT_EQ(make(c.object).outlet_count(), c.outlets);
+    }
+}
+
 TEST_F(FlowTest, GateNamesWhatItDoesNotUnderstandInItsLeftInlet) {
     headless::Box& gate = make("gate 2");
     gate.send("open");

@@ -180,7 +180,7 @@ TEST_F(RecorderTest, HandsItsValueBackIntoTheCallersArrayOrANewBlock) {
 
     struct Case {
         const char* name;
-        long room;  // 0: bring no array
+        t_host_long room;  // 0: bring no array
         Atoms want;
     };
     const Case cases[] = {
@@ -192,7 +192,7 @@ TEST_F(RecorderTest, HandsItsValueBackIntoTheCallersArrayOrANewBlock) {
         SCOPED_TRACE(c.name);
         t_atom own[5];
         std::memset(own, 0, sizeof own);
-        long argc = c.room;
+        t_host_long argc = c.room;
         t_atom* argv = c.room ? own : nullptr;
         ASSERT_EQ(object_getvalueof(rec.object(), &argc, &argv), 0);
         ASSERT_NE(argv, nullptr);

@@ -22,9 +22,9 @@ inline std::vector<t_atom> to_atoms(const headless::Atoms& values) {
     }
     return out;
 }
-inline headless::Atoms from_atoms(long argc, const t_atom* argv) {
+inline headless::Atoms from_atoms(t_host_long argc, const t_atom* argv) {
     headless::Atoms out;
-    for (long i = 0; i < argc; ++i) {
+    for (t_host_long i = 0; i < argc; ++i) {
         const t_atom* a = argv + i;
         switch (atom_gettype(a)) {
         case A_LONG: out.emplace_back(atom_getlong(a)); break;
@@ -38,7 +38,7 @@ inline headless::Atoms from_atoms(long argc, const t_atom* argv) {
 // Through the host's value interface, as a layer's setvalue does.
 inline t_max_err set_value(headless::Box& box, const headless::Atoms& values) {
     std::vector<t_atom> av = to_atoms(values);
-    return object_setvalueof(box.object(), long(av.size()), av.data());
+    return object_setvalueof(box.object(), t_host_long(av.size()), av.data());
 }
 
 class StockTest : public HostTest {

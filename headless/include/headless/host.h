@@ -410,7 +410,7 @@ public:
     Dict save() const;
     // The object's assistance text, written into a 256-byte buffer that
     // starts out holding `initial`.
-    std::string assist(long kind, long index, std::string_view initial = "") const;
+    std::string assist(std::int32_t kind, std::int32_t index, std::string_view initial = "") const;
     // The value through the host's value interface; empty when unsupported.
     Atoms value() const;
     // The box's dictionary as its constructor left it (keys in order).

@@ -8,6 +8,6 @@
 extern "C" {
 // A proxy for inlet `id` (1 or more) of `owner`; *stuffloc holds the
 // number of the inlet a message came in by while the owner handles it.
-HOST_API void* proxy_new(void* owner, long id, long* stuffloc);
-HOST_API long proxy_getinlet(t_object* owner);
+HOST_API void* proxy_new(void* owner, t_host_long id, t_host_long* stuffloc);
+HOST_API t_host_long proxy_getinlet(t_object* owner);
 }

@@ -6,5 +6,5 @@
 
 extern "C" {
 // Records that `x` received `method_name` with these arguments, as written.
-HOST_API void headless_report(t_object* x, const char* method_name, long argc, const t_atom* argv);
+HOST_API void headless_report(t_object* x, const char* method_name, t_host_long argc, const t_atom* argv);
 }
