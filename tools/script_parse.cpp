@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -326,33 +325,42 @@ Step parse_line(std::string_view origin, int number, std::string_view line) {
 
 }  // namespace
 
-std::vector<Step> parse_script(std::string_view origin, std::string_view text) {
-    std::vector<Step> steps;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3);
-    }
-    int number = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        ++number;
-        const size_t newline = text.find('\n', pos);
-        const size_t end = newline == std::string_view::npos ? text.size() : newline;
-        const std::string_view line = trim(text.substr(pos, end - pos));
-        pos = end + 1;
-        if (!line.empty() && line.front() != '#') {
-            steps.push_back(parse_line(origin, number, line));
-        }
-    }
-    return steps;
-}
-
-std::vector<Step> read_script(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+ScriptReader::ScriptReader(const std::string& path) : path_(path), in_(path, std::ios::binary) {
+    if (!in_) {
         throw Failure(path + ": cannot read the file");
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parse_script(path, text);
+}
+
+bool ScriptReader::next(Step& step) {
+    while (std::getline(in_, line_)) {
+        std::string_view text = line_;
+        if (number_ == 0 && text.substr(0, 3) == "\xEF\xBB\xBF") {
+            text.remove_prefix(3);
+        }
+        ++number_;
+        text = trim(text);
+        if (!text.empty() && text.front() != '#') {
+            step = parse_line(path_, number_, text);
+            return true;
+        }
+    }
+    if (in_.bad()) {
+        throw Failure(path_ + ": cannot read the file");
+    }
+    return false;
+}
+
+ScriptShape check_script(const std::string& path) {
+    ScriptShape shape;
+    ScriptReader reader(path);
+    Step step;
+    while (reader.next(step)) {
+        shape.last_line = step.line;
+        if (step.kind == Step::Kind::rename) {
+            shape.widest_name = std::max(shape.widest_name, step.new_name.size());
+        }
+    }
+    return shape;
 }
 
 }  // namespace runner

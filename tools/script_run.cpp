@@ -230,10 +230,11 @@ struct Player {
 
 }  // namespace
 
-int run_script(const std::vector<Step>& steps, std::string_view origin, Patch& patch, headless::Host& host,
+int run_script(ScriptReader* script, std::string_view origin, Patch& patch, headless::Host& host,
                trace::Sink& trace) {
     Player player{origin, patch, host, trace};
-    for (const Step& step : steps) {
+    Step step;
+    while (script != nullptr && script->next(step)) {
         player.play(step, step);
         if (!player.held) {
             host.idle();
