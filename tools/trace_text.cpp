@@ -154,7 +154,9 @@ private:
             buffer_.resize(std::max(buffer_.size() + 1, start + kind_width + 1 + subject_width_ + 1), ' ');
             buffer_.append(rest);
         }
-        if (buffer_.find_first_of("\n\r\t", start) != std::string::npos) {
+        const bool breaks = std::any_of(buffer_.begin() + static_cast<std::ptrdiff_t>(start), buffer_.end(),
+                                        [](char c) { return c == '\n' || c == '\r' || c == '\t'; });
+        if (breaks) {
             const std::string text = buffer_.substr(start);
             buffer_.resize(start);
             buffer_ += one_line(text);
