@@ -66,6 +66,7 @@ trace::Received received_of(Patch& patch, const headless::Received& r) {
     trace::Received out;
     out.box = patch.name_of(r.box);
     out.method = r.method;
+    out.args.reserve(r.args.size());
     for (const auto& atom : r.args) {
         out.args.push_back(arg_of(patch, atom));
     }
