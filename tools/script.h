@@ -38,6 +38,10 @@ struct Step {
     int index = 0;            // assist
 };
 
+// A whole script held in memory; `origin` names it in messages
+// ("ORIGIN:LINE: ...").
+std::vector<Step> parse_script(std::string_view origin, std::string_view text);
+
 // Reads the script a step at a time, so that a long run holds one step,
 // not the whole script; messages name it "PATH:LINE: ...".
 class ScriptReader {

@@ -325,6 +325,26 @@ Step parse_line(std::string_view origin, int number, std::string_view line) {
 
 }  // namespace
 
+std::vector<Step> parse_script(std::string_view origin, std::string_view text) {
+    std::vector<Step> steps;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    int number = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        ++number;
+        const size_t newline = text.find('\n', pos);
+        const size_t end = newline == std::string_view::npos ? text.size() : newline;
+        const std::string_view line = trim(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (!line.empty() && line.front() != '#') {
+            steps.push_back(parse_line(origin, number, line));
+        }
+    }
+    return steps;
+}
+
 ScriptReader::ScriptReader(const std::string& path) : path_(path), in_(path, std::ios::binary) {
     if (!in_) {
         throw Failure(path + ": cannot read the file");
