@@ -49,26 +49,35 @@ int64_t as_long(const headless::Atom& a) {
     return a.kind == headless::Atom::Kind::Long ? a.l : static_cast<int64_t>(a.f);
 }
 
-trace::Outlet outlet_of(Patch& patch, const headless::OutletValue& v) {
-    trace::Outlet out{patch.name_of(v.box), v.outlet, v.selector, {}, v.args};
+// Filled in place: a long run traces millions of these, and the records
+// keep their storage from one to the next.
+void outlet_of(Patch& patch, const headless::OutletValue& v, trace::Outlet& out) {
+    out.box = patch.name_of(v.box);
+    out.outlet = v.outlet;
+    out.type = v.selector;
+    out.selector.clear();
     if (out.type.empty()) {
         // Only the value is known: a plain int or float leaving.
-        out.type = std::string(trace::atom_type_name(v.value));
-        out.args = {v.value};
-    } else if (out.type != "int" && out.type != "float" && out.type != "bang" && out.type != "list") {
+        out.type = trace::atom_type_name(v.value);
+        out.args.resize(1);
+        out.args.front() = v.value;
+        return;
+    }
+    out.args = v.args;
+    if (out.type != "int" && out.type != "float" && out.type != "bang" && out.type != "list") {
         out.selector = out.type;
         out.type = "anything";
     }
-    return out;
 }
 
-trace::Received received_of(Patch& patch, const headless::Received& r) {
-    trace::Received out;
+void received_of(Patch& patch, const headless::Received& r, trace::Received& out) {
     out.box = patch.name_of(r.box);
     out.method = r.method;
-    for (const auto& atom : r.args) {
-        out.args.push_back(arg_of(patch, atom));
+    out.args.resize(r.args.size());
+    for (size_t i = 0; i < r.args.size(); ++i) {
+        out.args[i] = arg_of(patch, r.args[i]);
     }
+    out.pointer.reset();
     // The mt_ family hands over a view and a pointer event: kind, id, x, y,
     // modifiers, and from stock receivers whether the rest of the record was zero.
     const size_t n = out.args.size();
@@ -83,7 +92,6 @@ trace::Received received_of(Patch& patch, const headless::Received& r) {
         }
         out.args.resize(1);
     }
-    return out;
 }
 
 }  // namespace
@@ -91,12 +99,17 @@ trace::Received received_of(Patch& patch, const headless::Received& r) {
 void observe(headless::Host& host, Patch& patch, trace::Sink& sink, const bool& live) {
     host.on_outlet([&](const headless::OutletValue& v) {
         if (live) {
-            sink.write(outlet_of(patch, v));
+            // One record a thread: the scheduler thread traces too.
+            thread_local trace::Event event{trace::Outlet{}};
+            outlet_of(patch, v, std::get<trace::Outlet>(event));
+            sink.write(event);
         }
     });
     host.on_received([&](const headless::Received& r) {
         if (live) {
-            sink.write(received_of(patch, r));
+            thread_local trace::Event event{trace::Received{}};
+            received_of(patch, r, std::get<trace::Received>(event));
+            sink.write(event);
         }
     });
     host.on_console([&](const headless::ConsoleLine& line) {

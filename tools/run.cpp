@@ -25,17 +25,15 @@
 namespace runner {
 namespace {
 
-size_t subject_width(const pj::Document& doc, const std::vector<Step>& steps, int views) {
+size_t subject_width(const pj::Document& doc, const ScriptShape& script, int views) {
     size_t width = std::string("view ").size() + std::to_string(views - 1).size();
     for (const auto& name : box_names(doc)) {
         width = std::max(width, name.size());
     }
-    for (const auto& step : steps) {
-        width = std::max(width, std::string("line ").size() + std::to_string(step.line).size());
-        if (step.kind == Step::Kind::rename) {
-            width = std::max(width, step.new_name.size());
-        }
+    if (script.last_line > 0) {
+        width = std::max(width, std::string("line ").size() + std::to_string(script.last_line).size());
     }
+    width = std::max(width, script.widest_name);
     return std::clamp<size_t>(width, 8, 24);
 }
 
@@ -63,15 +61,6 @@ bool writable(const std::filesystem::path& path) {
 #else
     return ::access(path.c_str(), W_OK) == 0;
 #endif
-}
-
-std::vector<Step> read_script_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw Failure(path_to_utf8(path) + ": cannot read the file");
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parse_script(path_to_utf8(path), text);
 }
 
 // The readers of the patch and the script would only say that they could
@@ -124,7 +113,7 @@ void check_files(const RunOptions& options) {
 
 int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     check_files(options);
-    const std::vector<Step> steps = options.events ? read_script_file(*options.events) : std::vector<Step>{};
+    const ScriptShape shape = options.events ? check_script(*options.events, path_to_utf8(*options.events)) : ScriptShape{};
     Patch patch;
     patch.path = options.patch;
     read_patch_file(options.patch, patch.doc);
@@ -146,7 +135,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     if (options.trace == "jsonl") {
         sink = trace::jsonl_sink(out);
     } else if (traced) {
-        sink = trace::text_sink(out, subject_width(patch.doc, steps, options.views));
+        sink = trace::text_sink(out, subject_width(patch.doc, shape, options.views));
     } else {
         sink = std::make_unique<NoTrace>();
     }
@@ -203,7 +192,11 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
 
     int failed = 0;
     try {
-        const int last_view = run_script(steps, options.events ? path_to_utf8(*options.events) : std::string(), patch, host, *sink);
+        std::optional<ScriptReader> script;
+        if (options.events) {
+            script.emplace(*options.events, path_to_utf8(*options.events));
+        }
+        const int last_view = run_script(script ? &*script : nullptr, options.events ? path_to_utf8(*options.events) : std::string(), patch, host, *sink);
         // Picturing and saving query the boxes; those calls are not the patch's doing.
         live = false;
         if (options.snapshot) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,20 +39,44 @@ struct Step {
     int index = 0;            // assist
 };
 
-// `origin` names the script in messages ("SCRIPT:LINE: ..."); the whole
-// script is checked before any of it runs.
+// A whole script held in memory; `origin` names it in messages
+// ("ORIGIN:LINE: ...").
 std::vector<Step> parse_script(std::string_view origin, std::string_view text);
-std::vector<Step> read_script(const std::string& path);
+
+// Reads the script a step at a time, so that a long run holds one step,
+// not the whole script; messages name it "PATH:LINE: ...".
+class ScriptReader {
+public:
+    // `shown` names the file in errors, as the person wrote it.
+    ScriptReader(const std::filesystem::path& path, std::string shown);
+    // The next step, false at the end; a malformed line throws.
+    bool next(Step& step);
+
+private:
+    std::string path_;
+    std::ifstream in_;
+    std::string line_;
+    int number_ = 0;
+};
+
+// What the trace's layout needs to know of the whole script.
+struct ScriptShape {
+    int last_line = 0;
+    size_t widest_name = 0;  // the longest name a rename gives
+};
+// Reads every line once and keeps none: the whole script is checked before
+// any of it runs.
+ScriptShape check_script(const std::filesystem::path& path, const std::string& shown);
 
 struct Patch;
 namespace trace {
 class Sink;
 }
 
-// Plays the steps; draining the host's queues after each unless held.
+// Plays the steps (none without a script); draining the host's queues after each unless held.
 // A step naming a box or view that is not there fails the run there.
 // Returns the number of the view input went to last.
-int run_script(const std::vector<Step>& steps, std::string_view origin, Patch& patch, headless::Host& host,
-                trace::Sink& trace);
+int run_script(ScriptReader* script, std::string_view origin, Patch& patch, headless::Host& host,
+               trace::Sink& trace);
 
 }  // namespace runner

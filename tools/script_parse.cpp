@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -346,13 +345,43 @@ std::vector<Step> parse_script(std::string_view origin, std::string_view text) {
     return steps;
 }
 
-std::vector<Step> read_script(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw Failure(path + ": cannot read the file");
+ScriptReader::ScriptReader(const std::filesystem::path& path, std::string shown)
+    : path_(std::move(shown)), in_(path, std::ios::binary) {
+    if (!in_) {
+        throw Failure(path_ + ": cannot read the file");
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parse_script(path, text);
+}
+
+bool ScriptReader::next(Step& step) {
+    while (std::getline(in_, line_)) {
+        std::string_view text = line_;
+        if (number_ == 0 && text.substr(0, 3) == "\xEF\xBB\xBF") {
+            text.remove_prefix(3);
+        }
+        ++number_;
+        text = trim(text);
+        if (!text.empty() && text.front() != '#') {
+            step = parse_line(path_, number_, text);
+            return true;
+        }
+    }
+    if (in_.bad()) {
+        throw Failure(path_ + ": cannot read the file");
+    }
+    return false;
+}
+
+ScriptShape check_script(const std::filesystem::path& path, const std::string& shown) {
+    ScriptShape shape;
+    ScriptReader reader(path, shown);
+    Step step;
+    while (reader.next(step)) {
+        shape.last_line = step.line;
+        if (step.kind == Step::Kind::rename) {
+            shape.widest_name = std::max(shape.widest_name, step.new_name.size());
+        }
+    }
+    return shape;
 }
 
 }  // namespace runner

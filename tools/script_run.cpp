@@ -3,7 +3,6 @@
 // traced and done, so a failing step never shows as done.
 #include <algorithm>
 #include <functional>
-#include <unordered_set>
 
 #include "failure.h"
 #include "patch.h"
@@ -80,15 +79,20 @@ struct Player {
     // Boxes of the file the patch deleted itself are gone for the script too.
     void forget_gone() const {
         // Each box is looked for in its own patcher: a subpatcher's boxes are not the top level's.
-        std::vector<std::unordered_set<const headless::Box*>> alive(patch.levels.size());
+        // Sorted lists, not hash sets: this runs after every step.
+        std::vector<std::vector<headless::Box*>> alive(patch.levels.size());
         for (size_t level = 0; level < patch.levels.size(); ++level) {
             if (headless::Patcher* p = patch.levels[level].patcher) {
-                const auto boxes = p->boxes();
-                alive[level].insert(boxes.begin(), boxes.end());
+                alive[level] = p->boxes();
+                std::sort(alive[level].begin(), alive[level].end(), std::less<const headless::Box*>());
             }
         }
+        const auto is_alive = [&](const PatchBox& e) {
+            return e.level < alive.size() && std::binary_search(alive[e.level].begin(), alive[e.level].end(), e.box,
+                                                                std::less<const headless::Box*>());
+        };
         for (auto& e : patch.boxes) {
-            if (e.box != nullptr && (e.level >= alive.size() || !alive[e.level].contains(e.box))) {
+            if (e.box != nullptr && !is_alive(e)) {
                 patch.name_of(e);
                 e.box = nullptr;
                 e.deleted = true;
@@ -230,10 +234,11 @@ struct Player {
 
 }  // namespace
 
-int run_script(const std::vector<Step>& steps, std::string_view origin, Patch& patch, headless::Host& host,
+int run_script(ScriptReader* script, std::string_view origin, Patch& patch, headless::Host& host,
                trace::Sink& trace) {
     Player player{origin, patch, host, trace};
-    for (const Step& step : steps) {
+    Step step;
+    while (script != nullptr && script->next(step)) {
         player.play(step, step);
         if (!player.held) {
             host.idle();

@@ -2,6 +2,7 @@
 // the rest), the first two padded so that a run reads down the page.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "trace.h"
@@ -69,30 +70,98 @@ std::string one_line(const std::string& s) {
 
 std::string or_dash(const std::string& s) { return s.empty() ? std::string("-") : s; }
 
+// An atom as the host writes it, appended without a string of its own:
+// the numbers of outlets and calls are most of a long run's trace.
+void append_float(std::string& out, double v) {
+    const double mag = std::fabs(v);
+    if (std::isnan(v) || std::isinf(v) || (mag != 0 && (mag < 1e-4 || mag >= 1e15))) {
+        out += headless::Atom(v).text();
+        return;
+    }
+    char buf[400];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6).ptr;
+    const char* last = end;
+    while (last > buf && last[-1] == '0') {
+        --last;
+    }
+    out.append(buf, static_cast<size_t>(last - buf));
+}
+void append_atom(std::string& out, const headless::Atom& a) {
+    switch (a.kind) {
+    case headless::Atom::Kind::Long: {
+        char buf[24];
+        out.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, a.l).ptr - buf));
+        return;
+    }
+    case headless::Atom::Kind::Float:
+        append_float(out, a.f);
+        return;
+    default:
+        out += a.text();
+        return;
+    }
+}
+// Symbols may need quoting to be read back; numbers never do.
+void append_atoms(std::string& out, const headless::Atoms& atoms) {
+    const bool numbers = std::all_of(atoms.begin(), atoms.end(), [](const headless::Atom& a) {
+        return a.kind == headless::Atom::Kind::Long || a.kind == headless::Atom::Kind::Float;
+    });
+    if (!numbers) {
+        out += headless::atoms_text(atoms);
+        return;
+    }
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        if (i > 0) {
+            out += ' ';
+        }
+        append_atom(out, atoms[i]);
+    }
+}
+void append_int(std::string& out, int64_t v) {
+    char buf[24];
+    out.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+}
+
 class TextSink final : public Sink {
 public:
     TextSink(std::ostream& out, size_t subject_width) : out_(out), subject_width_(subject_width) {}
 
     void write(const Event& event) override {
         std::visit([this](const auto& e) { line(e); }, event);
+        if (buffer_.size() >= buffer_limit) {
+            flush_buffer();
+        }
     }
-    void flush() override { out_.flush(); }
+    void flush() override {
+        flush_buffer();
+        out_.flush();
+    }
 
 private:
-    void emit(std::string_view kind, const std::string& subject, const std::string& rest) {
-        std::string text(kind);
-        text.resize(std::max(text.size() + 1, kind_width + 1), ' ');
-        text += subject;
+    static constexpr size_t buffer_limit = 1 << 16;
+
+    void flush_buffer() {
+        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        buffer_.clear();
+    }
+
+    void emit(std::string_view kind, std::string_view subject, std::string_view rest) {
+        const size_t start = buffer_.size();
+        buffer_.append(kind);
+        buffer_.resize(start + std::max(kind.size() + 1, kind_width + 1), ' ');
+        buffer_.append(subject);
         if (!rest.empty()) {
-            text.resize(std::max(text.size() + 1, kind_width + 1 + subject_width_ + 1), ' ');
-            text += rest;
+            buffer_.resize(std::max(buffer_.size() + 1, start + kind_width + 1 + subject_width_ + 1), ' ');
+            buffer_.append(rest);
         }
-        if (text.find_first_of("\n\r\t") == std::string::npos) {
-            text += '\n';
-            out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-        } else {
-            out_ << one_line(text) << '\n';
+        const bool breaks = std::any_of(buffer_.begin() + static_cast<std::ptrdiff_t>(start), buffer_.end(),
+                                        [](char c) { return c == '\n' || c == '\r' || c == '\t'; });
+        if (breaks) {
+            const std::string text = buffer_.substr(start);
+            buffer_.resize(start);
+            buffer_ += one_line(text);
         }
+        buffer_ += '\n';
     }
 
     void line(const Load& e) {
@@ -124,30 +193,44 @@ private:
         }
         emit("queued", or_dash(e.box), rest);
     }
-    void line(const Step& e) { emit("step", "line " + std::to_string(e.line), e.text); }
+    void line(const Step& e) {
+        subject_.assign("line ");
+        append_int(subject_, e.line);
+        emit("step", subject_, e.text);
+    }
     void line(const Outlet& e) {
-        std::string rest = std::to_string(e.outlet) + " " + e.type;
+        rest_.clear();
+        append_int(rest_, e.outlet);
+        const size_t number = rest_.size();
+        rest_ += ' ';
+        rest_ += e.type;
         if (!e.selector.empty() || !e.args.empty()) {
-            rest.resize(std::max(rest.size() + 1, std::to_string(e.outlet).size() + 1 + type_width + 1), ' ');
+            rest_.resize(std::max(rest_.size() + 1, number + 1 + type_width + 1), ' ');
         }
         if (!e.selector.empty()) {
-            rest += e.selector;
-            rest += e.args.empty() ? "" : " ";
+            rest_ += e.selector;
+            if (!e.args.empty()) {
+                rest_ += ' ';
+            }
         }
-        rest += headless::atoms_text(e.args);
-        emit("out", e.box, rest);
+        append_atoms(rest_, e.args);
+        emit("out", e.box, rest_);
     }
     void line(const Received& e) {
-        std::string rest = e.method;
+        rest_.assign(e.method);
         for (const auto& arg : e.args) {
-            rest += ' ';
-            rest += arg_text(arg);
+            rest_ += ' ';
+            if (arg.kind == Arg::Kind::atom) {
+                append_atom(rest_, arg.atom);
+            } else {
+                rest_ += arg_text(arg);
+            }
         }
         if (e.pointer) {
-            rest += ' ';
-            rest += pointer_text(*e.pointer);
+            rest_ += ' ';
+            rest_ += pointer_text(*e.pointer);
         }
-        emit("recv", e.box, rest);
+        emit("recv", e.box, rest_);
     }
     void line(const Console& e) {
         emit(level_name(e.level), or_dash(e.box), e.sender.empty() ? e.text : e.sender + ": " + e.text);
@@ -165,6 +248,10 @@ private:
 
     std::ostream& out_;
     size_t subject_width_;
+    // Reused for every line: no allocation once they have grown.
+    std::string buffer_;
+    std::string rest_;
+    std::string subject_;
 };
 
 }  // namespace

@@ -77,7 +77,9 @@ public:
 
 private:
     std::vector<MethodRec> list_;
-    std::unordered_map<const t_symbol*, size_t> index_;
+    // Sorted by symbol: every message looks its method up, and a short
+    // flat search beats hashing the symbol's address.
+    std::vector<std::pair<const t_symbol*, size_t>> index_;
 };
 
 // ---- classes and attributes ------------------------------------------------

@@ -24,34 +24,42 @@ constexpr t_ptr_uint freed_magic = 0x44454144u;  // "DEAD"
 
 // ---- methods ----
 
+namespace {
+auto method_slot(const std::vector<std::pair<const t_symbol*, size_t>>& index, const t_symbol* name) {
+    return std::lower_bound(index.begin(), index.end(), name,
+                            [](const std::pair<const t_symbol*, size_t>& e, const t_symbol* n) {
+                                return std::less<const t_symbol*>()(e.first, n);
+                            });
+}
+}  // namespace
+
 const MethodRec* MethodTable::find(const t_symbol* name) const {
-    if (list_.empty()) {
-        return nullptr;
-    }
-    auto it = index_.find(name);
-    return it == index_.end() ? nullptr : &list_[it->second];
+    const auto it = method_slot(index_, name);
+    return it == index_.end() || it->first != name ? nullptr : &list_[it->second];
 }
 
 void MethodTable::add(MethodRec rec) {
-    auto it = index_.find(rec.name);
-    if (it != index_.end()) {
+    const auto it = method_slot(index_, rec.name);
+    if (it != index_.end() && it->first == rec.name) {
         list_[it->second] = std::move(rec);
         return;
     }
-    index_[rec.name] = list_.size();
+    index_.insert(it, {rec.name, list_.size()});
     list_.push_back(std::move(rec));
 }
 
 bool MethodTable::remove(const t_symbol* name) {
-    auto it = index_.find(name);
-    if (it == index_.end()) {
+    const auto it = method_slot(index_, name);
+    if (it == index_.end() || it->first != name) {
         return false;
     }
     list_.erase(list_.begin() + (std::ptrdiff_t)it->second);
     index_.clear();
     for (size_t i = 0; i < list_.size(); ++i) {
-        index_[list_[i].name] = i;
+        index_.emplace_back(list_[i].name, i);
     }
+    std::sort(index_.begin(), index_.end(),
+              [](const auto& a, const auto& b) { return std::less<const t_symbol*>()(a.first, b.first); });
     return true;
 }
 

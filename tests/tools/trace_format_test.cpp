@@ -47,4 +47,34 @@ TEST(TraceText, LineBreaksInATextStayOnItsLine) {
     EXPECT_EQ(last["text"], "two\nlines: bang");
 }
 
+// JSON lines are written by hand; they must read exactly as the JSON
+// library writes the same text: control bytes escaped, valid UTF-8 kept,
+// each broken sequence one replacement character.
+TEST(TraceJsonl, TextsAreEscapedAsTheJsonLibraryEscapesThem) {
+    const std::vector<std::string> words = {
+        "plain",
+        "\x01\x1f\x7f",             // control bytes, and one that is not
+        "caf\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",  // two, three and four bytes
+        "a\xFF" "b\x80" "c", // bytes that never start a character
+        "\xE0\x80x",                // an overlong form broken at its second byte
+        "\xED\xA0\x80",             // a surrogate
+        "\xF4\x90\x80\x80",         // past U+10FFFF
+        "\xC3(",                    // a lead byte whose follower is read again
+        "\xE2\x82",                 // cut short at the end
+    };
+    for (const auto& word : words) {
+        SCOPED_TRACE(word);
+        tool::ScratchDir dir;
+        const auto patch = dir.write("p.maxpat", R"({"patcher": {"boxes": [
+            {"box": {"id": "obj-1", "maxclass": "newobj", "text": "print"}}], "lines": []}})");
+        const auto script = dir.write("s.txt", "send obj-1 " + word + "\n");
+        const auto r = tool::run({"run", patch.string(), "--events", script.string(), "--trace", "jsonl"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string line = r.out_lines().back();
+        const std::string text = nlohmann::json(word).dump(-1, ' ', false,
+                                                                        nlohmann::json::error_handler_t::replace);
+        EXPECT_NE(line.find("\"text\":" + text + "}"), std::string::npos) << line;
+    }
+}
+
 }  // namespace
