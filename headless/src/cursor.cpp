@@ -96,11 +96,11 @@ void jmouse_setcursor_surface(t_object* patcherview, t_object* box, t_jsurface* 
         return;
     }
     h->ui_call("jmouse_setcursor_surface");
-    if (surface && h->destroyed_surfaces.count(surface)) {
+    if (surface && h->surfaces.destroyed(surface)) {
         h->violate("freed-object-use", "jmouse_setcursor_surface with a destroyed surface");
         return;
     }
-    if (!surface || !h->surfaces.count(surface)) {
+    if (!surface || !h->surfaces.live(surface)) {
         return;  // no picture, no cursor
     }
     Cursor c;

@@ -1,7 +1,9 @@
 // The host itself: its life, its search path, and the logs it keeps.
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 #include "host_impl.h"
 
@@ -52,12 +54,6 @@ Host::Impl::~Impl() {
         memory.clear();
         release_quarantine();
     }
-    for (t_jsurface* s : surfaces) {
-        delete s;
-    }
-    for (t_jsurface* s : destroyed_surfaces) {
-        delete s;
-    }
     patchers.clear();
     dead_patchers.clear();
     dead_boxes.clear();
@@ -66,11 +62,64 @@ Host::Impl::~Impl() {
     unload_modules();
 }
 
+// close: every patcher goes, the idle loop runs out (queued calls still run,
+// as they would in the environment), and then whatever was handed out and
+// never given back is a violation.
+void Host::Impl::close() {
+    if (closed) {
+        return;
+    }
+    while (!patchers.empty()) {
+        free_patcher(patchers.back().get());
+    }
+    self->idle();
+    closed = true;
+    restore_display_counter();
+
+    std::vector<std::string> leaked;
+    {
+        std::lock_guard lock(objects_mutex);
+        for (auto& [p, rec] : live) {
+            if (!rec->host_owned) {
+                char buf[160];
+                std::snprintf(buf, sizeof buf, "%s at %p", rec->cls ? rec->cls->name.c_str() : "?", p);
+                leaked.push_back(buf);
+            }
+        }
+    }
+    if (!leaked.empty()) {
+        std::ostringstream s;
+        s << leaked.size() << " object(s) never freed:";
+        for (size_t i = 0; i < leaked.size() && i < 8; ++i) {
+            s << ' ' << leaked[i];
+        }
+        violate("leaked-object", s.str());
+    }
+    {
+        std::unique_lock lock(memory_mutex);
+        if (!memory.empty()) {
+            std::ostringstream s;
+            s << memory.size() << " block(s) of host memory never given back:";
+            size_t n = 0;
+            for (auto& [p, size] : memory) {
+                if (n++ == 8) {
+                    break;
+                }
+                s << " " << size << " bytes";
+            }
+            lock.unlock();
+            violate("leaked-memory", s.str());
+        }
+    }
+    if (surfaces.live_count() != 0) {
+        violate("leaked-surface", std::to_string(surfaces.live_count()) + " image surface(s) never destroyed");
+    }
+}
+
 Host::Host(HostOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->self = this;
     impl_->main_thread = std::this_thread::get_id();
-    impl_->search_path = std::move(options.search_path);
-    impl_->file_path = std::move(options.file_path);
+    impl_->files.set(std::move(options.search_path), std::move(options.file_path));
     const char* echo = std::getenv("HEADLESS_ECHO");
     impl_->echo_console = echo && *echo && *echo != '0';
     register_attr_class(impl_.get());
@@ -105,19 +154,11 @@ Host::Impl& Host::impl() {
 }
 
 void Host::add_search_path(const std::filesystem::path& folder) {
-    impl_->search_path.push_back(folder);
+    impl_->files.add_search_folder(folder);
 }
 
 void Host::add_file_path(const std::filesystem::path& folder) {
-    impl_->file_path.push_back(folder);
-}
-
-const std::filesystem::path* Host::Impl::file_folder(size_t id) const {
-    if (id < search_path.size()) {
-        return &search_path[id];
-    }
-    id -= search_path.size();
-    return id < file_path.size() ? &file_path[id] : nullptr;
+    impl_->files.add_file_folder(folder);
 }
 
 bool Host::load_class(std::string_view class_name) {

@@ -18,7 +18,9 @@
 
 #include "headless/host.h"
 #include "headless/stock_report.h"
+#include "files.h"
 #include "max_api.h"
+#include "surfaces.h"
 #include "system_cursor.h"
 
 namespace headless {
@@ -226,17 +228,6 @@ struct Module {
     void* handle = nullptr;
 };
 
-}  // namespace headless
-
-// The surface handed to modules.
-struct t_jsurface {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels;  // RGBA
-};
-
-namespace headless {
-
 // ---- hit testing -----------------------------------------------------------
 
 // Where a box sits in a patcher's grid of square cells.
@@ -339,11 +330,7 @@ struct Patcher::Impl {
 struct Host::Impl {
     Host* self = nullptr;
     std::thread::id main_thread;
-    std::vector<std::filesystem::path> search_path;
-    std::vector<std::filesystem::path> file_path;
-    // Folder of a file path id: the search path first, then the file path.
-    const std::filesystem::path* file_folder(size_t id) const;
-    size_t file_folders() const { return search_path.size() + file_path.size(); }
+    Files files;
     bool closed = false;
 
     // classes
@@ -424,9 +411,7 @@ struct Host::Impl {
     Point pointer{0, 0};
     int menus = 0;
 
-    // surfaces
-    std::unordered_set<t_jsurface*> surfaces;
-    std::unordered_set<t_jsurface*> destroyed_surfaces;
+    Surfaces surfaces;
 
     // strictness
     mutable std::mutex violation_mutex;
@@ -543,6 +528,9 @@ struct Host::Impl {
     void rename_box(Box* box, t_symbol* wanted);
     void bring_to_front(Box* box);
     void close_view(View* v);
+    // views.cpp: a box of the view's patcher is going; the view lets go of
+    // it, and of a drag it held in delta mode.
+    void box_going(View* v, const Box* box);
 
     // deferral
     void run(Deferred& d);

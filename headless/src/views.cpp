@@ -139,6 +139,19 @@ void Host::Impl::close_view(View* v) {
     }
 }
 
+void Host::Impl::box_going(View* v, const Box* box) {
+    View::Impl& V = v->impl();
+    if (V.hover == box) {
+        V.hover = nullptr;
+    }
+    if (V.pressed == box) {
+        V.pressed = nullptr;
+        if (V.delta_active) {
+            end_delta(v, nullptr);
+        }
+    }
+}
+
 Point Host::Impl::view_origin(const View* v) const {
     return const_cast<View*>(v)->impl().origin;
 }
