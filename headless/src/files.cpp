@@ -31,6 +31,10 @@ void Files::set(std::vector<std::filesystem::path> search, std::vector<std::file
     file_ = std::move(file);
 }
 
+const std::vector<std::filesystem::path>& Files::search_path() const {
+    return search_;
+}
+
 const std::filesystem::path* Files::folder(size_t id) const {
     if (id < search_.size()) {
         return &search_[id];

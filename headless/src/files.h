@@ -16,7 +16,7 @@ public:
     void add_search_folder(const std::filesystem::path& folder) { search_.push_back(folder); }
     void add_file_folder(const std::filesystem::path& folder) { file_.push_back(folder); }
     // Where modules are looked for.
-    const std::vector<std::filesystem::path>& search_path() const { return search_; }
+    const std::vector<std::filesystem::path>& search_path() const;
     const std::filesystem::path* folder(size_t id) const;
     size_t folders() const { return search_.size() + file_.size(); }
     // The id of the first folder that holds a file of this plain name.
