@@ -6,10 +6,7 @@
 #include <sstream>
 
 #include "host_impl.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
+#include "poison.h"
 
 namespace headless {
 namespace {
@@ -39,9 +36,7 @@ Host::Impl::~Impl() {
         }
         live.clear();
         for (auto& [p, size] : all_blocks) {
-#if defined(__SANITIZE_ADDRESS__)
-            ASAN_UNPOISON_MEMORY_REGION(p, (size_t)size);
-#endif
+            HEADLESS_UNPOISON(p, (size_t)size);
             std::free(p);
         }
         all_blocks.clear();

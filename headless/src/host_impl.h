@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -136,6 +137,9 @@ ClassRec* class_of(const t_class* c);
 // them, ended by 0; false when no 0 came within max_forms.
 constexpr int max_forms = 16;
 bool read_forms(std::vector<short>& form, va_list ap);
+// A method as class_addmethod and object_addmethod are given it; without
+// the ending 0 it is refused and the violation names `call`.
+std::optional<MethodRec> read_method(method m, const char* name, va_list ap, const std::string& call);
 
 // The record of an object whose header says it is live, or null.
 ObjectRec* live_record(const t_object* x);

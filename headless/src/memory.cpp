@@ -6,15 +6,7 @@
 #include <cstring>
 
 #include "host_impl.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define HEADLESS_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define HEADLESS_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define HEADLESS_POISON(p, n) ((void)(p), (void)(n))
-#define HEADLESS_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "poison.h"
 
 using namespace headless;
 

@@ -5,15 +5,7 @@
 #include <cstring>
 
 #include "host_impl.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define HEADLESS_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define HEADLESS_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define HEADLESS_POISON(p, n) ((void)(p), (void)(n))
-#define HEADLESS_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "poison.h"
 
 namespace headless {
 
@@ -293,17 +285,12 @@ t_max_err object_addmethod(void* x, method m, const char* name, ...) {
     }
     va_list ap;
     va_start(ap, name);
-    MethodRec mr;
-    mr.name = gensym(name);
-    mr.fn = m;
-    bool ended = read_forms(mr.form, ap);
+    std::optional<MethodRec> mr = read_method(m, name, ap, "object_addmethod");
     va_end(ap);
-    if (!ended) {
-        h->violate("unterminated-forms", std::string("object_addmethod \"") + name + "\": no 0 after " +
-                                             std::to_string(max_forms) + " argument forms");
+    if (!mr) {
         return MAX_ERR_GENERIC;
     }
-    rec->own_methods.add(std::move(mr));
+    rec->own_methods.add(std::move(*mr));
     return MAX_ERR_NONE;
 }
 
