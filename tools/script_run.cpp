@@ -89,7 +89,7 @@ struct Player {
         }
         for (auto& e : patch.boxes) {
             if (e.box != nullptr && (e.level >= alive.size() || !alive[e.level].contains(e.box))) {
-                patch.name_of(e);
+                patch.keep_name(e);
                 e.box = nullptr;
                 e.deleted = true;
             }
@@ -146,7 +146,7 @@ struct Player {
             done();
             if (target.entry != nullptr) {
                 // What the box says while it is freed goes by the name it had.
-                patch.name_of(*target.entry);
+                patch.keep_name(*target.entry);
                 target.entry->deleting = true;
             }
             patch.patcher->delete_box(*target.box);
