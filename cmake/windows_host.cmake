@@ -5,11 +5,13 @@
 # own, so that no other native header is on the cross compiler's path.
 set(WINDOWS_HEADERS ${CMAKE_BINARY_DIR}/native-headers)
 file(MAKE_DIRECTORY ${WINDOWS_HEADERS})
-foreach(dir nlohmann CLI)
+foreach(dir nlohmann CLI rapidjson)
     if(NOT EXISTS ${WINDOWS_HEADERS}/${dir})
         file(CREATE_LINK /usr/include/${dir} ${WINDOWS_HEADERS}/${dir} SYMBOLIC)
     endif()
 endforeach()
+# The patch reader finds rapidjson there too.
+set(RAPIDJSON_INCLUDE_DIR ${WINDOWS_HEADERS} CACHE PATH "rapidjson for the Windows build")
 add_library(nlohmann_json_headers INTERFACE)
 target_include_directories(nlohmann_json_headers SYSTEM INTERFACE ${WINDOWS_HEADERS})
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json_headers)

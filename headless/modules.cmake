@@ -40,10 +40,10 @@ host_module(objects SOURCES objects.cpp memory.cpp CALLS life symbols console cl
 host_module(classes SOURCES classes.cpp dispatch.cpp attributes.cpp inlets.cpp outlets.cpp value.cpp modules.cpp
     CALLS life symbols console files objects patchers)
 host_module(queues SOURCES deferral.cpp scheduler.cpp queue_listing.cpp CALLS life console objects classes cursors)
-host_module(cursors SOURCES cursor.cpp surfaces.cpp png_decode.cpp CALLS life console files objects patchers views)
+host_module(cursors SOURCES cursor.cpp surfaces.cpp png_decode.cpp CALLS life symbols console files objects patchers views)
 host_module(patchers SOURCES patchers.cpp boxes.cpp scripting.cpp spatial.cpp dictionaries.cpp
     CALLS life symbols console objects classes views)
-host_module(views SOURCES views.cpp CALLS life symbols console objects classes patchers)
+host_module(views SOURCES views.cpp CALLS life symbols console objects classes cursors patchers)
 
 find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 target_include_directories(host_cursors SYSTEM PRIVATE ${STB_INCLUDE_DIR})

@@ -198,6 +198,33 @@ int system_display_counter() {
 #endif
 }
 
+void Host::Impl::start_display_counter() {
+    initial_display_counter = system_display_counter();
+    show_counter = initial_display_counter;
+}
+
+void Host::Impl::move_pointer(Point at, const View* v, const Box* b, bool log) {
+    pointer = at;
+    if (log) {
+        log_state({StateChange::Kind::pointer_moved, b, v, format_point(at.x, at.y)});
+    }
+}
+
+// The host hides the cursor for a drag the way the system does, through the
+// display counter, so it nests with hidecursor and showcursor.
+void Host::Impl::set_drag_hidden(bool hidden, const View* v, const Box* b) {
+    if (drag_hidden == hidden) {
+        return;
+    }
+    drag_hidden = hidden;
+#if defined(_WIN32)
+    show_counter = ShowCursor(hidden ? 0 : 1);
+#else
+    show_counter += hidden ? -1 : 1;
+#endif
+    log_state({StateChange::Kind::cursor_visibility, b, v, std::to_string(show_counter)});
+}
+
 void Host::Impl::restore_display_counter() {
 #if defined(_WIN32)
     // The system's counter outlives this host: leave it as it was found.

@@ -122,8 +122,7 @@ Host::Host(HostOptions options) : impl_(std::make_unique<Impl>()) {
     register_patcher_class(impl_.get());
     register_view_class(impl_.get());
     impl_->loose_varname = impl_->new_attr("varname", common().s_symbol, 0, nullptr, nullptr, 0);
-    impl_->initial_display_counter = system_display_counter();
-    impl_->show_counter = impl_->initial_display_counter;
+    impl_->start_display_counter();
     std::lock_guard lock(hosts_mutex);
     hosts_alive.push_back(this);
     current_host.store(this, std::memory_order_release);

@@ -548,6 +548,7 @@ struct Host::Impl {
     Point view_origin(const View* v) const;
     void move_pointer(Point screen, const View* v, const Box* b, bool log);
     void set_drag_hidden(bool hidden, const View* v, const Box* b);
+    void start_display_counter();  // the system's, as the host finds it
     void poll_display_counter();
     void restore_display_counter();
     int initial_display_counter = 0;
