@@ -160,70 +160,12 @@ bool Host::load_class(std::string_view class_name) {
 }
 
 void Host::set_translation(std::string from, std::string to) {
-    std::lock_guard lock(impl_->log_mutex);
+    std::lock_guard lock(impl_->translation_mutex);
     impl_->translations[std::move(from)] = std::move(to);
 }
 
 const std::vector<std::pair<std::string, std::string>>& Host::translation_requests() const {
     return impl_->translation_requests;
-}
-
-const std::vector<ConsoleLine>& Host::console() const {
-    return impl_->console;
-}
-
-const std::vector<OutletValue>& Host::outlet_log() const {
-    return impl_->outlet_log;
-}
-
-const std::vector<Received>& Host::received() const {
-    return impl_->received;
-}
-
-const std::vector<StateChange>& Host::state_changes() const {
-    return impl_->state_log;
-}
-
-void Host::clear_logs() {
-    std::lock_guard lock(impl_->log_mutex);
-    impl_->console.clear();
-    impl_->outlet_log.clear();
-    impl_->received.clear();
-    impl_->state_log.clear();
-}
-
-void Host::set_log_limit(size_t entries) {
-    std::lock_guard lock(impl_->log_mutex);
-    impl_->log_limit = entries;
-    auto trim = [entries](auto& log) {
-        if (log.size() > entries) {
-            log.erase(log.begin(), log.begin() + (ptrdiff_t)(log.size() - entries));
-        }
-    };
-    trim(impl_->console);
-    trim(impl_->outlet_log);
-    trim(impl_->received);
-    trim(impl_->state_log);
-}
-
-void Host::on_console(std::function<void(const ConsoleLine&)> observer) {
-    std::lock_guard lock(impl_->log_mutex);
-    impl_->console_observers.push_back(std::make_unique<std::function<void(const ConsoleLine&)>>(std::move(observer)));
-}
-
-void Host::on_outlet(std::function<void(const OutletValue&)> observer) {
-    std::lock_guard lock(impl_->log_mutex);
-    impl_->outlet_observers.push_back(std::make_unique<std::function<void(const OutletValue&)>>(std::move(observer)));
-}
-
-void Host::on_received(std::function<void(const Received&)> observer) {
-    std::lock_guard lock(impl_->log_mutex);
-    impl_->received_observers.push_back(std::make_unique<std::function<void(const Received&)>>(std::move(observer)));
-}
-
-void Host::on_state(std::function<void(const StateChange&)> observer) {
-    std::lock_guard lock(impl_->log_mutex);
-    impl_->state_observers.push_back(std::make_unique<std::function<void(const StateChange&)>>(std::move(observer)));
 }
 
 const std::vector<Violation>& Host::violations() const {

@@ -20,6 +20,7 @@
 #include "headless/host.h"
 #include "headless/stock_report.h"
 #include "files.h"
+#include "logs.h"
 #include "max_api.h"
 #include "surfaces.h"
 #include "system_cursor.h"
@@ -377,23 +378,11 @@ struct Host::Impl {
     // the scheduler thread and the host's clock (scheduler.cpp), made when first needed
     std::shared_ptr<Scheduler> scheduler;
 
-    // logs
-    mutable std::recursive_mutex log_mutex;
-    std::vector<ConsoleLine> console;
-    std::vector<OutletValue> outlet_log;
-    std::vector<Received> received;
-    std::vector<StateChange> state_log;
-    // Observers are never removed: a call in progress holds plain pointers.
-    template <typename T>
-    using Observers = std::vector<std::unique_ptr<std::function<void(const T&)>>>;
-    Observers<ConsoleLine> console_observers;
-    Observers<OutletValue> outlet_observers;
-    Observers<Received> received_observers;
-    Observers<StateChange> state_observers;
-    size_t log_limit = SIZE_MAX;  // entries each log keeps
+    Logs logs;
     bool echo_console = false;
 
     // translation
+    mutable std::mutex translation_mutex;
     std::map<std::string, std::string> translations;
     std::vector<std::pair<std::string, std::string>> translation_requests;
 
@@ -471,46 +460,7 @@ struct Host::Impl {
     void log_outlet(const OutletValue& v);
     void log_received(Received r);
     void log_state(StateChange c);
-    // unheard.cpp
-    std::vector<std::function<void(const Unheard&)>> unheard_observers;
     void log_unheard(Unheard u);
-    // Observers run outside the lock: one may call back into the host, and
-    // may add observers.
-    template <typename T>
-    void append_log(std::vector<T>& log, const Observers<T>& observers, const T& entry) {
-        constexpr size_t few = 8;
-        std::function<void(const T&)>* some[few];
-        std::vector<std::function<void(const T&)>*> many;
-        size_t n = 0;
-        {
-            std::lock_guard lock(log_mutex);
-            keep(log, entry);
-            n = observers.size();
-            if (n > few) {
-                for (const auto& f : observers) {
-                    many.push_back(f.get());
-                }
-            } else {
-                for (size_t i = 0; i < n; ++i) {
-                    some[i] = observers[i].get();
-                }
-            }
-        }
-        for (size_t i = 0; i < n; ++i) {
-            (*(n > few ? many[i] : some[i]))(entry);
-        }
-    }
-    // The newest entries up to the limit.
-    template <typename T>
-    void keep(std::vector<T>& log, const T& entry) {
-        if (log_limit == 0) {
-            return;
-        }
-        if (log.size() >= log_limit) {
-            log.erase(log.begin(), log.begin() + (ptrdiff_t)(log.size() - log_limit + 1));
-        }
-        log.push_back(entry);
-    }
 
     // dictionaries
     t_object* new_dict(const Dict& d);

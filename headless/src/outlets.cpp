@@ -144,7 +144,7 @@ void send_out(OutletRec* o, t_symbol* s, long ac, t_atom* av) {
 }  // namespace
 
 void Host::Impl::log_outlet(const OutletValue& v) {
-    append_log(outlet_log, outlet_observers, v);
+    logs.add(v);
 }
 
 }  // namespace headless
