@@ -43,13 +43,9 @@ void* gate_new(t_symbol*, long argc, t_atom* argv) {
         return nullptr;
     }
     const long args = flow_arg_count(argc, argv);
-    x->count = args > 0 ? atom_getlong(argv) : 1;
-    if (x->count < 1) {
-        x->count = 1;
-    }
-    if (x->count > 256) {
-        x->count = 256;
-    }
+    // Clamped at the argument's width: a long is 32 bits on Windows.
+    const t_atom_long wanted = args > 0 ? atom_getlong(argv) : 1;
+    x->count = wanted < 1 ? 1 : wanted > 256 ? 256 : static_cast<long>(wanted);
     x->open = 0;
     x->outlets = static_cast<void**>(sysmem_newptrclear(x->count * static_cast<long>(sizeof(void*))));
     for (long i = x->count - 1; i >= 0; --i) {
