@@ -1,12 +1,9 @@
 // The host itself: its life, its search path, and the logs it keeps.
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 #include "host_impl.h"
-#include "poison.h"
 
 namespace headless {
 namespace {
@@ -26,29 +23,8 @@ Host::Impl* current_impl() {
 }
 
 Host::Impl::~Impl() {
-    {
-        std::lock_guard lock(objects_mutex);
-        for (auto& [p, rec] : live) {
-            if (rec->cls == dict_class) {
-                delete ((DictObject*)p)->entries;
-            }
-            delete rec;
-        }
-        live.clear();
-        for (auto& [p, size] : all_blocks) {
-            HEADLESS_UNPOISON(p, (size_t)size);
-            std::free(p);
-        }
-        all_blocks.clear();
-    }
-    {
-        std::lock_guard lock(memory_mutex);
-        for (auto& [p, size] : memory) {
-            std::free(p);
-        }
-        memory.clear();
-        release_quarantine();
-    }
+    release_all_objects();
+    release_all_memory();
     patchers.clear();
     dead_patchers.clear();
     dead_boxes.clear();
@@ -71,40 +47,11 @@ void Host::Impl::close() {
     closed = true;
     restore_display_counter();
 
-    std::vector<std::string> leaked;
-    {
-        std::lock_guard lock(objects_mutex);
-        for (auto& [p, rec] : live) {
-            if (!rec->host_owned) {
-                char buf[160];
-                std::snprintf(buf, sizeof buf, "%s at %p", rec->cls ? rec->cls->name.c_str() : "?", p);
-                leaked.push_back(buf);
-            }
-        }
+    if (std::string leaked = leaked_objects(); !leaked.empty()) {
+        violate("leaked-object", leaked);
     }
-    if (!leaked.empty()) {
-        std::ostringstream s;
-        s << leaked.size() << " object(s) never freed:";
-        for (size_t i = 0; i < leaked.size() && i < 8; ++i) {
-            s << ' ' << leaked[i];
-        }
-        violate("leaked-object", s.str());
-    }
-    {
-        std::unique_lock lock(memory_mutex);
-        if (!memory.empty()) {
-            std::ostringstream s;
-            s << memory.size() << " block(s) of host memory never given back:";
-            size_t n = 0;
-            for (auto& [p, size] : memory) {
-                if (n++ == 8) {
-                    break;
-                }
-                s << " " << size << " bytes";
-            }
-            lock.unlock();
-            violate("leaked-memory", s.str());
-        }
+    if (std::string leaked = leaked_memory(); !leaked.empty()) {
+        violate("leaked-memory", leaked);
     }
     if (surfaces.live_count() != 0) {
         violate("leaked-surface", std::to_string(surfaces.live_count()) + " image surface(s) never destroyed");

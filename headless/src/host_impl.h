@@ -370,6 +370,8 @@ struct Host::Impl {
     std::deque<std::pair<void*, size_t>> quarantine;
     std::unordered_set<void*> quarantined;
     void release_quarantine();
+    std::string leaked_memory() const;
+    void release_all_memory();
 
     // deferral
     mutable std::mutex queue_mutex;
@@ -425,6 +427,8 @@ struct Host::Impl {
     // else goes the way of object().
     ObjectRec* direct_object(const t_object* x, const char* call);
     bool was_freed(const void* p) const;
+    std::string leaked_objects() const;
+    void release_all_objects();
 
     t_object* alloc_object(ClassRec* cls, bool host_owned);
     void release_object(ObjectRec* rec);

@@ -4,6 +4,7 @@
 // own dead block, not someone's new one.
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "host_impl.h"
 #include "poison.h"
@@ -20,6 +21,33 @@ void Host::Impl::release_quarantine() {
     }
     quarantine.clear();
     quarantined.clear();
+}
+
+// Blocks never given back, as the violation says it; empty when none.
+std::string Host::Impl::leaked_memory() const {
+    std::lock_guard lock(memory_mutex);
+    if (memory.empty()) {
+        return {};
+    }
+    std::ostringstream s;
+    s << memory.size() << " block(s) of host memory never given back:";
+    size_t n = 0;
+    for (auto& [p, size] : memory) {
+        if (n++ == 8) {
+            break;
+        }
+        s << " " << size << " bytes";
+    }
+    return s.str();
+}
+
+void Host::Impl::release_all_memory() {
+    std::lock_guard lock(memory_mutex);
+    for (auto& [p, size] : memory) {
+        std::free(p);
+    }
+    memory.clear();
+    release_quarantine();
 }
 
 }  // namespace headless
