@@ -1,4 +1,5 @@
-// The host itself: its life, its search path, and the logs it keeps.
+// The host itself: its life, which host is current, and the composition of
+// its modules at its start, its close and its end.
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
