@@ -79,7 +79,11 @@ struct Patch {
     PatchBox* entry_of(const headless::Box* box);
     // How the trace names a box: its scripting name, else its id.
     std::string name_of(const headless::Box* box);
-    std::string name_of(PatchBox& entry);
+    // A box's live name, or, once it is going, the one keep_name held.
+    std::string name_of(const PatchBox& entry) const;
+    // Holds a box's live name for the time it is going: a box being freed
+    // may still speak.
+    void keep_name(PatchBox& entry) const;
     // A deleted subpatcher's patchers go with it, and everything in them.
     void close_subpatcher(PatchBox& entry);
 };

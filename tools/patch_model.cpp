@@ -39,14 +39,17 @@ PatchBox* Patch::entry_of(const headless::Box* box) {
     return &boxes[it->second];
 }
 
-std::string Patch::name_of(PatchBox& entry) {
-    // A box being freed may still speak; its name is the one it last had.
+std::string Patch::name_of(const PatchBox& entry) const {
     if (entry.box != nullptr && !entry.deleting && !entry.deleted) {
         std::string varname = entry.box->varname();
         const std::string& prefix = entry.level < levels.size() ? levels[entry.level].prefix : std::string();
-        entry.name = prefix + (varname.empty() ? entry.id : varname);
+        return prefix + (varname.empty() ? entry.id : varname);
     }
     return entry.name;
+}
+
+void Patch::keep_name(PatchBox& entry) const {
+    entry.name = name_of(entry);
 }
 
 std::string Patch::name_of(const headless::Box* box) {
@@ -68,7 +71,7 @@ void Patch::close_subpatcher(PatchBox& entry) {
     const std::string prefix = levels[entry.inner].prefix;
     for (auto& box : boxes) {
         if (!box.deleted && levels[box.level].prefix.compare(0, prefix.size(), prefix) == 0) {
-            name_of(box);
+            keep_name(box);
             box.deleting = true;
         }
     }

@@ -93,7 +93,7 @@ struct Player {
         };
         for (auto& e : patch.boxes) {
             if (e.box != nullptr && !is_alive(e)) {
-                patch.name_of(e);
+                patch.keep_name(e);
                 e.box = nullptr;
                 e.deleted = true;
             }
@@ -150,7 +150,7 @@ struct Player {
             done();
             if (target.entry != nullptr) {
                 // What the box says while it is freed goes by the name it had.
-                patch.name_of(*target.entry);
+                patch.keep_name(*target.entry);
                 target.entry->deleting = true;
             }
             patch.patcher->delete_box(*target.box);

@@ -31,6 +31,20 @@ bool read_forms(std::vector<short>& form, va_list ap) {
     return false;
 }
 
+std::optional<MethodRec> read_method(method m, const char* name, va_list ap, const std::string& call) {
+    MethodRec rec;
+    rec.name = gensym(name);
+    rec.fn = m;
+    if (!read_forms(rec.form, ap)) {
+        if (Host::Impl* h = current_impl()) {
+            h->violate("unterminated-forms", call + " \"" + name + "\": no 0 after " + std::to_string(max_forms) +
+                                                 " argument forms");
+        }
+        return std::nullopt;
+    }
+    return rec;
+}
+
 // The host's record of a class sits in bytes of the class the host keeps for
 // itself, with a check word beside it that only this host writes.
 namespace {
@@ -187,21 +201,14 @@ t_max_err class_addmethod(t_class* c, method m, const char* name, ...) {
     if (!cls || !name) {
         return MAX_ERR_INVALID_PTR;
     }
-    MethodRec rec;
-    rec.name = gensym(name);
-    rec.fn = m;
     va_list ap;
     va_start(ap, name);
-    bool ended = read_forms(rec.form, ap);
+    std::optional<MethodRec> rec = read_method(m, name, ap, "class_addmethod " + cls->name);
     va_end(ap);
-    if (!ended) {
-        if (Host::Impl* h = current_impl()) {
-            h->violate("unterminated-forms", "class_addmethod " + cls->name + " \"" + name + "\": no 0 after " +
-                                                 std::to_string(max_forms) + " argument forms");
-        }
+    if (!rec) {
         return MAX_ERR_GENERIC;
     }
-    cls->methods.add(std::move(rec));
+    cls->methods.add(std::move(*rec));
     return MAX_ERR_NONE;
 }
 

@@ -38,7 +38,7 @@ void Host::Impl::post_text(Level level, t_object* sender, std::string text) {
         static const char* names[] = {"post", "warning", "error"};
         std::fprintf(stderr, "[console %s] %s: %s\n", names[(int)level], line.sender.c_str(), line.text.c_str());
     }
-    append_log(console, console_observers, line);
+    logs.add(line);
 }
 
 }  // namespace headless

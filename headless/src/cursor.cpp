@@ -96,11 +96,11 @@ void jmouse_setcursor_surface(t_object* patcherview, t_object* box, t_jsurface* 
         return;
     }
     h->ui_call("jmouse_setcursor_surface");
-    if (surface && h->destroyed_surfaces.count(surface)) {
+    if (surface && h->surfaces.destroyed(surface)) {
         h->violate("freed-object-use", "jmouse_setcursor_surface with a destroyed surface");
         return;
     }
-    if (!surface || !h->surfaces.count(surface)) {
+    if (!surface || !h->surfaces.live(surface)) {
         return;  // no picture, no cursor
     }
     Cursor c;
@@ -196,6 +196,33 @@ int system_display_counter() {
 #else
     return 0;
 #endif
+}
+
+void Host::Impl::start_display_counter() {
+    initial_display_counter = system_display_counter();
+    show_counter = initial_display_counter;
+}
+
+void Host::Impl::move_pointer(Point at, const View* v, const Box* b, bool log) {
+    pointer = at;
+    if (log) {
+        log_state({StateChange::Kind::pointer_moved, b, v, format_point(at.x, at.y)});
+    }
+}
+
+// The host hides the cursor for a drag the way the system does, through the
+// display counter, so it nests with hidecursor and showcursor.
+void Host::Impl::set_drag_hidden(bool hidden, const View* v, const Box* b) {
+    if (drag_hidden == hidden) {
+        return;
+    }
+    drag_hidden = hidden;
+#if defined(_WIN32)
+    show_counter = ShowCursor(hidden ? 0 : 1);
+#else
+    show_counter += hidden ? -1 : 1;
+#endif
+    log_state({StateChange::Kind::cursor_visibility, b, v, std::to_string(show_counter)});
 }
 
 void Host::Impl::restore_display_counter() {

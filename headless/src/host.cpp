@@ -1,13 +1,10 @@
-// The host itself: its life, its search path, and the logs it keeps.
+// The host itself: its life, which host is current, and the composition of
+// its modules at its start, its close and its end.
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
 #include "host_impl.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace headless {
 namespace {
@@ -27,37 +24,8 @@ Host::Impl* current_impl() {
 }
 
 Host::Impl::~Impl() {
-    {
-        std::lock_guard lock(objects_mutex);
-        for (auto& [p, rec] : live) {
-            if (rec->cls == dict_class) {
-                delete ((DictObject*)p)->entries;
-            }
-            delete rec;
-        }
-        live.clear();
-        for (auto& [p, size] : all_blocks) {
-#if defined(__SANITIZE_ADDRESS__)
-            ASAN_UNPOISON_MEMORY_REGION(p, (size_t)size);
-#endif
-            std::free(p);
-        }
-        all_blocks.clear();
-    }
-    {
-        std::lock_guard lock(memory_mutex);
-        for (auto& [p, size] : memory) {
-            std::free(p);
-        }
-        memory.clear();
-        release_quarantine();
-    }
-    for (t_jsurface* s : surfaces) {
-        delete s;
-    }
-    for (t_jsurface* s : destroyed_surfaces) {
-        delete s;
-    }
+    release_all_objects();
+    release_all_memory();
     patchers.clear();
     dead_patchers.clear();
     dead_boxes.clear();
@@ -66,11 +34,35 @@ Host::Impl::~Impl() {
     unload_modules();
 }
 
+// close: every patcher goes, the idle loop runs out (queued calls still run,
+// as they would in the environment), and then whatever was handed out and
+// never given back is a violation.
+void Host::Impl::close() {
+    if (closed) {
+        return;
+    }
+    while (!patchers.empty()) {
+        free_patcher(patchers.back().get());
+    }
+    self->idle();
+    closed = true;
+    restore_display_counter();
+
+    if (std::string leaked = leaked_objects(); !leaked.empty()) {
+        violate("leaked-object", leaked);
+    }
+    if (std::string leaked = leaked_memory(); !leaked.empty()) {
+        violate("leaked-memory", leaked);
+    }
+    if (surfaces.live_count() != 0) {
+        violate("leaked-surface", std::to_string(surfaces.live_count()) + " image surface(s) never destroyed");
+    }
+}
+
 Host::Host(HostOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->self = this;
     impl_->main_thread = std::this_thread::get_id();
-    impl_->search_path = std::move(options.search_path);
-    impl_->file_path = std::move(options.file_path);
+    impl_->files.set(std::move(options.search_path), std::move(options.file_path));
     const char* echo = std::getenv("HEADLESS_ECHO");
     impl_->echo_console = echo && *echo && *echo != '0';
     register_attr_class(impl_.get());
@@ -78,8 +70,7 @@ Host::Host(HostOptions options) : impl_(std::make_unique<Impl>()) {
     register_patcher_class(impl_.get());
     register_view_class(impl_.get());
     impl_->loose_varname = impl_->new_attr("varname", common().s_symbol, 0, nullptr, nullptr, 0);
-    impl_->initial_display_counter = system_display_counter();
-    impl_->show_counter = impl_->initial_display_counter;
+    impl_->start_display_counter();
     std::lock_guard lock(hosts_mutex);
     hosts_alive.push_back(this);
     current_host.store(this, std::memory_order_release);
@@ -105,19 +96,11 @@ Host::Impl& Host::impl() {
 }
 
 void Host::add_search_path(const std::filesystem::path& folder) {
-    impl_->search_path.push_back(folder);
+    impl_->files.add_search_folder(folder);
 }
 
 void Host::add_file_path(const std::filesystem::path& folder) {
-    impl_->file_path.push_back(folder);
-}
-
-const std::filesystem::path* Host::Impl::file_folder(size_t id) const {
-    if (id < search_path.size()) {
-        return &search_path[id];
-    }
-    id -= search_path.size();
-    return id < file_path.size() ? &file_path[id] : nullptr;
+    impl_->files.add_file_folder(folder);
 }
 
 bool Host::load_class(std::string_view class_name) {
@@ -125,70 +108,12 @@ bool Host::load_class(std::string_view class_name) {
 }
 
 void Host::set_translation(std::string from, std::string to) {
-    std::lock_guard lock(impl_->log_mutex);
+    std::lock_guard lock(impl_->translation_mutex);
     impl_->translations[std::move(from)] = std::move(to);
 }
 
 const std::vector<std::pair<std::string, std::string>>& Host::translation_requests() const {
     return impl_->translation_requests;
-}
-
-const std::vector<ConsoleLine>& Host::console() const {
-    return impl_->console;
-}
-
-const std::vector<OutletValue>& Host::outlet_log() const {
-    return impl_->outlet_log;
-}
-
-const std::vector<Received>& Host::received() const {
-    return impl_->received;
-}
-
-const std::vector<StateChange>& Host::state_changes() const {
-    return impl_->state_log;
-}
-
-void Host::clear_logs() {
-    std::lock_guard lock(impl_->log_mutex);
-    impl_->console.clear();
-    impl_->outlet_log.clear();
-    impl_->received.clear();
-    impl_->state_log.clear();
-}
-
-void Host::set_log_limit(size_t entries) {
-    std::lock_guard lock(impl_->log_mutex);
-    impl_->log_limit = entries;
-    auto trim = [entries](auto& log) {
-        if (log.size() > entries) {
-            log.erase(log.begin(), log.begin() + (ptrdiff_t)(log.size() - entries));
-        }
-    };
-    trim(impl_->console);
-    trim(impl_->outlet_log);
-    trim(impl_->received);
-    trim(impl_->state_log);
-}
-
-void Host::on_console(std::function<void(const ConsoleLine&)> observer) {
-    std::lock_guard lock(impl_->log_mutex);
-    impl_->console_observers.push_back(std::make_unique<std::function<void(const ConsoleLine&)>>(std::move(observer)));
-}
-
-void Host::on_outlet(std::function<void(const OutletValue&)> observer) {
-    std::lock_guard lock(impl_->log_mutex);
-    impl_->outlet_observers.push_back(std::make_unique<std::function<void(const OutletValue&)>>(std::move(observer)));
-}
-
-void Host::on_received(std::function<void(const Received&)> observer) {
-    std::lock_guard lock(impl_->log_mutex);
-    impl_->received_observers.push_back(std::make_unique<std::function<void(const Received&)>>(std::move(observer)));
-}
-
-void Host::on_state(std::function<void(const StateChange&)> observer) {
-    std::lock_guard lock(impl_->log_mutex);
-    impl_->state_observers.push_back(std::make_unique<std::function<void(const StateChange&)>>(std::move(observer)));
 }
 
 const std::vector<Violation>& Host::violations() const {

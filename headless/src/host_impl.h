@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -18,7 +19,10 @@
 
 #include "headless/host.h"
 #include "headless/stock_report.h"
+#include "files.h"
+#include "logs.h"
 #include "max_api.h"
+#include "surfaces.h"
 #include "system_cursor.h"
 
 namespace headless {
@@ -136,6 +140,9 @@ ClassRec* class_of(const t_class* c);
 // them, ended by 0; false when no 0 came within max_forms.
 constexpr int max_forms = 16;
 bool read_forms(std::vector<short>& form, va_list ap);
+// A method as class_addmethod and object_addmethod are given it; without
+// the ending 0 it is refused and the violation names `call`.
+std::optional<MethodRec> read_method(method m, const char* name, va_list ap, const std::string& call);
 
 // The record of an object whose header says it is live, or null.
 ObjectRec* live_record(const t_object* x);
@@ -227,17 +234,6 @@ struct Module {
     std::filesystem::path path;
     void* handle = nullptr;
 };
-
-}  // namespace headless
-
-// The surface handed to modules.
-struct t_jsurface {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels;  // RGBA
-};
-
-namespace headless {
 
 // ---- hit testing -----------------------------------------------------------
 
@@ -341,11 +337,7 @@ struct Patcher::Impl {
 struct Host::Impl {
     Host* self = nullptr;
     std::thread::id main_thread;
-    std::vector<std::filesystem::path> search_path;
-    std::vector<std::filesystem::path> file_path;
-    // Folder of a file path id: the search path first, then the file path.
-    const std::filesystem::path* file_folder(size_t id) const;
-    size_t file_folders() const { return search_path.size() + file_path.size(); }
+    Files files;
     bool closed = false;
 
     // classes
@@ -380,6 +372,8 @@ struct Host::Impl {
     std::deque<std::pair<void*, size_t>> quarantine;
     std::unordered_set<void*> quarantined;
     void release_quarantine();
+    std::string leaked_memory() const;
+    void release_all_memory();
 
     // deferral
     mutable std::mutex queue_mutex;
@@ -388,23 +382,11 @@ struct Host::Impl {
     // the scheduler thread and the host's clock (scheduler.cpp), made when first needed
     std::shared_ptr<Scheduler> scheduler;
 
-    // logs
-    mutable std::recursive_mutex log_mutex;
-    std::vector<ConsoleLine> console;
-    std::vector<OutletValue> outlet_log;
-    std::vector<Received> received;
-    std::vector<StateChange> state_log;
-    // Observers are never removed: a call in progress holds plain pointers.
-    template <typename T>
-    using Observers = std::vector<std::unique_ptr<std::function<void(const T&)>>>;
-    Observers<ConsoleLine> console_observers;
-    Observers<OutletValue> outlet_observers;
-    Observers<Received> received_observers;
-    Observers<StateChange> state_observers;
-    size_t log_limit = SIZE_MAX;  // entries each log keeps
+    Logs logs;
     bool echo_console = false;
 
     // translation
+    mutable std::mutex translation_mutex;
     std::map<std::string, std::string> translations;
     std::vector<std::pair<std::string, std::string>> translation_requests;
 
@@ -426,9 +408,7 @@ struct Host::Impl {
     Point pointer{0, 0};
     int menus = 0;
 
-    // surfaces
-    std::unordered_set<t_jsurface*> surfaces;
-    std::unordered_set<t_jsurface*> destroyed_surfaces;
+    Surfaces surfaces;
 
     // strictness
     mutable std::mutex violation_mutex;
@@ -449,6 +429,8 @@ struct Host::Impl {
     // else goes the way of object().
     ObjectRec* direct_object(const t_object* x, const char* call);
     bool was_freed(const void* p) const;
+    std::string leaked_objects() const;
+    void release_all_objects();
 
     t_object* alloc_object(ClassRec* cls, bool host_owned);
     void release_object(ObjectRec* rec);
@@ -484,46 +466,7 @@ struct Host::Impl {
     void log_outlet(const OutletValue& v);
     void log_received(Received r);
     void log_state(StateChange c);
-    // unheard.cpp
-    std::vector<std::function<void(const Unheard&)>> unheard_observers;
     void log_unheard(Unheard u);
-    // Observers run outside the lock: one may call back into the host, and
-    // may add observers.
-    template <typename T>
-    void append_log(std::vector<T>& log, const Observers<T>& observers, const T& entry) {
-        constexpr size_t few = 8;
-        std::function<void(const T&)>* some[few];
-        std::vector<std::function<void(const T&)>*> many;
-        size_t n = 0;
-        {
-            std::lock_guard lock(log_mutex);
-            keep(log, entry);
-            n = observers.size();
-            if (n > few) {
-                for (const auto& f : observers) {
-                    many.push_back(f.get());
-                }
-            } else {
-                for (size_t i = 0; i < n; ++i) {
-                    some[i] = observers[i].get();
-                }
-            }
-        }
-        for (size_t i = 0; i < n; ++i) {
-            (*(n > few ? many[i] : some[i]))(entry);
-        }
-    }
-    // The newest entries up to the limit.
-    template <typename T>
-    void keep(std::vector<T>& log, const T& entry) {
-        if (log_limit == 0) {
-            return;
-        }
-        if (log.size() >= log_limit) {
-            log.erase(log.begin(), log.begin() + (ptrdiff_t)(log.size() - log_limit + 1));
-        }
-        log.push_back(entry);
-    }
 
     // dictionaries
     t_object* new_dict(const Dict& d);
@@ -545,6 +488,9 @@ struct Host::Impl {
     void rename_box(Box* box, t_symbol* wanted);
     void bring_to_front(Box* box);
     void close_view(View* v);
+    // views.cpp: a box of the view's patcher is going; the view lets go of
+    // it, and of a drag it held in delta mode.
+    void box_going(View* v, const Box* box);
 
     // deferral
     void run(Deferred& d);
@@ -558,6 +504,7 @@ struct Host::Impl {
     Point view_origin(const View* v) const;
     void move_pointer(Point screen, const View* v, const Box* b, bool log);
     void set_drag_hidden(bool hidden, const View* v, const Box* b);
+    void start_display_counter();  // the system's, as the host finds it
     void poll_display_counter();
     void restore_display_counter();
     int initial_display_counter = 0;

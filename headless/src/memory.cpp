@@ -4,17 +4,10 @@
 // own dead block, not someone's new one.
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "host_impl.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define HEADLESS_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define HEADLESS_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define HEADLESS_POISON(p, n) ((void)(p), (void)(n))
-#define HEADLESS_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "poison.h"
 
 using namespace headless;
 
@@ -28,6 +21,33 @@ void Host::Impl::release_quarantine() {
     }
     quarantine.clear();
     quarantined.clear();
+}
+
+// Blocks never given back, as the violation says it; empty when none.
+std::string Host::Impl::leaked_memory() const {
+    std::lock_guard lock(memory_mutex);
+    if (memory.empty()) {
+        return {};
+    }
+    std::ostringstream s;
+    s << memory.size() << " block(s) of host memory never given back:";
+    size_t n = 0;
+    for (auto& [p, size] : memory) {
+        if (n++ == 8) {
+            break;
+        }
+        s << " " << size << " bytes";
+    }
+    return s.str();
+}
+
+void Host::Impl::release_all_memory() {
+    std::lock_guard lock(memory_mutex);
+    for (auto& [p, size] : memory) {
+        std::free(p);
+    }
+    memory.clear();
+    release_quarantine();
 }
 
 }  // namespace headless

@@ -66,7 +66,7 @@ bool Host::Impl::load_class(std::string_view name) {
     if (tried_modules.count(std::string(name))) {
         return false;
     }
-    for (const auto& folder : search_path) {
+    for (const auto& folder : files.search_path()) {
         std::filesystem::path path = folder / file;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) {

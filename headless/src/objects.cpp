@@ -2,20 +2,55 @@
 // per-instance methods, and attachment with its notifications.
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 
 #include "host_impl.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define HEADLESS_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define HEADLESS_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define HEADLESS_POISON(p, n) ((void)(p), (void)(n))
-#define HEADLESS_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "poison.h"
 
 namespace headless {
+
+// What a module never freed, as the violation says it; empty when nothing.
+std::string Host::Impl::leaked_objects() const {
+    std::vector<std::string> leaked;
+    {
+        std::lock_guard lock(objects_mutex);
+        for (auto& [p, rec] : live) {
+            if (!rec->host_owned) {
+                char buf[160];
+                std::snprintf(buf, sizeof buf, "%s at %p", rec->cls ? rec->cls->name.c_str() : "?", p);
+                leaked.push_back(buf);
+            }
+        }
+    }
+    if (leaked.empty()) {
+        return {};
+    }
+    std::ostringstream s;
+    s << leaked.size() << " object(s) never freed:";
+    for (size_t i = 0; i < leaked.size() && i < 8; ++i) {
+        s << ' ' << leaked[i];
+    }
+    return s.str();
+}
+
+// The host's end: every record and every object's block goes, freed or not.
+void Host::Impl::release_all_objects() {
+    std::lock_guard lock(objects_mutex);
+    for (auto& [p, rec] : live) {
+        if (rec->cls == dict_class) {
+            delete ((DictObject*)p)->entries;
+        }
+        delete rec;
+    }
+    live.clear();
+    for (auto& [p, size] : all_blocks) {
+        HEADLESS_UNPOISON(p, (size_t)size);
+        std::free(p);
+    }
+    all_blocks.clear();
+}
 
 namespace {
 constexpr t_ptr_uint live_magic = 0x4c495645u;   // "LIVE"
@@ -301,17 +336,12 @@ t_max_err object_addmethod(void* x, method m, const char* name, ...) {
     }
     va_list ap;
     va_start(ap, name);
-    MethodRec mr;
-    mr.name = gensym(name);
-    mr.fn = m;
-    bool ended = read_forms(mr.form, ap);
+    std::optional<MethodRec> mr = read_method(m, name, ap, "object_addmethod");
     va_end(ap);
-    if (!ended) {
-        h->violate("unterminated-forms", std::string("object_addmethod \"") + name + "\": no 0 after " +
-                                             std::to_string(max_forms) + " argument forms");
+    if (!mr) {
         return MAX_ERR_GENERIC;
     }
-    rec->own_methods.add(std::move(mr));
+    rec->own_methods.add(std::move(*mr));
     return MAX_ERR_NONE;
 }
 

@@ -169,7 +169,7 @@ void send_out(OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av) {
 }  // namespace
 
 void Host::Impl::log_outlet(const OutletValue& v) {
-    append_log(outlet_log, outlet_observers, v);
+    logs.add(v);
 }
 
 }  // namespace headless

@@ -205,17 +205,7 @@ void Host::Impl::remove_box(Box* box) {
         log_state({StateChange::Kind::focus_moved, nullptr, nullptr, ""});
     }
     for (View* v : P.views) {
-        View::Impl& V = v->impl();
-        if (V.hover == box) {
-            V.hover = nullptr;
-        }
-        if (V.pressed == box) {
-            V.pressed = nullptr;
-            if (V.delta_active) {
-                V.delta_active = false;
-                set_drag_hidden(false, v, nullptr);
-            }
-        }
+        box_going(v, box);
     }
     // Only the outlets with a line here; those of freed objects hold none.
     for (OutletRec* o : B.incoming) {

@@ -1,10 +1,5 @@
-// Files and image surfaces: names are searched in the search path's folders,
-// then the file path's (a name with a separator or a ".." part is never
-// found), and PNG files decode into tracked surfaces.
-#include <climits>
-#include <cstring>
-#include <system_error>
-
+// Image surfaces: PNG files found by the files module decode into tracked
+// surfaces.
 #include "host_impl.h"
 #include "png_decode.h"
 
@@ -13,33 +8,40 @@ namespace {
 
 constexpr int max_image_side = 4096;
 
-// A plain file name: nothing that could lead out of a folder.
-bool plain_name(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") {
-        return false;
-    }
-    if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos) {
-        return false;
-    }
-    return name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
-t_fourcc type_of(std::string_view name) {
-    auto dot = name.rfind('.');
-    std::string ext = dot == std::string_view::npos ? "" : std::string(name.substr(dot + 1));
-    for (char& c : ext) {
-        c = (char)std::toupper((unsigned char)c);
-    }
-    if (ext == "PNG") {
-        return ('P' << 24) | ('N' << 16) | ('G' << 8) | ' ';
-    }
-    return 0;
-}
-
 }  // namespace
 
+Surfaces::~Surfaces() {
+    for (t_jsurface* s : live_) {
+        delete s;
+    }
+    for (t_jsurface* s : destroyed_) {
+        delete s;
+    }
+}
+
+t_jsurface* Surfaces::make(int width, int height, std::vector<unsigned char> rgba) {
+    auto* s = new t_jsurface;
+    s->width = width;
+    s->height = height;
+    s->pixels = std::move(rgba);
+    live_.insert(s);
+    return s;
+}
+
+bool Surfaces::destroy(t_jsurface* s) {
+    auto it = live_.find(s);
+    if (it == live_.end()) {
+        return false;
+    }
+    live_.erase(it);
+    s->pixels.clear();
+    s->pixels.shrink_to_fit();
+    destroyed_.insert(s);
+    return true;
+}
+
 size_t Host::live_surfaces() const {
-    return impl_->surfaces.size();
+    return impl_->surfaces.live_count();
 }
 
 }  // namespace headless
@@ -48,46 +50,18 @@ using namespace headless;
 
 extern "C" {
 
-short locatefile_extended(char* name, short* outvol, t_fourcc* outtype, const t_fourcc* filetypelist,
-                          short numtypes) {
-    (void)filetypelist;
-    (void)numtypes;
-    Host::Impl* h = current_impl();
-    if (!h || !name || !plain_name(name)) {
-        return 1;
-    }
-    for (size_t i = 0; i < h->file_folders() && i <= (size_t)SHRT_MAX; ++i) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(*h->file_folder(i) / name, ec)) {
-            if (outvol) {
-                *outvol = (short)i;
-            }
-            if (outtype) {
-                *outtype = type_of(name);
-            }
-            return 0;
-        }
-    }
-    return 1;
-}
-
 t_jsurface* jgraphics_image_surface_create_from_file(const char* filename, short path) {
     Host::Impl* h = current_impl();
-    if (!h || !filename || !plain_name(filename) || path < 0 || (size_t)path >= h->file_folders()) {
+    if (!h || !filename || !Files::plain_name(filename) || path < 0 || (size_t)path >= h->files.folders()) {
         return nullptr;
     }
-    std::filesystem::path file = *h->file_folder((size_t)path) / filename;
+    std::filesystem::path file = *h->files.folder((size_t)path) / filename;
     // No cursor is bigger than this; a larger header is refused unread.
     std::optional<DecodedImage> image = decode_png(file, max_image_side);
     if (!image) {
         return nullptr;  // not there, not a PNG, or too big
     }
-    auto* s = new t_jsurface;
-    s->width = image->width;
-    s->height = image->height;
-    s->pixels = std::move(image->rgba);
-    h->surfaces.insert(s);
-    return s;
+    return h->surfaces.make(image->width, image->height, std::move(image->rgba));
 }
 
 void jgraphics_surface_destroy(t_jsurface* s) {
@@ -95,16 +69,9 @@ void jgraphics_surface_destroy(t_jsurface* s) {
     if (!h || !s) {
         return;
     }
-    auto it = h->surfaces.find(s);
-    if (it == h->surfaces.end()) {
+    if (!h->surfaces.destroy(s)) {
         h->violate("double-destroy-surface", "jgraphics_surface_destroy of a surface that is not live");
-        return;
     }
-    h->surfaces.erase(it);
-    // Kept until the host goes, so a stale pointer never meets a new surface.
-    s->pixels.clear();
-    s->pixels.shrink_to_fit();
-    h->destroyed_surfaces.insert(s);
 }
 
 }  // extern "C"

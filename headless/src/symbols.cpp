@@ -67,7 +67,7 @@ t_symbol* translation(const char* call, const char* s) {
     if (!h) {
         return nullptr;
     }
-    std::lock_guard lock(h->log_mutex);
+    std::lock_guard lock(h->translation_mutex);
     h->translation_requests.emplace_back(call, s ? s : "");
     auto it = h->translations.find(s ? s : "");
     return it == h->translations.end() ? nullptr : intern(it->second.c_str());

@@ -3,20 +3,28 @@
 
 namespace headless {
 
-void Host::Impl::log_unheard(Unheard u) {
-    std::vector<std::function<void(const Unheard&)>> calling;
+void Logs::tell(const Unheard& u) {
+    std::vector<Observer<Unheard>> calling;
     {
-        std::lock_guard lock(log_mutex);
-        calling = unheard_observers;
+        std::lock_guard lock(mutex_);
+        calling = unheard_observers_;
     }
     for (auto& f : calling) {
         f(u);
     }
 }
 
+void Logs::observe(Observer<Unheard> f) {
+    std::lock_guard lock(mutex_);
+    unheard_observers_.push_back(std::move(f));
+}
+
+void Host::Impl::log_unheard(Unheard u) {
+    logs.tell(u);
+}
+
 void Host::on_unheard(std::function<void(const Unheard&)> observer) {
-    std::lock_guard lock(impl_->log_mutex);
-    impl_->unheard_observers.push_back(std::move(observer));
+    impl_->logs.observe(std::move(observer));
 }
 
 }  // namespace headless

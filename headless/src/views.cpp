@@ -139,30 +139,21 @@ void Host::Impl::close_view(View* v) {
     }
 }
 
+void Host::Impl::box_going(View* v, const Box* box) {
+    View::Impl& V = v->impl();
+    if (V.hover == box) {
+        V.hover = nullptr;
+    }
+    if (V.pressed == box) {
+        V.pressed = nullptr;
+        if (V.delta_active) {
+            end_delta(v, nullptr);
+        }
+    }
+}
+
 Point Host::Impl::view_origin(const View* v) const {
     return const_cast<View*>(v)->impl().origin;
-}
-
-void Host::Impl::move_pointer(Point at, const View* v, const Box* b, bool log) {
-    pointer = at;
-    if (log) {
-        log_state({StateChange::Kind::pointer_moved, b, v, format_point(at.x, at.y)});
-    }
-}
-
-// The host hides the cursor for a drag the way the system does, through the
-// display counter, so it nests with hidecursor and showcursor.
-void Host::Impl::set_drag_hidden(bool hidden, const View* v, const Box* b) {
-    if (drag_hidden == hidden) {
-        return;
-    }
-    drag_hidden = hidden;
-#if defined(_WIN32)
-    show_counter = ShowCursor(hidden ? 0 : 1);
-#else
-    show_counter += hidden ? -1 : 1;
-#endif
-    log_state({StateChange::Kind::cursor_visibility, b, v, std::to_string(show_counter)});
 }
 
 // ---- the patcher's side ----

@@ -1,0 +1,66 @@
+# The headless host: one object library per module, each owning a part of
+# the host's state, and the API library `headless` that composes them. A
+# module calls only the modules it names under CALLS: it links their
+# interface target (host_<name>_api), and the build's check
+# (cmake/check_host_modules.py) holds the compiled objects against these.
+set(HL headless/src)
+
+# What every module is built with.
+add_library(host_module_base INTERFACE)
+target_include_directories(host_module_base INTERFACE headless/include ${HL} source/host)
+target_link_libraries(host_module_base INTERFACE host_contract stock_report_hook)
+target_compile_definitions(host_module_base INTERFACE HOST_API_BUILD HEADLESS_MODULE_SUFFIX="${MODULE_SUFFIX}")
+target_compile_options(host_module_base INTERFACE ${ZELVANE_WARNINGS})
+
+set(HOST_MODULE_NAMES "")
+set(HOST_MODULE_TABLE "")
+function(host_module name)
+    cmake_parse_arguments(PARSE_ARGV 1 M "" "" "SOURCES;CALLS")
+    list(TRANSFORM M_SOURCES PREPEND ${HL}/)
+    add_library(host_${name} OBJECT ${M_SOURCES})
+    set_target_properties(host_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
+        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    add_library(host_${name}_api INTERFACE)
+    target_link_libraries(host_${name} PRIVATE host_module_base)
+    foreach(callee ${M_CALLS})
+        target_link_libraries(host_${name} PRIVATE host_${callee}_api)
+    endforeach()
+    set(HOST_MODULE_NAMES ${HOST_MODULE_NAMES} host_${name} PARENT_SCOPE)
+    string(JOIN "," calls ${M_CALLS})
+    set(HOST_MODULE_TABLE "${HOST_MODULE_TABLE}${name}\t${calls}\t$<JOIN:$<TARGET_OBJECTS:host_${name}>,\t>\n" PARENT_SCOPE)
+endfunction()
+
+# The host's life: options, the current host, closing, and the composition.
+host_module(life SOURCES host.cpp
+    CALLS symbols console files objects classes queues cursors patchers views)
+host_module(symbols SOURCES symbols.cpp atoms.cpp CALLS life objects)
+host_module(console SOURCES console.cpp report.cpp unheard.cpp strictness.cpp CALLS life symbols objects)
+host_module(files SOURCES files.cpp CALLS life)
+host_module(objects SOURCES objects.cpp memory.cpp CALLS life symbols console classes patchers)
+host_module(classes SOURCES classes.cpp dispatch.cpp attributes.cpp inlets.cpp outlets.cpp value.cpp modules.cpp
+    CALLS life symbols console files objects patchers)
+host_module(queues SOURCES deferral.cpp scheduler.cpp queue_listing.cpp CALLS life console objects classes cursors)
+host_module(cursors SOURCES cursor.cpp surfaces.cpp png_decode.cpp CALLS life symbols console files objects patchers views)
+host_module(patchers SOURCES patchers.cpp boxes.cpp scripting.cpp spatial.cpp dictionaries.cpp
+    CALLS life symbols console objects classes views)
+host_module(views SOURCES views.cpp CALLS life symbols console objects classes cursors patchers)
+
+find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+target_include_directories(host_cursors SYSTEM PRIVATE ${STB_INCLUDE_DIR})
+find_package(Threads REQUIRED)
+
+# The API library: nothing of its own but the modules.
+add_library(headless SHARED)
+set_target_properties(headless PROPERTIES OUTPUT_NAME maxapi)
+target_compile_definitions(headless PUBLIC HEADLESS_MODULE_SUFFIX="${MODULE_SUFFIX}")
+if(ZELVANE_WINDOWS_HOST)
+    # MaxAPI.dll, exporting the host's C API by name and the C++ API with it.
+    set_target_properties(headless PROPERTIES OUTPUT_NAME MaxAPI PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+    target_link_options(headless PRIVATE -Wl,--export-all-symbols)
+endif()
+target_include_directories(headless PUBLIC headless/include)
+target_link_libraries(headless PUBLIC host_contract stock_report_hook)
+target_link_libraries(headless PRIVATE ${HOST_MODULE_NAMES} ${CMAKE_DL_LIBS} Threads::Threads)
+
+# Module, the modules it may call, its objects: for the check.
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/host_modules.tsv CONTENT "${HOST_MODULE_TABLE}")

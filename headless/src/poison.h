@@ -1,0 +1,13 @@
+// Blocks the host keeps but nobody may touch are poisoned under the address
+// sanitizer, so a stray read or write is caught where it happens; without
+// the sanitizer these do nothing.
+#pragma once
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define HEADLESS_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define HEADLESS_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define HEADLESS_POISON(p, n) ((void)(p), (void)(n))
+#define HEADLESS_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
