@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -168,10 +169,47 @@ std::string text_of(const Shown& shown, const std::string& class_name) {
     return class_name;
 }
 
+// The image itself, its hot spot on the pointer.
+bool paint_cursor_pixels(cairo_t* cr, double x, double y, const headless::Cursor& c) {
+    const size_t w = static_cast<size_t>(std::max(c.image_width, 0));
+    const size_t h = static_cast<size_t>(std::max(c.image_height, 0));
+    if (!c.pixels || w == 0 || h == 0 || c.pixels->size() != w * h * 4) {
+        return false;
+    }
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.image_width, c.image_height);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image);
+        return false;
+    }
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(image));
+    for (size_t row = 0; row < h; ++row) {
+        auto* out = reinterpret_cast<uint32_t*>(data + row * stride);
+        const unsigned char* in = c.pixels->data() + row * w * 4;
+        for (size_t col = 0; col < w; ++col, in += 4) {
+            // Cairo wants premultiplied native-endian ARGB.
+            const uint32_t a = in[3];
+            const auto pre = [a](uint32_t v) { return (v * a + 127) / 255; };
+            out[col] = (a << 24) | (pre(in[0]) << 16) | (pre(in[1]) << 8) | pre(in[2]);
+        }
+    }
+    cairo_surface_mark_dirty(image);
+    cairo_save(cr);
+    cairo_set_source_surface(cr, image, x, y);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(image);
+    return true;
+}
+
 void draw_cursor_image(cairo_t* cr, headless::Point p, const headless::Cursor& c) {
-    // The host keeps the image's size and hot spot: its frame, hatched, with the hot spot on the pointer.
     const double x = p.x - c.hot_x;
     const double y = p.y - c.hot_y;
+    if (paint_cursor_pixels(cr, x, y, c)) {
+        return;
+    }
+    // No pixels to show: the image's frame, hatched, with the hot spot on the pointer.
     cairo_save(cr);
     cairo_rectangle(cr, x, y, c.image_width, c.image_height);
     cairo_clip_preserve(cr);

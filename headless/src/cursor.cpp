@@ -109,6 +109,7 @@ void jmouse_setcursor_surface(t_object* patcherview, t_object* box, t_jsurface* 
     c.hot_y = yHotSpot;
     c.image_width = surface->width;
     c.image_height = surface->height;
+    c.pixels = std::make_shared<const std::vector<unsigned char>>(surface->pixels);
     apply_cursor(h, patcherview, box, c, "jmouse_setcursor_surface");
 }
 

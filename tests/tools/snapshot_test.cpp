@@ -147,8 +147,11 @@ TEST(Snapshot, ShowsPresentationCordsAndThePointersFormAsAPersonWould) {
         {"and a box not in the presentation is left out", layers, {"--presentation"}, "", 250, 50, "canvas"},
         {"the patcher may open in presentation", SOURCE_DIR "/tests/tools/patches/presented.maxpat", {}, "", 104, 139,
          "box"},
-        {"an image cursor is drawn at its hot spot", patch, {}, "move 120 72\nsend layer cursor cursor_dot.png 3 4\n",
-         130, 82, "purple"},
+        // The dot: a red disc ringed in white on a clear square, hot spot 3 4.
+        {"an image cursor is drawn as its own picture at its hot spot", patch, {},
+         "move 120 72\nsend layer cursor cursor_dot.png 3 4\n", 130, 82, "red"},
+        {"and its clear corner shows the box below", patch, {}, "move 120 72\nsend layer cursor cursor_dot.png 3 4\n",
+         118, 69, "box"},
         {"where the standard arrow leaves the box", patch, {}, "move 120 72\n", 130, 82, "box"},
         {"a pointer outside the view is marked at the nearest edge", patch, {}, "move 400 72\n", 316, 72, "red"},
         {"and not while it is inside", patch, {}, "move 300 72\n", 316, 72, "canvas"},

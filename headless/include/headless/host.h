@@ -129,7 +129,14 @@ struct Cursor {
     int hot_y = 0;
     int image_width = 0;
     int image_height = 0;
-    friend bool operator==(const Cursor&, const Cursor&) = default;
+    // The image's RGBA rows, copied when it is set, as the host does: the
+    // object may destroy its surface right after.
+    std::shared_ptr<const std::vector<unsigned char>> pixels = nullptr;
+    // What a person is told of a cursor; the pixels are for pictures.
+    friend bool operator==(const Cursor& a, const Cursor& b) {
+        return a.kind == b.kind && a.type == b.type && a.hot_x == b.hot_x && a.hot_y == b.hot_y &&
+               a.image_width == b.image_width && a.image_height == b.image_height;
+    }
 };
 
 // A change of host state that a person could see.
