@@ -58,17 +58,23 @@ t_event injected(e_event_kind kind, t_object* view, t_host_long argc, const t_at
     return e;
 }
 
+// The bound target, looked up on need; without a name to look up, says so.
+t_object* send_target(t_zelvane* x) {
+    t_object* target = command_target(x);
+    if (!target && x->target_name == zelvane_common->s_nothing) {
+        object_error((t_object*)x, "there's no target object specified");
+    }
+    return target;
+}
+
 // On the main thread: the target's own handler runs here.
 void send_injected(t_zelvane* x, t_symbol* s, short argc, t_atom* argv) {
     const t_event_row* row = event_row_named(s);
     if (!row) {
         return;
     }
-    t_object* target = command_target(x);
+    t_object* target = send_target(x);
     if (!target) {
-        if (x->target_name == zelvane_common->s_nothing) {
-            object_error((t_object*)x, "there's no target object specified");
-        }
         return;
     }
     if (argc < row->send.min_argc) {
@@ -107,11 +113,8 @@ void zelvane_send(t_zelvane* x, t_symbol*, t_host_long argc, t_atom* argv) {
         defer_guarded<send_injected>(x, event, kept, argv);
         return;
     }
-    t_object* target = command_target(x);
+    t_object* target = send_target(x);
     if (!target) {
-        if (x->target_name == zelvane_common->s_nothing) {
-            object_error((t_object*)x, "there's no target object specified");
-        }
         return;
     }
     object_method_typed(target, event, argc - 1, argc > 1 ? argv + 1 : nullptr, nullptr);
