@@ -78,6 +78,12 @@ protected:
         target = &add_box(*patcher, "recorder", "knob");
         layer = &add_layer(*patcher, "knob");
     }
+    // What the target should have received: the view first where the call
+    // form hands one on.
+    headless::Atoms with_view(headless::Atoms values) const {
+        values.insert(values.begin(), headless::Atom::object(patcher->view(0)->object()));
+        return values;
+    }
 
     headless::Patcher* patcher = nullptr;
     headless::Box* target = nullptr;

@@ -35,10 +35,6 @@ protected:
         lay_out();
         settle();
     }
-    Atoms with_view(Atoms values) {
-        values.insert(values.begin(), Atom::object(patcher->view(0)->object()));
-        return values;
-    }
 };
 
 // Modifiers and key codes are 32-bit in the host's handlers: the low 32 bits

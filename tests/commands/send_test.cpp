@@ -12,13 +12,6 @@ protected:
         lay_out();
         settle();
     }
-    // What the target should have received: the view first where the call
-    // form hands one on.
-    Atoms with_view(Atoms values) {
-        values.insert(values.begin(), Atom::object(patcher->view(0)->object()));
-        return values;
-    }
-
 };
 
 struct SendCase {
