@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "host_impl.h"
+#include "symbols.h"
 
 namespace headless {
 

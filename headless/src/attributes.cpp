@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "classes.h"
 #include "host_impl.h"
+#include "objects.h"
+#include "patchers.h"
+#include "symbols.h"
 
 namespace headless {
 namespace {
@@ -126,8 +130,8 @@ t_max_err default_set(t_object* x, const AttrRec* a, t_host_long ac, const t_ato
 
 AttrRec* attr_of(const void* attr_object) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->object(attr_object, "attribute message") : nullptr;
-    if (!rec || rec->cls != h->attr_class) {
+    ObjectRec* rec = h ? h->objects.object(attr_object, "attribute message") : nullptr;
+    if (!rec || rec->cls != h->classes.attr_class()) {
         return nullptr;
     }
     return ((AttrObject*)attr_object)->rec;
@@ -179,14 +183,15 @@ AttrProperty* property_slot(ClassRec* cls, const char* attrname, const char* pro
 
 }  // namespace
 
-void register_attr_class(Host::Impl* h) {
-    h->attr_class = h->make_host_class("attribute", (t_host_long)sizeof(AttrObject));
-    h->add_host_method(h->attr_class, "getname", as_method(attr_getname));
-    h->add_host_method(h->attr_class, "gettype", as_method(attr_gettype));
-    h->add_host_method(h->attr_class, "setmethod", as_method(attr_setmethod));
+void Classes::start() {
+    attr_class_ = make_host_class("attribute", (t_host_long)sizeof(AttrObject));
+    add_host_method(attr_class_, "getname", as_method(attr_getname));
+    add_host_method(attr_class_, "gettype", as_method(attr_gettype));
+    add_host_method(attr_class_, "setmethod", as_method(attr_setmethod));
+    loose_varname_ = new_attr("varname", common().s_symbol, 0, nullptr, nullptr, 0);
 }
 
-AttrRec* Host::Impl::new_attr(const char* name, t_symbol* type, t_host_long flags, method get, method set, t_host_long offset) {
+AttrRec* Classes::new_attr(const char* name, t_symbol* type, t_host_long flags, method get, method set, t_host_long offset) {
     auto a = std::make_unique<AttrRec>();
     a->name = gensym(name);
     a->type = type;
@@ -195,19 +200,19 @@ AttrRec* Host::Impl::new_attr(const char* name, t_symbol* type, t_host_long flag
     a->elem_size = element_size(type, &a->count);
     a->getter = get;
     a->setter = set;
-    auto* ob = (AttrObject*)alloc_object(attr_class, true);
+    auto* ob = (AttrObject*)host_.objects.alloc_object(attr_class_, true);
     ob->rec = a.get();
     a->object = &ob->ob;
-    attributes.push_back(std::move(a));
-    return attributes.back().get();
+    attributes_.push_back(std::move(a));
+    return attributes_.back().get();
 }
 
-t_max_err Host::Impl::set_attr(ObjectRec* rec, AttrRec* attr, t_host_long ac, t_atom* av, bool notify) {
+t_max_err Classes::set_attr(ObjectRec* rec, AttrRec* attr, t_host_long ac, t_atom* av, bool notify) {
     t_object* x = rec->obj;
     uint64_t generation = rec->generation;
     t_max_err err = attr->setter ? method_as<t_attr_setter>(attr->setter)(x, attr->object, ac, av)
                                  : default_set(x, attr, ac, av);
-    ObjectRec* now = peek(x);
+    ObjectRec* now = host_.objects.peek(x);
     if (!now || now->generation != generation) {
         return err;  // the setter freed its own object
     }
@@ -215,12 +220,12 @@ t_max_err Host::Impl::set_attr(ObjectRec* rec, AttrRec* attr, t_host_long ac, t_
         attr->after_set(now, attr);
     }
     if (notify) {
-        notify_clients(now, common().s_attr_modified, attr->object);
+        host_.objects.notify_clients(now, common().s_attr_modified, attr->object);
     }
     return err;
 }
 
-Atoms Host::Impl::get_attr(ObjectRec* rec, AttrRec* attr) {
+Atoms Classes::get_attr(ObjectRec* rec, AttrRec* attr) {
     t_host_long ac = 0;
     t_atom* av = nullptr;
     if (attr->getter) {
@@ -235,11 +240,11 @@ Atoms Host::Impl::get_attr(ObjectRec* rec, AttrRec* attr) {
     return out;
 }
 
-void Host::Impl::write_field(ObjectRec* rec, AttrRec* attr, t_host_long ac, const t_atom* av) {
+void Classes::write_field(ObjectRec* rec, AttrRec* attr, t_host_long ac, const t_atom* av) {
     default_set(rec->obj, attr, ac, av);
 }
 
-void Host::Impl::write_default_text(ObjectRec* rec, AttrRec* attr, const std::string& text) {
+void Classes::write_default_text(ObjectRec* rec, AttrRec* attr, const std::string& text) {
     std::vector<t_atom> atoms = to_host_atoms(parse_atoms(text));
     default_set(rec->obj, attr, (t_host_long)atoms.size(), atoms.data());
 }
@@ -255,7 +260,7 @@ t_object* attr_offset_new(const char* name, t_symbol* type, t_host_long flags, m
     if (!h || !name) {
         return nullptr;
     }
-    return h->new_attr(name, type, flags, mget, mset, offset)->object;
+    return h->classes.new_attr(name, type, flags, mget, mset, offset)->object;
 }
 
 t_max_err class_addattr(t_class* c, t_object* attr) {
@@ -335,7 +340,7 @@ t_max_err class_attr_addattr_format(t_class* c, const char* attrname, const char
 
 t_max_err object_attr_setdisabled(t_object* o, t_symbol* attrname, t_host_long way) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->object(o, "object_attr_setdisabled") : nullptr;
+    ObjectRec* rec = h ? h->objects.object(o, "object_attr_setdisabled") : nullptr;
     AttrRec* a = rec && rec->cls ? rec->cls->attr(attrname) : nullptr;
     if (!a) {
         return MAX_ERR_GENERIC;
@@ -352,8 +357,8 @@ t_max_err object_attr_setdisabled(t_object* o, t_symbol* attrname, t_host_long w
 // each attribute whose key the dictionary holds is set through its setter.
 void attr_dictionary_process(void* x, t_dictionary* d) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->object(x, "attr_dictionary_process") : nullptr;
-    DictObject* dict = h ? h->dict(d, "attr_dictionary_process") : nullptr;
+    ObjectRec* rec = h ? h->objects.object(x, "attr_dictionary_process") : nullptr;
+    DictObject* dict = h ? h->patchers.dict(d, "attr_dictionary_process") : nullptr;
     if (!rec || !dict) {
         return;
     }
@@ -369,12 +374,12 @@ void attr_dictionary_process(void* x, t_dictionary* d) {
                 break;
             }
         }
-        ObjectRec* now = h->peek(x);
+        ObjectRec* now = h->objects.peek(x);
         if (!now || now->generation != generation) {
             break;
         }
         if (found && !now->is_disabled(a)) {
-            h->set_attr(now, a, (t_host_long)value.size(), value.data(), false);
+            h->classes.set_attr(now, a, (t_host_long)value.size(), value.data(), false);
         }
     }
 }

@@ -4,7 +4,12 @@
 #include <cstddef>
 #include <cstring>
 
+#include "classes.h"
+#include "console.h"
 #include "host_impl.h"
+#include "objects.h"
+#include "patchers.h"
+#include "symbols.h"
 
 namespace headless {
 namespace {
@@ -14,7 +19,7 @@ void varname_changed(ObjectRec* rec, AttrRec*) {
     if (!h || !rec->box || !rec->box->impl().jbox) {
         return;
     }
-    h->rename_box(rec->box, rec->box->impl().jbox->b_varname);
+    h->patchers.rename_box(rec->box, rec->box->impl().jbox->b_varname);
 }
 
 void rect_changed(ObjectRec* rec, AttrRec*) {
@@ -25,7 +30,7 @@ void rect_changed(ObjectRec* rec, AttrRec*) {
     if (!h || !rec->box || rec->creation) {
         return;
     }
-    h->log_state({StateChange::Kind::box_moved, rec->box, nullptr, format_rect(rec->box->impl().get_rect())});
+    h->console.log_state({StateChange::Kind::box_moved, rec->box, nullptr, format_rect(rec->box->impl().get_rect())});
 }
 
 bool saved_flag(const AttrRec* a) {
@@ -61,18 +66,18 @@ std::string Box::varname() const {
 
 void Box::set_varname(std::string_view name) {
     Host::Impl* h = impl_->host;
-    ObjectRec* rec = impl_->alive ? h->peek(impl_->obj) : nullptr;
+    ObjectRec* rec = impl_->alive ? h->objects.peek(impl_->obj) : nullptr;
     if (!rec) {
         return;
     }
     t_atom a;
     atom_setsym(&a, gensym(std::string(name).c_str()));
     if (AttrRec* attr = rec->cls->attr(common().s_varname)) {
-        h->set_attr(rec, attr, 1, &a, true);
+        h->classes.set_attr(rec, attr, 1, &a, true);
         return;
     }
-    h->rename_box(this, a.a_w.w_sym);
-    h->notify_clients(rec, common().s_attr_modified, h->loose_varname->object);
+    h->patchers.rename_box(this, a.a_w.w_sym);
+    h->objects.notify_clients(rec, common().s_attr_modified, h->classes.loose_varname()->object);
 }
 
 Rect Box::rect() const {
@@ -81,14 +86,14 @@ Rect Box::rect() const {
 
 void Box::set_rect(Rect r) {
     Host::Impl* h = impl_->host;
-    ObjectRec* rec = impl_->alive ? h->peek(impl_->obj) : nullptr;
+    ObjectRec* rec = impl_->alive ? h->objects.peek(impl_->obj) : nullptr;
     if (!rec) {
         return;
     }
     impl_->put_rect(r);
-    h->log_state({StateChange::Kind::box_moved, this, nullptr, format_rect(r)});
+    h->console.log_state({StateChange::Kind::box_moved, this, nullptr, format_rect(r)});
     if (AttrRec* attr = rec->cls->attr(common().s_patching_rect)) {
-        h->notify_clients(rec, common().s_attr_modified, attr->object);
+        h->objects.notify_clients(rec, common().s_attr_modified, attr->object);
     }
 }
 
@@ -97,7 +102,7 @@ int64_t Box::flags() const {
 }
 
 bool Box::has_method(std::string_view name) const {
-    ObjectRec* rec = impl_->alive ? impl_->host->peek(impl_->obj) : nullptr;
+    ObjectRec* rec = impl_->alive ? impl_->host->objects.peek(impl_->obj) : nullptr;
     return rec && rec->find_method(gensym(std::string(name).c_str()));
 }
 
@@ -105,17 +110,13 @@ bool Box::in_drag_delta_mode() const {
     return impl_->drag_delta;
 }
 
-Cursor Box::cursor() const {
-    return impl_->cursor;
-}
-
 size_t Box::outlet_count() const {
-    ObjectRec* rec = impl_->alive ? impl_->host->peek(impl_->obj) : nullptr;
+    ObjectRec* rec = impl_->alive ? impl_->host->objects.peek(impl_->obj) : nullptr;
     return rec ? rec->outlets.size() : 0;
 }
 
 bool Box::outlet_is_float(int outlet) const {
-    ObjectRec* rec = impl_->alive ? impl_->host->peek(impl_->obj) : nullptr;
+    ObjectRec* rec = impl_->alive ? impl_->host->objects.peek(impl_->obj) : nullptr;
     if (!rec || outlet < 0 || outlet >= (int)rec->outlets.size()) {
         return false;
     }
@@ -127,30 +128,30 @@ void Box::send(std::string_view selector, const Atoms& args) {
         return;
     }
     std::vector<t_atom> atoms = to_host_atoms(args);
-    impl_->host->deliver(impl_->obj, gensym(std::string(selector).c_str()), (t_host_long)atoms.size(),
+    impl_->host->classes.deliver(impl_->obj, gensym(std::string(selector).c_str()), (t_host_long)atoms.size(),
                          atoms.empty() ? nullptr : atoms.data(), nullptr);
 }
 
 Atoms Box::attr(std::string_view name) const {
-    ObjectRec* rec = impl_->alive ? impl_->host->peek(impl_->obj) : nullptr;
+    ObjectRec* rec = impl_->alive ? impl_->host->objects.peek(impl_->obj) : nullptr;
     AttrRec* a = rec ? rec->cls->attr(gensym(std::string(name).c_str())) : nullptr;
-    return a ? impl_->host->get_attr(rec, a) : Atoms{};
+    return a ? impl_->host->classes.get_attr(rec, a) : Atoms{};
 }
 
 void Box::set_attr(std::string_view name, const Atoms& value) {
-    ObjectRec* rec = impl_->alive ? impl_->host->peek(impl_->obj) : nullptr;
+    ObjectRec* rec = impl_->alive ? impl_->host->objects.peek(impl_->obj) : nullptr;
     AttrRec* a = rec ? rec->cls->attr(gensym(std::string(name).c_str())) : nullptr;
     if (!a || rec->is_disabled(a)) {
         return;
     }
     std::vector<t_atom> atoms = to_host_atoms(value);
-    impl_->host->set_attr(rec, a, (t_host_long)atoms.size(), atoms.empty() ? nullptr : atoms.data(), true);
+    impl_->host->classes.set_attr(rec, a, (t_host_long)atoms.size(), atoms.empty() ? nullptr : atoms.data(), true);
 }
 
 Dict Box::save() const {
     Dict out;
     out.emplace_back("maxclass", Atoms{Atom(class_name())});
-    ObjectRec* rec = impl_->alive ? impl_->host->peek(impl_->obj) : nullptr;
+    ObjectRec* rec = impl_->alive ? impl_->host->objects.peek(impl_->obj) : nullptr;
     if (!rec) {
         return out;
     }
@@ -163,7 +164,7 @@ Dict Box::save() const {
             }
             wrote_name = true;
         } else if (saved_flag(a)) {
-            out.emplace_back(a->name->s_name, impl_->host->get_attr(rec, a));
+            out.emplace_back(a->name->s_name, impl_->host->classes.get_attr(rec, a));
             wrote_rect = wrote_rect || a->name == common().s_patching_rect;
         }
     }
@@ -183,7 +184,7 @@ std::string Box::assist(std::int32_t kind, std::int32_t index, std::string_view 
     std::memset(buf, 0, sizeof buf);
     std::string start(initial);
     strncpy_zero(buf, start.c_str(), (t_host_long)sizeof buf);
-    ObjectRec* rec = impl_->alive ? impl_->host->peek(impl_->obj) : nullptr;
+    ObjectRec* rec = impl_->alive ? impl_->host->objects.peek(impl_->obj) : nullptr;
     static t_symbol* s_assist = gensym("assist");
     if (const MethodRec* m = rec ? rec->find_method(s_assist) : nullptr) {
         method_as<t_assist_method>(m->fn)(impl_->obj, impl_->obj, kind, index, buf);
@@ -222,7 +223,7 @@ void jbox_initclass(t_class* c, t_host_long flags) {
         return;
     }
     if (cls->size < (t_host_long)sizeof(t_jbox)) {
-        h->violate("record-smaller-than-box-header", "jbox_initclass " + cls->name + ": instances of " +
+        h->console.violate("record-smaller-than-box-header", "jbox_initclass " + cls->name + ": instances of " +
                                                          std::to_string(cls->size) + " bytes cannot begin with the " +
                                                          std::to_string(sizeof(t_jbox)) + "-byte box header");
         return;
@@ -247,7 +248,7 @@ void jbox_initclass(t_class* c, t_host_long flags) {
     };
     std::vector<AttrRec*> added;
     for (const Standard& s : standard) {
-        AttrRec* a = h->new_attr(s.name, s.type, 0, nullptr, nullptr, s.offset);
+        AttrRec* a = h->classes.new_attr(s.name, s.type, 0, nullptr, nullptr, s.offset);
         a->count = s.count;
         a->owner = cls;
         a->box_standard = true;
@@ -263,12 +264,12 @@ void jbox_initclass(t_class* c, t_host_long flags) {
 
 t_max_err jbox_new(t_jbox* b, t_host_long flags, t_host_long argc, t_atom* argv) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->object(b, "jbox_new") : nullptr;
+    ObjectRec* rec = h ? h->objects.object(b, "jbox_new") : nullptr;
     if (!rec) {
         return MAX_ERR_INVALID_PTR;
     }
     if (rec->size < (t_host_long)sizeof(t_jbox)) {
-        h->violate("record-smaller-than-box-header", "jbox_new on a " + std::to_string(rec->size) + "-byte " +
+        h->console.violate("record-smaller-than-box-header", "jbox_new on a " + std::to_string(rec->size) + "-byte " +
                                                          rec->cls->name + ": the box header takes " +
                                                          std::to_string(sizeof(t_jbox)));
         return MAX_ERR_GENERIC;
@@ -303,10 +304,10 @@ t_max_err jbox_new(t_jbox* b, t_host_long flags, t_host_long argc, t_atom* argv)
         const Atoms* given = lookup(a->name->s_name);
         if (given && a->name == k.s_patching_rect) {
             std::vector<t_atom> atoms = to_host_atoms(*given);
-            h->write_field(rec, a, (t_host_long)atoms.size(), atoms.data());
+            h->classes.write_field(rec, a, (t_host_long)atoms.size(), atoms.data());
         } else if (!given) {
             if (const AttrProperty* p = a->property("default")) {
-                h->write_default_text(rec, a, p->value);
+                h->classes.write_default_text(rec, a, p->value);
             }
         }
     }
@@ -314,12 +315,12 @@ t_max_err jbox_new(t_jbox* b, t_host_long flags, t_host_long argc, t_atom* argv)
     CreationContext* ctx = rec->creation;
     if (ctx && ctx->patcher && !ctx->box) {
         ctx->object = &b->b_ob;
-        Box* box = h->make_box(ctx->patcher, rec->cls, &b->b_ob, b);
+        Box* box = h->patchers.make_box(ctx->patcher, rec->cls, &b->b_ob, b);
         box->impl().flags = flags;
         b->b_id = gensym(box->impl().id.c_str());
         ctx->box = box;
         if (const Atoms* name = lookup("varname"); name && !name->empty()) {
-            h->rename_box(box, gensym((*name)[0].text().c_str()));
+            h->patchers.rename_box(box, gensym((*name)[0].text().c_str()));
         }
     }
     return MAX_ERR_NONE;
@@ -328,15 +329,15 @@ t_max_err jbox_new(t_jbox* b, t_host_long flags, t_host_long argc, t_atom* argv)
 void jbox_ready(t_jbox* b) {
     Host::Impl* h = current_impl();
     if (h) {
-        h->object(b, "jbox_ready");
+        h->objects.object(b, "jbox_ready");
     }
 }
 
 void jbox_free(t_jbox* b) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->object(b, "jbox_free") : nullptr;
+    ObjectRec* rec = h ? h->objects.object(b, "jbox_free") : nullptr;
     if (rec && rec->box) {
-        h->remove_box(rec->box);
+        h->patchers.remove_box(rec->box);
     }
 }
 
@@ -345,10 +346,10 @@ t_max_err jbox_get_rect_for_view(t_object* box, t_object* patcherview, t_rect* r
     if (!h) {
         return MAX_ERR_GENERIC;
     }
-    h->ui_call("jbox_get_rect_for_view");
-    ObjectRec* rec = h->object(box, "jbox_get_rect_for_view");
+    h->console.ui_call("jbox_get_rect_for_view");
+    ObjectRec* rec = h->objects.object(box, "jbox_get_rect_for_view");
     if (patcherview) {
-        h->object(patcherview, "jbox_get_rect_for_view (view)");
+        h->objects.object(patcherview, "jbox_get_rect_for_view (view)");
     }
     if (!rec || !rect) {
         return MAX_ERR_INVALID_PTR;
@@ -370,10 +371,10 @@ t_max_err jbox_set_rect_for_view(t_object* box, t_object* patcherview, t_rect* r
     if (!h) {
         return MAX_ERR_GENERIC;
     }
-    h->ui_call("jbox_set_rect_for_view");
-    ObjectRec* rec = h->object(box, "jbox_set_rect_for_view");
+    h->console.ui_call("jbox_set_rect_for_view");
+    ObjectRec* rec = h->objects.object(box, "jbox_set_rect_for_view");
     if (patcherview) {
-        h->object(patcherview, "jbox_set_rect_for_view (view)");
+        h->objects.object(patcherview, "jbox_set_rect_for_view (view)");
     }
     if (!rec || !rect || !rec->box) {
         return MAX_ERR_INVALID_PTR;
@@ -387,8 +388,8 @@ t_max_err jbox_set_mousedragdelta(t_object* box, char way) {
     if (!h) {
         return MAX_ERR_GENERIC;
     }
-    h->ui_call("jbox_set_mousedragdelta");
-    ObjectRec* rec = h->object(box, "jbox_set_mousedragdelta");
+    h->console.ui_call("jbox_set_mousedragdelta");
+    ObjectRec* rec = h->objects.object(box, "jbox_set_mousedragdelta");
     if (!rec || !rec->box) {
         return MAX_ERR_INVALID_PTR;
     }
@@ -396,7 +397,7 @@ t_max_err jbox_set_mousedragdelta(t_object* box, char way) {
     bool on = way != 0;
     if (B.drag_delta != on) {
         B.drag_delta = on;
-        h->log_state({StateChange::Kind::drag_delta_mode, rec->box, nullptr, on ? "on" : "off"});
+        h->console.log_state({StateChange::Kind::drag_delta_mode, rec->box, nullptr, on ? "on" : "off"});
     }
     return MAX_ERR_NONE;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "classes.h"
+#include "console.h"
 #include "host_impl.h"
 
 namespace headless {
@@ -37,7 +39,7 @@ std::optional<MethodRec> read_method(method m, const char* name, va_list ap, con
     rec.fn = m;
     if (!read_forms(rec.form, ap)) {
         if (Host::Impl* h = current_impl()) {
-            h->violate("unterminated-forms", call + " \"" + name + "\": no 0 after " + std::to_string(max_forms) +
+            h->console.violate("unterminated-forms", call + " \"" + name + "\": no 0 after " + std::to_string(max_forms) +
                                                  " argument forms");
         }
         return std::nullopt;
@@ -67,7 +69,7 @@ AttrRec* ClassRec::attr(const t_symbol* key) const {
     return it == attr_index.end() ? nullptr : it->second;
 }
 
-ClassRec* Host::Impl::new_class(const std::string& name, method mnew, method mfree, t_host_long size) {
+ClassRec* Classes::new_class(const std::string& name, method mnew, method mfree, t_host_long size) {
     auto cls = std::make_unique<ClassRec>();
     cls->name = name;
     cls->sym = gensym(name.c_str());
@@ -80,24 +82,54 @@ ClassRec* Host::Impl::new_class(const std::string& name, method mnew, method mfr
     cls->mnew = mnew;
     cls->mfree = mfree;
     cls->size = size;
-    classes.push_back(std::move(cls));
-    return classes.back().get();
+    classes_.push_back(std::move(cls));
+    return classes_.back().get();
 }
 
-ClassRec* Host::Impl::make_host_class(const char* name, t_host_long size) {
+ClassRec* Classes::make_host_class(const char* name, t_host_long size) {
     ClassRec* cls = new_class(name, nullptr, nullptr, size);
     cls->host_class = true;
     cls->name_space = "nobox";
     return cls;
 }
 
-void Host::Impl::add_host_method(ClassRec* cls, const char* name, method fn) {
+void Classes::add_host_method(ClassRec* cls, const char* name, method fn) {
     cls->methods.add({gensym(name), fn, {A_CANT}});
 }
 
-ClassRec* Host::Impl::find_class(std::string_view name) const {
-    auto it = registered.find(std::string(name));
-    return it == registered.end() ? nullptr : it->second;
+// The host's end: the records go, after every object of them.
+void Classes::clear() {
+    classes_.clear();
+}
+
+ClassRec* Classes::find_class(std::string_view name) const {
+    auto it = registered_.find(std::string(name));
+    return it == registered_.end() ? nullptr : it->second;
+}
+
+t_max_err Classes::register_class(t_symbol* name_space, ClassRec* cls) {
+    // Every field the host reads or writes for an attribute lies in the
+    // object's own part of its record, past the header the host owns.
+    const t_host_long header = cls->ui ? (t_host_long)sizeof(t_jbox) : (t_host_long)sizeof(t_object);
+    for (const AttrRec* a : cls->attrs) {
+        if (a->box_standard) {
+            continue;
+        }
+        if (a->offset < header || a->size() <= 0 || a->offset + a->size() > cls->size) {
+            host_.console.violate("attribute-outside-record",
+                       "class_register " + cls->name + ": attribute \"" + a->name->s_name + "\" at offset " +
+                           std::to_string(a->offset) + ", " + std::to_string(a->size()) +
+                           " byte(s), outside bytes " + std::to_string(header) + " to " + std::to_string(cls->size));
+            return MAX_ERR_GENERIC;
+        }
+    }
+    cls->name_space = name_space && name_space->s_name ? name_space->s_name : "";
+    // A box class wins its name over a class of another space.
+    auto it = registered_.find(cls->name);
+    if (it == registered_.end() || cls->name_space == "box" || it->second->name_space != "box") {
+        registered_[cls->name] = cls;
+    }
+    return MAX_ERR_NONE;
 }
 
 const AttrProperty* AttrRec::property(std::string_view n) const {
@@ -119,9 +151,9 @@ const MethodInfo* ClassInfo::method(std::string_view n) const {
 }
 
 const ClassInfo* Host::class_info(std::string_view class_name) const {
-    ClassRec* cls = impl_->find_class(class_name);
+    ClassRec* cls = impl_->classes.find_class(class_name);
     if (!cls) {
-        for (auto& c : impl_->classes) {
+        for (auto& c : impl_->classes.all()) {
             if (!c->host_class && c->name == class_name) {
                 cls = c.get();
             }
@@ -170,7 +202,7 @@ t_class* class_new(const char* name, method mnew, method mfree, t_host_long size
     if (!h || !name) {
         return nullptr;
     }
-    ClassRec* cls = h->new_class(name, mnew, mfree, size);
+    ClassRec* cls = h->classes.new_class(name, mnew, mfree, size);
     // The constructor's argument forms, ended by 0.
     if (type != 0) {
         cls->new_form.push_back(type);
@@ -188,7 +220,7 @@ t_class* class_new(const char* name, method mnew, method mfree, t_host_long size
         bool ended = read_forms(cls->new_form, ap);
         va_end(ap);
         if (!ended) {
-            h->violate("unterminated-forms", std::string("class_new \"") + name + "\": no 0 after " +
+            h->console.violate("unterminated-forms", std::string("class_new \"") + name + "\": no 0 after " +
                                                  std::to_string(max_forms) + " argument forms");
             return nullptr;
         }
@@ -218,28 +250,7 @@ t_max_err class_register(t_symbol* name_space, t_class* c) {
     if (!h || !cls) {
         return MAX_ERR_INVALID_PTR;
     }
-    // Every field the host reads or writes for an attribute lies in the
-    // object's own part of its record, past the header the host owns.
-    const t_host_long header = cls->ui ? (t_host_long)sizeof(t_jbox) : (t_host_long)sizeof(t_object);
-    for (const AttrRec* a : cls->attrs) {
-        if (a->box_standard) {
-            continue;
-        }
-        if (a->offset < header || a->size() <= 0 || a->offset + a->size() > cls->size) {
-            h->violate("attribute-outside-record",
-                       "class_register " + cls->name + ": attribute \"" + a->name->s_name + "\" at offset " +
-                           std::to_string(a->offset) + ", " + std::to_string(a->size()) +
-                           " byte(s), outside bytes " + std::to_string(header) + " to " + std::to_string(cls->size));
-            return MAX_ERR_GENERIC;
-        }
-    }
-    cls->name_space = name_space && name_space->s_name ? name_space->s_name : "";
-    // A box class wins its name over a class of another space.
-    auto it = h->registered.find(cls->name);
-    if (it == h->registered.end() || cls->name_space == "box" || it->second->name_space != "box") {
-        h->registered[cls->name] = cls;
-    }
-    return MAX_ERR_NONE;
+    return h->classes.register_class(name_space, cls);
 }
 
 }  // extern "C"

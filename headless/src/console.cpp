@@ -2,11 +2,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "classes.h"
+#include "console.h"
 #include "host_impl.h"
+#include "objects.h"
 
 namespace headless {
 
-void Host::Impl::post(Level level, t_object* sender, const char* fmt, va_list ap) {
+void Console::post(Level level, t_object* sender, const char* fmt, va_list ap) {
     if (!fmt) {
         post_text(level, sender, "");
         return;
@@ -24,21 +27,21 @@ void Host::Impl::post(Level level, t_object* sender, const char* fmt, va_list ap
     post_text(level, sender, std::move(text));
 }
 
-void Host::Impl::post_text(Level level, t_object* sender, std::string text) {
+void Console::post_text(Level level, t_object* sender, std::string text) {
     ConsoleLine line;
     line.level = level;
     line.text = std::move(text);
     if (sender) {
-        if (ObjectRec* rec = object(sender, "console post")) {
+        if (ObjectRec* rec = host_.objects.object(sender, "console post")) {
             line.sender = rec->cls ? rec->cls->name : "";
             line.box = rec->box;
         }
     }
-    if (echo_console) {
+    if (echo_) {
         static const char* names[] = {"post", "warning", "error"};
         std::fprintf(stderr, "[console %s] %s: %s\n", names[(int)level], line.sender.c_str(), line.text.c_str());
     }
-    logs.add(line);
+    logs_.add(line);
 }
 
 }  // namespace headless
@@ -49,7 +52,7 @@ namespace {
 
 void post_with(Level level, t_object* x, const char* s, va_list ap) {
     if (Host::Impl* h = current_impl()) {
-        h->post(level, x, s, ap);
+        h->console.post(level, x, s, ap);
     } else {
         std::vfprintf(stderr, s, ap);
         std::fputc('\n', stderr);

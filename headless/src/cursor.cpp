@@ -1,6 +1,13 @@
 // Cursor and pointer: cursors per view and per box, the pointer's screen
 // position, the system cursor's display counter, and popup menus.
+#include "console.h"
+#include "cursors.h"
 #include "host_impl.h"
+#include "objects.h"
+#include "patchers.h"
+#include "symbols.h"
+#include "system_cursor.h"
+#include "views.h"
 
 namespace headless {
 namespace {
@@ -10,18 +17,18 @@ void apply_cursor(Host::Impl* h, t_object* patcherview, t_object* box, const Cur
     Box* b = nullptr;
     View* v = nullptr;
     if (box) {
-        if (!h->object(box, call)) {
+        if (!h->objects.object(box, call)) {
             return;
         }
-        b = h->box_of(box);
+        b = h->patchers.box_of(box);
         if (!b) {
             return;
         }
     } else {
-        if (!h->object(patcherview, call)) {
+        if (!h->objects.object(patcherview, call)) {
             return;
         }
-        v = h->view_of(patcherview);
+        v = h->views.view_of(patcherview);
         if (!v) {
             return;
         }
@@ -33,26 +40,38 @@ void apply_cursor(Host::Impl* h, t_object* patcherview, t_object* box, const Cur
         detail = "image " + std::to_string(c.image_width) + "x" + std::to_string(c.image_height) + " hot spot " +
                  std::to_string(c.hot_x) + " " + std::to_string(c.hot_y);
     }
-    if (b) {
-        b->impl().cursor = c;
-    } else {
-        v->impl().cursor = c;
-    }
-    h->log_state({StateChange::Kind::cursor_set, b, v, detail});
+    h->cursors.set_cursor(b, v, c);
+    h->console.log_state({StateChange::Kind::cursor_set, b, v, detail});
 }
 
 }  // namespace
+
+void Cursors::set_cursor(const Box* b, const View* v, const Cursor& c) {
+    if (b) {
+        box_cursors_[b] = c;
+    } else {
+        view_cursors_[v] = c;
+    }
+}
+
+Cursor Box::cursor() const {
+    return impl_->host->cursors.cursor_of(this);
+}
+
+Cursor View::cursor() const {
+    return impl_->host->cursors.cursor_of(this);
+}
 
 int Host::show_cursor_counter() const {
 #if defined(_WIN32)
     return system_display_counter();
 #else
-    return impl_->show_counter;
+    return impl_->cursors.show_counter();
 #endif
 }
 
 bool Host::drag_cursor_hidden() const {
-    return impl_->drag_hidden;
+    return impl_->cursors.drag_hidden();
 }
 
 bool Host::cursor_visible() const {
@@ -60,15 +79,15 @@ bool Host::cursor_visible() const {
 }
 
 Point Host::pointer_position() const {
-    return impl_->pointer;
+    return impl_->cursors.pointer();
 }
 
 int Host::open_menus() const {
-    return impl_->menus;
+    return impl_->cursors.menus();
 }
 
 void Host::open_menu() {
-    ++impl_->menus;
+    impl_->cursors.open_menu();
 }
 
 }  // namespace headless
@@ -82,7 +101,7 @@ void jmouse_setcursor(t_object* patcherview, t_object* box, t_jmouse_cursortype 
     if (!h) {
         return;
     }
-    h->ui_call("jmouse_setcursor");
+    h->console.ui_call("jmouse_setcursor");
     Cursor c;
     c.kind = Cursor::Kind::Standard;
     c.type = type;
@@ -95,12 +114,12 @@ void jmouse_setcursor_surface(t_object* patcherview, t_object* box, t_jsurface* 
     if (!h) {
         return;
     }
-    h->ui_call("jmouse_setcursor_surface");
-    if (surface && h->surfaces.destroyed(surface)) {
-        h->violate("freed-object-use", "jmouse_setcursor_surface with a destroyed surface");
+    h->console.ui_call("jmouse_setcursor_surface");
+    if (surface && h->cursors.surfaces().destroyed(surface)) {
+        h->console.violate("freed-object-use", "jmouse_setcursor_surface with a destroyed surface");
         return;
     }
-    if (!surface || !h->surfaces.live(surface)) {
+    if (!surface || !h->cursors.surfaces().live(surface)) {
         return;  // no picture, no cursor
     }
     Cursor c;
@@ -118,16 +137,16 @@ void jmouse_setposition_view(t_object* patcherview, double cx, double cy) {
     if (!h) {
         return;
     }
-    h->ui_call("jmouse_setposition_view");
-    if (!h->object(patcherview, "jmouse_setposition_view")) {
+    h->console.ui_call("jmouse_setposition_view");
+    if (!h->objects.object(patcherview, "jmouse_setposition_view")) {
         return;
     }
-    View* v = h->view_of(patcherview);
+    View* v = h->views.view_of(patcherview);
     if (!v) {
         return;
     }
-    Point o = h->view_origin(v);
-    h->move_pointer({o.x + cx, o.y + cy}, v, nullptr, true);
+    Point o = h->views.view_origin(v);
+    h->cursors.move_pointer({o.x + cx, o.y + cy}, v, nullptr, true);
 }
 
 void jmouse_setposition_box(t_object* patcherview, t_object* box, double bx, double by) {
@@ -135,18 +154,19 @@ void jmouse_setposition_box(t_object* patcherview, t_object* box, double bx, dou
     if (!h) {
         return;
     }
-    h->ui_call("jmouse_setposition_box");
-    if (!h->object(patcherview, "jmouse_setposition_box (view)") || !h->object(box, "jmouse_setposition_box")) {
+    h->console.ui_call("jmouse_setposition_box");
+    if (!h->objects.object(patcherview, "jmouse_setposition_box (view)") ||
+        !h->objects.object(box, "jmouse_setposition_box")) {
         return;
     }
-    View* v = h->view_of(patcherview);
-    Box* b = h->box_of(box);
+    View* v = h->views.view_of(patcherview);
+    Box* b = h->patchers.box_of(box);
     if (!v || !b) {
         return;
     }
-    Point o = h->view_origin(v);
+    Point o = h->views.view_origin(v);
     Rect r = b->impl().get_rect();
-    h->move_pointer({o.x + r.x + bx, o.y + r.y + by}, v, b, true);
+    h->cursors.move_pointer({o.x + r.x + bx, o.y + r.y + by}, v, b, true);
 }
 
 void jmouse_setposition_global(int x, int y) {
@@ -154,8 +174,8 @@ void jmouse_setposition_global(int x, int y) {
     if (!h) {
         return;
     }
-    h->ui_call("jmouse_setposition_global");
-    h->move_pointer({(double)x, (double)y}, nullptr, nullptr, true);
+    h->console.ui_call("jmouse_setposition_global");
+    h->cursors.move_pointer({(double)x, (double)y}, nullptr, nullptr, true);
 }
 
 void jpopupmenu_closeall(void) {
@@ -163,10 +183,9 @@ void jpopupmenu_closeall(void) {
     if (!h) {
         return;
     }
-    h->ui_call("jpopupmenu_closeall");
-    int closed = h->menus;
-    h->menus = 0;
-    h->log_state({StateChange::Kind::menus_closed, nullptr, nullptr, std::to_string(closed)});
+    h->console.ui_call("jpopupmenu_closeall");
+    int closed = h->cursors.close_menus();
+    h->console.log_state({StateChange::Kind::menus_closed, nullptr, nullptr, std::to_string(closed)});
 }
 
 #if !defined(_WIN32)
@@ -175,10 +194,8 @@ int ShowCursor(int bShow) {
     if (!h) {
         return 0;
     }
-    h->ui_call("ShowCursor");
-    h->show_counter += bShow ? 1 : -1;
-    h->log_state({StateChange::Kind::cursor_visibility, nullptr, nullptr, std::to_string(h->show_counter)});
-    return h->show_counter;
+    h->console.ui_call("ShowCursor");
+    return h->cursors.show(bShow != 0);
 }
 #endif
 
@@ -199,48 +216,59 @@ int system_display_counter() {
 #endif
 }
 
-void Host::Impl::start_display_counter() {
-    initial_display_counter = system_display_counter();
-    show_counter = initial_display_counter;
+#if !defined(_WIN32)
+int Cursors::show(bool shown) {
+    show_counter_ += shown ? 1 : -1;
+    host_.console.log_state({StateChange::Kind::cursor_visibility, nullptr, nullptr, std::to_string(show_counter_)});
+    return show_counter_;
+}
+#endif
+
+int Cursors::close_menus() {
+    int closed = menus_;
+    menus_ = 0;
+    return closed;
 }
 
-void Host::Impl::move_pointer(Point at, const View* v, const Box* b, bool log) {
-    pointer = at;
-    if (log) {
-        log_state({StateChange::Kind::pointer_moved, b, v, format_point(at.x, at.y)});
-    }
+void Cursors::start_display_counter() {
+    initial_display_counter_ = system_display_counter();
+    show_counter_ = initial_display_counter_;
+}
+
+void Cursors::log_pointer(const View* v, const Box* b) {
+    host_.console.log_state({StateChange::Kind::pointer_moved, b, v, format_point(pointer_.x, pointer_.y)});
 }
 
 // The host hides the cursor for a drag the way the system does, through the
 // display counter, so it nests with hidecursor and showcursor.
-void Host::Impl::set_drag_hidden(bool hidden, const View* v, const Box* b) {
-    if (drag_hidden == hidden) {
+void Cursors::set_drag_hidden(bool hidden, const View* v, const Box* b) {
+    if (drag_hidden_ == hidden) {
         return;
     }
-    drag_hidden = hidden;
+    drag_hidden_ = hidden;
 #if defined(_WIN32)
-    show_counter = ShowCursor(hidden ? 0 : 1);
+    show_counter_ = ShowCursor(hidden ? 0 : 1);
 #else
-    show_counter += hidden ? -1 : 1;
+    show_counter_ += hidden ? -1 : 1;
 #endif
-    log_state({StateChange::Kind::cursor_visibility, b, v, std::to_string(show_counter)});
+    host_.console.log_state({StateChange::Kind::cursor_visibility, b, v, std::to_string(show_counter_)});
 }
 
-void Host::Impl::restore_display_counter() {
+void Cursors::restore_display_counter() {
 #if defined(_WIN32)
     // The system's counter outlives this host: leave it as it was found.
-    for (int now = system_display_counter(); now != initial_display_counter;) {
-        now = ShowCursor(now < initial_display_counter ? 1 : 0);
+    for (int now = system_display_counter(); now != initial_display_counter_;) {
+        now = ShowCursor(now < initial_display_counter_ ? 1 : 0);
     }
 #endif
 }
 
-void Host::Impl::poll_display_counter() {
+void Cursors::poll_display_counter() {
 #if defined(_WIN32)
     const int now = system_display_counter();
-    if (now != show_counter) {
-        show_counter = now;
-        log_state({StateChange::Kind::cursor_visibility, nullptr, nullptr, std::to_string(show_counter)});
+    if (now != show_counter_) {
+        show_counter_ = now;
+        host_.console.log_state({StateChange::Kind::cursor_visibility, nullptr, nullptr, std::to_string(show_counter_)});
     }
 #endif
 }

@@ -4,7 +4,11 @@
 // one whose object was freed since it was queued is recorded and still runs.
 #include <thread>
 
+#include "console.h"
+#include "cursors.h"
 #include "host_impl.h"
+#include "objects.h"
+#include "queues.h"
 
 namespace headless {
 namespace {
@@ -17,7 +21,7 @@ Deferred make_deferred(Host::Impl* h, void* ob, method fn, t_symbol* sym, short 
     if (argc > 0 && argv) {
         d.atoms.assign(argv, argv + argc);
     }
-    if (ObjectRec* rec = h->peek(ob)) {
+    if (ObjectRec* rec = h->objects.peek(ob)) {
         d.known = true;
         d.generation = rec->generation;
     }
@@ -28,27 +32,26 @@ Deferred make_deferred(Host::Impl* h, void* ob, method fn, t_symbol* sym, short 
 // still goes ahead.
 Host::Impl* deferring(void* ob, const char* call) {
     Host::Impl* h = current_impl();
-    if (h && ob && h->was_freed(ob)) {
-        h->object(ob, call);
+    if (h && ob && h->objects.was_freed(ob)) {
+        h->objects.object(ob, call);
     }
     return h;
 }
 
-void enqueue(Host::Impl* h, std::deque<Deferred>& q, void* ob, method fn, t_symbol* sym, short argc, t_atom* argv) {
-    Deferred d = make_deferred(h, ob, fn, sym, argc, argv);
-    std::lock_guard lock(h->queue_mutex);
+}  // namespace
+
+void Queues::enqueue(std::deque<Deferred>& q, Deferred d) {
+    std::lock_guard lock(mutex_);
     q.push_back(std::move(d));
 }
 
-}  // namespace
-
-void Host::Impl::run(Deferred& d) {
+void Queues::run(Deferred& d) {
     if (d.known) {
-        ObjectRec* rec = peek(d.ob);
+        ObjectRec* rec = host_.objects.peek(d.ob);
         if (!rec || rec->generation != d.generation) {
             char buf[64];
             std::snprintf(buf, sizeof buf, "deferred call on %p", d.ob);
-            violate("freed-object-use", std::string(buf) + ", freed since it was queued" +
+            host_.console.violate("freed-object-use", std::string(buf) + ", freed since it was queued" +
                                             (rec ? " (the address now holds another object)" : ""));
         }
     }
@@ -59,10 +62,10 @@ void Host::Impl::run(Deferred& d) {
     method_as<t_deferred_method>(d.fn)((t_object*)d.ob, d.sym, (short)d.atoms.size(), argv);
 }
 
-bool Host::Impl::run_one(std::deque<Deferred>& q) {
+bool Queues::run_one(std::deque<Deferred>& q) {
     Deferred d;
     {
-        std::lock_guard lock(queue_mutex);
+        std::lock_guard lock(mutex_);
         if (q.empty()) {
             return false;
         }
@@ -75,28 +78,32 @@ bool Host::Impl::run_one(std::deque<Deferred>& q) {
 
 void Host::idle() {
     if (!impl_->on_main_thread()) {
-        impl_->violate("idle-off-main-thread", "Host::idle called off the main thread; nothing ran");
+        impl_->console.violate("idle-off-main-thread", "Host::idle called off the main thread; nothing ran");
         return;
     }
     for (;;) {
-        if (impl_->run_one(impl_->main_queue)) {
+        if (impl_->queues.run_main()) {
             continue;
         }
-        if (impl_->run_one(impl_->low_queue)) {
+        if (impl_->queues.run_low()) {
             continue;
         }
         break;
     }
-    impl_->poll_display_counter();
+    impl_->cursors.poll_display_counter();
 }
 
 bool Host::run_low_once() {
-    return impl_->run_one(impl_->low_queue);
+    return impl_->queues.run_low();
+}
+
+size_t Queues::pending() const {
+    std::lock_guard lock(mutex_);
+    return main_queue_.size() + low_queue_.size();
 }
 
 size_t Host::pending() const {
-    std::lock_guard lock(impl_->queue_mutex);
-    return impl_->main_queue.size() + impl_->low_queue.size();
+    return impl_->queues.pending();
 }
 
 void Host::on_other_thread(const std::function<void()>& work) {
@@ -121,13 +128,13 @@ void* defer(void* ob, method fn, t_symbol* sym, short argc, t_atom* argv) {
         }
         return nullptr;
     }
-    enqueue(h, h->main_queue, ob, fn, sym, argc, argv);
+    h->queues.defer_main(make_deferred(h, ob, fn, sym, argc, argv));
     return nullptr;
 }
 
 void* defer_low(void* ob, method fn, t_symbol* sym, short argc, t_atom* argv) {
     if (Host::Impl* h = deferring(ob, "defer_low")) {
-        enqueue(h, h->low_queue, ob, fn, sym, argc, argv);
+        h->queues.defer_low(make_deferred(h, ob, fn, sym, argc, argv));
     }
     return nullptr;
 }

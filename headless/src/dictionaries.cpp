@@ -1,5 +1,8 @@
 // Dictionaries: a box's saved keys in order, handed to its constructor.
 #include "host_impl.h"
+#include "objects.h"
+#include "patchers.h"
+#include "symbols.h"
 
 namespace headless {
 namespace {
@@ -17,12 +20,8 @@ std::vector<t_atom>* entry(DictObject* d, const t_symbol* key) {
 
 }  // namespace
 
-void register_dict_class(Host::Impl* h) {
-    h->dict_class = h->make_host_class("dictionary", (t_host_long)sizeof(DictObject));
-}
-
-t_object* Host::Impl::new_dict(const Dict& d) {
-    auto* ob = (DictObject*)alloc_object(dict_class, true);
+t_object* Patchers::new_dict(const Dict& d) {
+    auto* ob = (DictObject*)host_.objects.alloc_object(dict_class_, true);
     ob->entries = new Entries;
     for (const auto& [key, atoms] : d) {
         t_symbol* k = gensym(key.c_str());
@@ -35,23 +34,29 @@ t_object* Host::Impl::new_dict(const Dict& d) {
     return &ob->ob;
 }
 
-void Host::Impl::free_dict(t_object* d) {
-    ObjectRec* rec = peek(d);
-    if (!rec || rec->cls != dict_class) {
+void Patchers::free_dict(t_object* d) {
+    ObjectRec* rec = host_.objects.peek(d);
+    if (!rec || rec->cls != dict_class_) {
         return;
     }
     delete ((DictObject*)d)->entries;
-    release_object(rec);
+    host_.objects.release_object(rec);
 }
 
-DictObject* Host::Impl::dict(const void* d, const char* call) {
-    ObjectRec* rec = object(d, call);
-    return rec && rec->cls == dict_class ? (DictObject*)d : nullptr;
+DictObject* Patchers::dict(const void* d, const char* call) {
+    ObjectRec* rec = host_.objects.object(d, call);
+    return rec && rec->cls == dict_class_ ? (DictObject*)d : nullptr;
+}
+
+void Patchers::release_dict(ObjectRec* rec) {
+    if (rec->cls == dict_class_) {
+        delete ((DictObject*)rec->obj)->entries;
+    }
 }
 
 Dict dict_contents(Host::Impl* h, t_object* d) {
     Dict out;
-    if (DictObject* ob = h->dict(d, "dictionary")) {
+    if (DictObject* ob = h->patchers.dict(d, "dictionary")) {
         for (auto& [k, v] : *ob->entries) {
             out.emplace_back(k->s_name, from_host_atoms((t_host_long)v.size(), v.data()));
         }
@@ -72,8 +77,8 @@ t_dictionary* object_dictionaryarg(t_host_long ac, t_atom* av) {
     }
     for (t_host_long i = ac - 1; i >= 0; --i) {
         if (av[i].a_type == A_OBJ) {
-            ObjectRec* rec = h->peek(av[i].a_w.w_obj);
-            if (rec && rec->cls == h->dict_class) {
+            ObjectRec* rec = h->objects.peek(av[i].a_w.w_obj);
+            if (rec && rec->cls == h->patchers.dict_class()) {
                 return (t_dictionary*)av[i].a_w.w_obj;
             }
         }
@@ -83,13 +88,13 @@ t_dictionary* object_dictionaryarg(t_host_long ac, t_atom* av) {
 
 t_host_long dictionary_hasentry(t_dictionary* d, t_symbol* key) {
     Host::Impl* h = current_impl();
-    DictObject* ob = h ? h->dict(d, "dictionary_hasentry") : nullptr;
+    DictObject* ob = h ? h->patchers.dict(d, "dictionary_hasentry") : nullptr;
     return ob && entry(ob, key) ? 1 : 0;
 }
 
 t_max_err dictionary_getlong(t_dictionary* d, t_symbol* key, t_atom_long* value) {
     Host::Impl* h = current_impl();
-    DictObject* ob = h ? h->dict(d, "dictionary_getlong") : nullptr;
+    DictObject* ob = h ? h->patchers.dict(d, "dictionary_getlong") : nullptr;
     if (!ob || !value) {
         return MAX_ERR_INVALID_PTR;
     }
@@ -104,7 +109,7 @@ t_max_err dictionary_getlong(t_dictionary* d, t_symbol* key, t_atom_long* value)
 
 t_max_err dictionary_appendlong(t_dictionary* d, t_symbol* key, t_atom_long value) {
     Host::Impl* h = current_impl();
-    DictObject* ob = h ? h->dict(d, "dictionary_appendlong") : nullptr;
+    DictObject* ob = h ? h->patchers.dict(d, "dictionary_appendlong") : nullptr;
     if (!ob || !key) {
         return MAX_ERR_INVALID_PTR;
     }

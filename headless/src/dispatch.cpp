@@ -2,7 +2,12 @@
 // call, and typed messages dispatched by argument form.
 #include <algorithm>
 
+#include "classes.h"
+#include "console.h"
 #include "host_impl.h"
+#include "objects.h"
+#include "patchers.h"
+#include "symbols.h"
 
 namespace headless {
 namespace {
@@ -87,7 +92,7 @@ void* dispatch_form(const MethodRec& m, t_object* x, t_symbol* s, t_host_long ac
         const t_atom* a = (t_host_long)i < ac && av ? av + i : nullptr;
         if (const char* due = a ? unconvertible(m.form[i], a->a_type) : nullptr) {
             if (Host::Impl* h = current_impl()) {
-                h->post_text(Level::error, x,
+                h->console.post_text(Level::error, x,
                              std::string("\"") + (s ? s->s_name : "") + "\": argument " + std::to_string(i + 1) +
                                  " is " + type_name(a->a_type) + " where " + due + " is due; message not sent");
             }
@@ -139,8 +144,8 @@ const MethodRec* reachable(const ObjectRec* rec, const t_symbol* s) {
 // attribute of that name is set through its setter and its clients hear
 // attr_modified; then an "anything" method; else the error
 // `doesn't understand "<selector>"` with the object as sender.
-bool Host::Impl::deliver(t_object* x, t_symbol* s, t_host_long ac, t_atom* av, t_atom* rv) {
-    ObjectRec* rec = object(x, "message");
+bool Classes::deliver(t_object* x, t_symbol* s, t_host_long ac, t_atom* av, t_atom* rv) {
+    ObjectRec* rec = host_.objects.object(x, "message");
     if (!rec || !s) {
         return false;
     }
@@ -171,7 +176,7 @@ bool Host::Impl::deliver(t_object* x, t_symbol* s, t_host_long ac, t_atom* av, t
             return dispatch_typed(*m, x, s, ac, av, rv);
         }
     }
-    post_text(Level::error, x, std::string("doesn't understand \"") + s->s_name + "\"");
+    host_.console.post_text(Level::error, x, std::string("doesn't understand \"") + s->s_name + "\"");
     return false;
 }
 
@@ -191,9 +196,9 @@ const MethodRec* direct_method(const ObjectRec* rec, const t_object* x, const t_
 }
 
 void* bring_to_front_message(Host::Impl* h, ObjectRec* rec) {
-    h->ui_call("bringtofront");
+    h->console.ui_call("bringtofront");
     if (rec->box) {
-        h->bring_to_front(rec->box);
+        h->patchers.bring_to_front(rec->box);
     }
     return nullptr;
 }
@@ -204,17 +209,17 @@ extern "C" {
 
 method zgetfn(t_object* x, t_symbol* s) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->direct_object(x, "zgetfn") : nullptr;
+    ObjectRec* rec = h ? h->objects.direct_object(x, "zgetfn") : nullptr;
     const MethodRec* m = rec ? direct_method(rec, x, s) : nullptr;
     return m ? m->fn : nullptr;
 }
 
 method object_method_direct_getmethod(t_object* x, t_symbol* sym) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->direct_object(x, "object_method_direct_getmethod") : nullptr;
+    ObjectRec* rec = h ? h->objects.direct_object(x, "object_method_direct_getmethod") : nullptr;
     const MethodRec* m = rec ? direct_method(rec, x, sym) : nullptr;
     if (rec && !m && sym) {
-        h->log_unheard({Unheard::Kind::no_method, rec->box, nullptr, std::string("has no ") + sym->s_name});
+        h->console.log_unheard({Unheard::Kind::no_method, rec->box, nullptr, std::string("has no ") + sym->s_name});
     }
     return m ? m->fn : nullptr;
 }
@@ -223,13 +228,13 @@ void* object_method_direct_getobject(t_object* x, t_symbol* sym) {
     (void)sym;
     Host::Impl* h = current_impl();
     // A user-interface box's record is its object: the method runs on it.
-    return h && h->direct_object(x, "object_method_direct_getobject") ? x : nullptr;
+    return h && h->objects.direct_object(x, "object_method_direct_getobject") ? x : nullptr;
 }
 
 void* object_method_imp(void* x, void* s, void* p1, void* p2, void* p3, void* p4, void* p5, void* p6, void* p7,
                         void* p8) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->object(x, "object_method") : nullptr;
+    ObjectRec* rec = h ? h->objects.object(x, "object_method") : nullptr;
     if (!rec || !s) {
         return nullptr;
     }
@@ -249,7 +254,7 @@ t_max_err object_method_typed(void* x, t_symbol* s, t_host_long ac, t_atom* av, 
     if (!h) {
         return MAX_ERR_GENERIC;
     }
-    return h->deliver((t_object*)x, s, ac < 0 ? 0 : ac, av, rv) ? MAX_ERR_NONE : MAX_ERR_GENERIC;
+    return h->classes.deliver((t_object*)x, s, ac < 0 ? 0 : ac, av, rv) ? MAX_ERR_NONE : MAX_ERR_GENERIC;
 }
 
 }  // extern "C"

@@ -4,7 +4,16 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "classes.h"
+#include "console.h"
+#include "cursors.h"
+#include "files.h"
 #include "host_impl.h"
+#include "objects.h"
+#include "patchers.h"
+#include "queues.h"
+#include "symbols.h"
+#include "views.h"
 
 namespace headless {
 namespace {
@@ -23,15 +32,42 @@ Host::Impl* current_impl() {
     return h ? &h->impl() : nullptr;
 }
 
+// The modules, in the order they go at the end.
+struct Host::Impl::Parts {
+    explicit Parts(Host::Impl& h)
+        : classes(h), objects(h), queues(h), console(h), patchers(h), cursors(h), views(h) {}
+    Files files;
+    Classes classes;
+    Objects objects;
+    Queues queues;
+    Console console;
+    Symbols symbols;
+    Patchers patchers;
+    Cursors cursors;
+    Views views;
+};
+
+Host::Impl::Impl(Host* host)
+    : self(host),
+      main_thread(std::this_thread::get_id()),
+      parts_(std::make_unique<Parts>(*this)),
+      files(parts_->files),
+      symbols(parts_->symbols),
+      console(parts_->console),
+      objects(parts_->objects),
+      classes(parts_->classes),
+      queues(parts_->queues),
+      cursors(parts_->cursors),
+      patchers(parts_->patchers),
+      views(parts_->views) {}
+
 Host::Impl::~Impl() {
-    release_all_objects();
-    release_all_memory();
+    objects.release_all_objects();
+    objects.release_all_memory();
     patchers.clear();
-    dead_patchers.clear();
-    dead_boxes.clear();
-    dead_views.clear();
+    views.clear();
     classes.clear();
-    unload_modules();
+    classes.unload_modules();
 }
 
 // close: every patcher goes, the idle loop runs out (queued calls still run,
@@ -41,36 +77,30 @@ void Host::Impl::close() {
     if (closed) {
         return;
     }
-    while (!patchers.empty()) {
-        free_patcher(patchers.back().get());
-    }
+    patchers.free_all();
     self->idle();
     closed = true;
-    restore_display_counter();
+    cursors.restore_display_counter();
 
-    if (std::string leaked = leaked_objects(); !leaked.empty()) {
-        violate("leaked-object", leaked);
+    if (std::string leaked = objects.leaked_objects(); !leaked.empty()) {
+        console.violate("leaked-object", leaked);
     }
-    if (std::string leaked = leaked_memory(); !leaked.empty()) {
-        violate("leaked-memory", leaked);
+    if (std::string leaked = objects.leaked_memory(); !leaked.empty()) {
+        console.violate("leaked-memory", leaked);
     }
-    if (surfaces.live_count() != 0) {
-        violate("leaked-surface", std::to_string(surfaces.live_count()) + " image surface(s) never destroyed");
+    if (size_t live = cursors.surfaces().live_count(); live != 0) {
+        console.violate("leaked-surface", std::to_string(live) + " image surface(s) never destroyed");
     }
 }
 
-Host::Host(HostOptions options) : impl_(std::make_unique<Impl>()) {
-    impl_->self = this;
-    impl_->main_thread = std::this_thread::get_id();
+Host::Host(HostOptions options) : impl_(std::make_unique<Impl>(this)) {
     impl_->files.set(std::move(options.search_path), std::move(options.file_path));
     const char* echo = std::getenv("HEADLESS_ECHO");
-    impl_->echo_console = echo && *echo && *echo != '0';
-    register_attr_class(impl_.get());
-    register_dict_class(impl_.get());
-    register_patcher_class(impl_.get());
-    register_view_class(impl_.get());
-    impl_->loose_varname = impl_->new_attr("varname", common().s_symbol, 0, nullptr, nullptr, 0);
-    impl_->start_display_counter();
+    impl_->console.set_echo(echo && *echo && *echo != '0');
+    impl_->classes.start();
+    impl_->patchers.start();
+    impl_->views.start();
+    impl_->cursors.start_display_counter();
     std::lock_guard lock(hosts_mutex);
     hosts_alive.push_back(this);
     current_host.store(this, std::memory_order_release);
@@ -104,20 +134,19 @@ void Host::add_file_path(const std::filesystem::path& folder) {
 }
 
 bool Host::load_class(std::string_view class_name) {
-    return impl_->load_class(class_name);
+    return impl_->classes.load_class(class_name);
 }
 
 void Host::set_translation(std::string from, std::string to) {
-    std::lock_guard lock(impl_->translation_mutex);
-    impl_->translations[std::move(from)] = std::move(to);
+    impl_->symbols.set_translation(std::move(from), std::move(to));
 }
 
 const std::vector<std::pair<std::string, std::string>>& Host::translation_requests() const {
-    return impl_->translation_requests;
+    return impl_->symbols.translation_requests();
 }
 
 const std::vector<Violation>& Host::violations() const {
-    return impl_->violations;
+    return impl_->console.violations();
 }
 
 void Host::close() {
@@ -125,13 +154,11 @@ void Host::close() {
 }
 
 size_t Host::live_memory_blocks() const {
-    std::lock_guard lock(impl_->memory_mutex);
-    return impl_->memory.size();
+    return impl_->objects.live_memory_blocks();
 }
 
 uint64_t Host::allocations() const {
-    std::lock_guard lock(impl_->memory_mutex);
-    return impl_->allocation_count;
+    return impl_->objects.allocations();
 }
 
 }  // namespace headless

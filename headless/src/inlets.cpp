@@ -2,7 +2,10 @@
 // A message into that inlet is the owner's message, with the owner's inlet
 // number set while it runs.
 #include "headless/inlet_api.h"
+#include "classes.h"
+#include "console.h"
 #include "host_impl.h"
+#include "objects.h"
 
 namespace headless {
 namespace {
@@ -15,7 +18,7 @@ struct ProxyObject {
 };
 
 ClassRec* proxy_class(Host::Impl* h) {
-    for (auto& c : h->classes) {
+    for (auto& c : h->classes.all()) {
         if (c->host_class && c->name == "inlet") {
             return c.get();
         }
@@ -23,31 +26,20 @@ ClassRec* proxy_class(Host::Impl* h) {
     ClassRec* made = nullptr;
     {
         {
-            made = h->make_host_class("inlet", (t_host_long)sizeof(ProxyObject));
-            made->mfree = as_method(+[](ProxyObject* p) {
-                Host::Impl* host = current_impl();
-                auto it = host->proxies.find(p->owner);
-                if (it != host->proxies.end()) {
-                    auto& list = it->second;
-                    list.erase(std::remove(list.begin(), list.end(), &p->ob), list.end());
-                    if (list.empty()) {
-                        host->proxies.erase(it);
-                    }
-                }
-            });
+            made = h->classes.make_host_class("inlet", (t_host_long)sizeof(ProxyObject));
+            made->mfree = as_method(+[](ProxyObject* p) { current_impl()->classes.drop_proxy(p->owner, &p->ob); });
         }
     }
     return made;
 }
 
 // Sets every inlet number of the owner to `inlet`; gives back what was there.
-t_host_long set_inlet(Host::Impl* h, const void* owner, t_host_long inlet) {
+t_host_long set_inlet(const std::vector<t_object*>* proxies, t_host_long inlet) {
     t_host_long before = 0;
-    auto it = h->proxies.find(owner);
-    if (it == h->proxies.end()) {
+    if (!proxies) {
         return before;
     }
-    for (t_object* o : it->second) {
+    for (t_object* o : *proxies) {
         auto* p = (ProxyObject*)o;
         if (p->stuffloc) {
             before = *p->stuffloc;
@@ -59,23 +51,34 @@ t_host_long set_inlet(Host::Impl* h, const void* owner, t_host_long inlet) {
 
 }  // namespace
 
-bool Host::Impl::deliver_to_inlet(t_object* x, int inlet, t_symbol* s, t_host_long ac, t_atom* av) {
-    if (proxies.find(x) == proxies.end()) {
+void Classes::drop_proxy(const void* owner, t_object* proxy) {
+    auto it = proxies_.find(owner);
+    if (it != proxies_.end()) {
+        auto& list = it->second;
+        list.erase(std::remove(list.begin(), list.end(), proxy), list.end());
+        if (list.empty()) {
+            proxies_.erase(it);
+        }
+    }
+}
+
+bool Classes::deliver_to_inlet(t_object* x, int inlet, t_symbol* s, t_host_long ac, t_atom* av) {
+    if (proxies_.find(x) == proxies_.end()) {
         return deliver(x, s, ac, av, nullptr);
     }
     bool known = inlet == 0;
-    for (t_object* o : proxies[x]) {
+    for (t_object* o : proxies_[x]) {
         known = known || ((ProxyObject*)o)->id == inlet;
     }
     if (!known) {
-        violate("no-such-inlet", "a message into inlet " + std::to_string(inlet) + " of an object without it");
+        host_.console.violate("no-such-inlet", "a message into inlet " + std::to_string(inlet) + " of an object without it");
         return false;
     }
-    const t_host_long before = set_inlet(this, x, inlet);
+    const t_host_long before = set_inlet(proxies_of(x), inlet);
     const bool taken = deliver(x, s, ac, av, nullptr);
     // The owner may be gone by now, and its proxies with it.
-    if (peek(x)) {
-        set_inlet(this, x, before);
+    if (host_.objects.peek(x)) {
+        set_inlet(proxies_of(x), before);
     }
     return taken;
 }
@@ -88,21 +91,21 @@ extern "C" {
 
 void* proxy_new(void* owner, t_host_long id, t_host_long* stuffloc) {
     Host::Impl* h = current_impl();
-    if (!h || !h->object(owner, "proxy_new")) {
+    if (!h || !h->objects.object(owner, "proxy_new")) {
         return nullptr;
     }
     if (id < 1) {
-        h->violate("bad-argument", "proxy_new for inlet " + std::to_string(id) + ": the first inlet is the object's own");
+        h->console.violate("bad-argument", "proxy_new for inlet " + std::to_string(id) + ": the first inlet is the object's own");
         return nullptr;
     }
-    auto* p = (ProxyObject*)h->alloc_object(proxy_class(h), false);
+    auto* p = (ProxyObject*)h->objects.alloc_object(proxy_class(h), false);
     p->owner = owner;
     p->id = id;
     p->stuffloc = stuffloc;
     if (stuffloc) {
         *stuffloc = 0;
     }
-    h->proxies[owner].push_back(&p->ob);
+    h->classes.add_proxy(owner, &p->ob);
     return p;
 }
 
@@ -111,11 +114,11 @@ t_host_long proxy_getinlet(t_object* owner) {
     if (!h) {
         return 0;
     }
-    auto it = h->proxies.find(owner);
-    if (it == h->proxies.end() || it->second.empty()) {
+    const std::vector<t_object*>* proxies = h->classes.proxies_of(owner);
+    if (!proxies || proxies->empty()) {
         return 0;
     }
-    auto* p = (ProxyObject*)it->second.front();
+    auto* p = (ProxyObject*)proxies->front();
     return p->stuffloc ? *p->stuffloc : 0;
 }
 

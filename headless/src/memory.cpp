@@ -1,38 +1,40 @@
 // Host memory handed to modules: every block is tracked, so a block never
 // given back, or given back twice, shows. Given-back blocks wait in a
-// quarantine before malloc may reuse them, so a late second free finds its
+// quarantine_ before malloc may reuse them, so a late second free finds its
 // own dead block, not someone's new one.
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 
+#include "console.h"
 #include "host_impl.h"
+#include "objects.h"
 #include "poison.h"
 
 using namespace headless;
 
 namespace headless {
 
-// The caller holds memory_mutex.
-void Host::Impl::release_quarantine() {
-    for (auto& [p, n] : quarantine) {
+// The caller holds memory_mutex_.
+void Objects::release_quarantine() {
+    for (auto& [p, n] : quarantine_) {
         HEADLESS_UNPOISON(p, n);
         std::free(p);
     }
-    quarantine.clear();
-    quarantined.clear();
+    quarantine_.clear();
+    quarantined_.clear();
 }
 
 // Blocks never given back, as the violation says it; empty when none.
-std::string Host::Impl::leaked_memory() const {
-    std::lock_guard lock(memory_mutex);
-    if (memory.empty()) {
+std::string Objects::leaked_memory() const {
+    std::lock_guard lock(memory_mutex_);
+    if (memory_.empty()) {
         return {};
     }
     std::ostringstream s;
-    s << memory.size() << " block(s) of host memory never given back:";
+    s << memory_.size() << " block(s) of host memory never given back:";
     size_t n = 0;
-    for (auto& [p, size] : memory) {
+    for (auto& [p, size] : memory_) {
         if (n++ == 8) {
             break;
         }
@@ -41,13 +43,60 @@ std::string Host::Impl::leaked_memory() const {
     return s.str();
 }
 
-void Host::Impl::release_all_memory() {
-    std::lock_guard lock(memory_mutex);
-    for (auto& [p, size] : memory) {
+void Objects::release_all_memory() {
+    std::lock_guard lock(memory_mutex_);
+    for (auto& [p, size] : memory_) {
         std::free(p);
     }
-    memory.clear();
+    memory_.clear();
     release_quarantine();
+}
+
+void Objects::track_block(void* p, long size) {
+    std::lock_guard lock(memory_mutex_);
+    memory_[p] = size;
+    ++allocation_count_;
+}
+
+void Objects::give_back(void* ptr) {
+    bool freed_before = false;
+    {
+        std::lock_guard lock(memory_mutex_);
+        auto it = memory_.find(ptr);
+        if (it != memory_.end()) {
+            size_t n = it->second > 0 ? (size_t)it->second : 1;
+            memory_.erase(it);
+            // A read through a stale pointer should show, under ASan or not.
+            std::memset(ptr, 0xDD, n);
+            HEADLESS_POISON(ptr, n);
+            quarantine_.emplace_back(ptr, n);
+            quarantined_.insert(ptr);
+            if (quarantine_.size() > quarantine_limit) {
+                auto [old, old_n] = quarantine_.front();
+                quarantine_.pop_front();
+                quarantined_.erase(old);
+                HEADLESS_UNPOISON(old, old_n);
+                std::free(old);
+            }
+            return;
+        }
+        freed_before = quarantined_.count(ptr) != 0;
+    }
+    // Not a live block: freeing it would corrupt the heap, so it is only recorded.
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "sysmem_freeptr of %p, %s", ptr,
+                  freed_before ? "a block already given back" : "not a live block");
+    host_.console.violate("double-free", buf);
+}
+
+size_t Objects::live_memory_blocks() const {
+    std::lock_guard lock(memory_mutex_);
+    return memory_.size();
+}
+
+uint64_t Objects::allocations() const {
+    std::lock_guard lock(memory_mutex_);
+    return allocation_count_;
 }
 
 }  // namespace headless
@@ -63,9 +112,7 @@ void* sysmem_newptr(t_ptr_size size) {
     // Not zeros: a read of memory nobody wrote should show.
     std::memset(p, 0xA5, n);
     if (Host::Impl* h = current_impl()) {
-        std::lock_guard lock(h->memory_mutex);
-        h->memory[p] = (long)size;
-        ++h->allocation_count;
+        h->objects.track_block(p, (long)size);
     }
     return p;
 }
@@ -87,34 +134,7 @@ void sysmem_freeptr(void* ptr) {
         std::free(ptr);
         return;
     }
-    bool freed_before = false;
-    {
-        std::lock_guard lock(h->memory_mutex);
-        auto it = h->memory.find(ptr);
-        if (it != h->memory.end()) {
-            size_t n = it->second > 0 ? (size_t)it->second : 1;
-            h->memory.erase(it);
-            // A read through a stale pointer should show, under ASan or not.
-            std::memset(ptr, 0xDD, n);
-            HEADLESS_POISON(ptr, n);
-            h->quarantine.emplace_back(ptr, n);
-            h->quarantined.insert(ptr);
-            if (h->quarantine.size() > Host::Impl::quarantine_limit) {
-                auto [old, old_n] = h->quarantine.front();
-                h->quarantine.pop_front();
-                h->quarantined.erase(old);
-                HEADLESS_UNPOISON(old, old_n);
-                std::free(old);
-            }
-            return;
-        }
-        freed_before = h->quarantined.count(ptr) != 0;
-    }
-    // Not a live block: freeing it would corrupt the heap, so it is only recorded.
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "sysmem_freeptr of %p, %s", ptr,
-                  freed_before ? "a block already given back" : "not a live block");
-    h->violate("double-free", buf);
+    h->objects.give_back(ptr);
 }
 
 }  // extern "C"

@@ -3,6 +3,9 @@
 // them fresh.
 #include <system_error>
 
+#include "classes.h"
+#include "console.h"
+#include "files.h"
 #include "host_impl.h"
 
 #if defined(_WIN32)
@@ -51,7 +54,7 @@ void close_module(void* handle) {
 
 }  // namespace
 
-bool Host::Impl::load_class(std::string_view name) {
+bool Classes::load_class(std::string_view name) {
     if (find_class(name)) {
         return true;
     }
@@ -63,10 +66,10 @@ bool Host::Impl::load_class(std::string_view name) {
         name.find("..") != std::string_view::npos) {
         return false;
     }
-    if (tried_modules.count(std::string(name))) {
+    if (tried_modules_.count(std::string(name))) {
         return false;
     }
-    for (const auto& folder : files.search_path()) {
+    for (const auto& folder : host_.files.search_path()) {
         std::filesystem::path path = folder / file;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) {
@@ -75,28 +78,28 @@ bool Host::Impl::load_class(std::string_view name) {
         std::string why;
         void* handle = open_module(path, &why);
         if (!handle) {
-            post_text(Level::error, nullptr, std::string("can't load ") + path.string() + ": " + why);
+            host_.console.post_text(Level::error, nullptr, std::string("can't load ") + path.string() + ": " + why);
             continue;
         }
         auto entry = (void (*)(void*))module_entry(handle);
         if (!entry) {
-            post_text(Level::error, nullptr, path.string() + " has no ext_main");
+            host_.console.post_text(Level::error, nullptr, path.string() + " has no ext_main");
             close_module(handle);
             continue;
         }
-        tried_modules.insert(std::string(name));
-        modules.push_back({std::string(name), path, handle});
+        tried_modules_.insert(std::string(name));
+        modules_.push_back({std::string(name), path, handle});
         entry(nullptr);
         return find_class(name) != nullptr;
     }
     return false;
 }
 
-void Host::Impl::unload_modules() {
-    for (auto it = modules.rbegin(); it != modules.rend(); ++it) {
+void Classes::unload_modules() {
+    for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) {
         close_module(it->handle);
     }
-    modules.clear();
+    modules_.clear();
 }
 
 }  // namespace headless

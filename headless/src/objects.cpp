@@ -6,17 +6,22 @@
 #include <cstring>
 #include <sstream>
 
+#include "classes.h"
+#include "console.h"
 #include "host_impl.h"
+#include "objects.h"
+#include "patchers.h"
 #include "poison.h"
+#include "symbols.h"
 
 namespace headless {
 
 // What a module never freed, as the violation says it; empty when nothing.
-std::string Host::Impl::leaked_objects() const {
+std::string Objects::leaked_objects() const {
     std::vector<std::string> leaked;
     {
-        std::lock_guard lock(objects_mutex);
-        for (auto& [p, rec] : live) {
+        std::lock_guard lock(mutex_);
+        for (auto& [p, rec] : live_) {
             if (!rec->host_owned) {
                 char buf[160];
                 std::snprintf(buf, sizeof buf, "%s at %p", rec->cls ? rec->cls->name.c_str() : "?", p);
@@ -36,20 +41,18 @@ std::string Host::Impl::leaked_objects() const {
 }
 
 // The host's end: every record and every object's block goes, freed or not.
-void Host::Impl::release_all_objects() {
-    std::lock_guard lock(objects_mutex);
-    for (auto& [p, rec] : live) {
-        if (rec->cls == dict_class) {
-            delete ((DictObject*)p)->entries;
-        }
+void Objects::release_all_objects() {
+    std::lock_guard lock(mutex_);
+    for (auto& [p, rec] : live_) {
+        host_.patchers.release_dict(rec);
         delete rec;
     }
-    live.clear();
-    for (auto& [p, size] : all_blocks) {
+    live_.clear();
+    for (auto& [p, size] : all_blocks_) {
         HEADLESS_UNPOISON(p, (size_t)size);
         std::free(p);
     }
-    all_blocks.clear();
+    all_blocks_.clear();
 }
 
 namespace {
@@ -111,18 +114,18 @@ bool ObjectRec::is_disabled(const AttrRec* attr) const {
 
 // ---- the registry ----
 
-ObjectRec* Host::Impl::peek(const void* p) const {
+ObjectRec* Objects::peek(const void* p) const {
     if (!p) {
         return nullptr;
     }
-    std::lock_guard lock(objects_mutex);
-    auto it = live.find(p);
-    return it == live.end() ? nullptr : it->second;
+    std::lock_guard lock(mutex_);
+    auto it = live_.find(p);
+    return it == live_.end() ? nullptr : it->second;
 }
 
-bool Host::Impl::was_freed(const void* p) const {
-    std::lock_guard lock(objects_mutex);
-    return live.find(p) == live.end() && freed.find(p) != freed.end();
+bool Objects::was_freed(const void* p) const {
+    std::lock_guard lock(mutex_);
+    return live_.find(p) == live_.end() && freed_.find(p) != freed_.end();
 }
 
 ObjectRec* live_record(const t_object* x) {
@@ -132,7 +135,7 @@ ObjectRec* live_record(const t_object* x) {
     return static_cast<ObjectRec*>(__atomic_load_n(&x->o_inlet, __ATOMIC_ACQUIRE));
 }
 
-ObjectRec* Host::Impl::direct_object(const t_object* x, const char* call) {
+ObjectRec* Objects::direct_object(const t_object* x, const char* call) {
     if (!x) {
         return nullptr;
     }
@@ -142,48 +145,48 @@ ObjectRec* Host::Impl::direct_object(const t_object* x, const char* call) {
     return object(x, call);
 }
 
-ObjectRec* Host::Impl::object(const void* p, const char* call) {
+ObjectRec* Objects::object(const void* p, const char* call) {
     if (!p) {
         return nullptr;
     }
     std::string class_name;
     {
-        std::lock_guard lock(objects_mutex);
-        auto it = live.find(p);
-        if (it != live.end()) {
+        std::lock_guard lock(mutex_);
+        auto it = live_.find(p);
+        if (it != live_.end()) {
             return it->second;
         }
-        auto f = freed.find(p);
-        if (f == freed.end()) {
+        auto f = freed_.find(p);
+        if (f == freed_.end()) {
             return nullptr;
         }
         class_name = f->second.class_name;
     }
     char buf[64];
     std::snprintf(buf, sizeof buf, " on the freed %p (", p);
-    violate("freed-object-use", std::string(call) + buf + class_name + ")");
+    host_.console.violate("freed-object-use", std::string(call) + buf + class_name + ")");
     return nullptr;
 }
 
-t_object* Host::Impl::alloc_object(ClassRec* cls, bool host_owned) {
+t_object* Objects::alloc_object(ClassRec* cls, bool host_owned) {
     t_host_long size = std::max<t_host_long>(cls->size, (t_host_long)sizeof(t_object));
     void* p = nullptr;
     auto* rec = new ObjectRec;
     {
-        std::lock_guard lock(objects_mutex);
+        std::lock_guard lock(mutex_);
         // Freed addresses come back on purpose: a stale pointer meets a new object.
-        auto& blocks = free_blocks[size];
+        auto& blocks = free_blocks_[size];
         if (!blocks.empty()) {
             p = blocks.back();
             blocks.pop_back();
             HEADLESS_UNPOISON(p, (size_t)size);
-            freed.erase(p);
+            freed_.erase(p);
         } else {
             p = std::malloc((size_t)size);
-            all_blocks.emplace_back(p, size);
+            all_blocks_.emplace_back(p, size);
         }
-        rec->generation = next_generation++;
-        live[p] = rec;
+        rec->generation = next_generation_++;
+        live_[p] = rec;
     }
     std::memset(p, 0xA5, (size_t)size);
     auto* o = (t_object*)p;
@@ -196,27 +199,24 @@ t_object* Host::Impl::alloc_object(ClassRec* cls, bool host_owned) {
     rec->cls = cls;
     rec->size = size;
     rec->host_owned = host_owned;
-    if (!creating.empty() && creating.back()->cls == cls && !creating.back()->object) {
-        rec->creation = creating.back();
-        creating.back()->made.push_back(o);
-    }
+    rec->creation = host_.patchers.made_while_creating(cls, o);
     return o;
 }
 
-void Host::Impl::release_object(ObjectRec* rec) {
+void Objects::release_object(ObjectRec* rec) {
     void* p = rec->obj;
     t_host_long size = rec->size;
     {
-        std::lock_guard lock(objects_mutex);
-        live.erase(p);
-        freed[p] = {rec->cls ? rec->cls->name : ""};
+        std::lock_guard lock(mutex_);
+        live_.erase(p);
+        freed_[p] = {rec->cls ? rec->cls->name : ""};
         __atomic_store_n(&rec->obj->o_magic, freed_magic, __ATOMIC_RELEASE);
         __atomic_store_n(&rec->obj->o_inlet, nullptr, __ATOMIC_RELEASE);
         std::memset((char*)p + sizeof(t_object), 0xDD, (size_t)size - sizeof(t_object));
         // The header stays readable: the lock-free look-up reads its magic to
         // tell a freed object from a live one.
         HEADLESS_POISON((char*)p + sizeof(t_object), (size_t)size - sizeof(t_object));
-        free_blocks[size].push_back(p);
+        free_blocks_[size].push_back(p);
     }
     for (OutletRec* o : rec->outlets) {
         o->dead = true;
@@ -225,7 +225,7 @@ void Host::Impl::release_object(ObjectRec* rec) {
     delete rec;
 }
 
-void Host::Impl::notify_clients(ObjectRec* rec, t_symbol* msg, void* data) {
+void Objects::notify_clients(ObjectRec* rec, t_symbol* msg, void* data) {
     static t_symbol* s_notify = gensym("notify");
     t_object* sender = rec->obj;
     uint64_t generation = rec->generation;
@@ -251,7 +251,7 @@ void Host::Impl::notify_clients(ObjectRec* rec, t_symbol* msg, void* data) {
     }
 }
 
-void Host::Impl::detach_all(ObjectRec* rec) {
+void Objects::detach_all(ObjectRec* rec) {
     for (const Attachment& a : rec->clients) {
         if (ObjectRec* client = peek(a.client)) {
             auto& w = client->watching;
@@ -261,7 +261,7 @@ void Host::Impl::detach_all(ObjectRec* rec) {
     rec->clients.clear();
 }
 
-void Host::Impl::free_object(t_object* x) {
+void Objects::free_object(t_object* x) {
     ObjectRec* rec = object(x, "object_free");
     if (!rec || rec->freeing) {
         return;
@@ -274,10 +274,10 @@ void Host::Impl::free_object(t_object* x) {
         method_as<t_free_method>(rec->cls->mfree)(x);
     }
     if (rec->box) {
-        remove_box(rec->box);
+        host_.patchers.remove_box(rec->box);
     }
     if (!rec->watching.empty()) {
-        violate("attached-after-free", rec->cls->name + " freed while still attached to " +
+        host_.console.violate("attached-after-free", rec->cls->name + " freed while still attached to " +
                                            std::to_string(rec->watching.size()) + " object(s)");
         for (t_object* target : rec->watching) {
             if (ObjectRec* t = peek(target)) {
@@ -303,7 +303,7 @@ void* object_alloc(t_class* c) {
     if (!h || !cls) {
         return nullptr;
     }
-    return h->alloc_object(cls, false);
+    return h->objects.alloc_object(cls, false);
 }
 
 t_max_err object_free(void* x) {
@@ -311,15 +311,15 @@ t_max_err object_free(void* x) {
     if (!h || !x) {
         return MAX_ERR_INVALID_PTR;
     }
-    ObjectRec* rec = h->object(x, "object_free");
+    ObjectRec* rec = h->objects.object(x, "object_free");
     if (!rec) {
         return MAX_ERR_INVALID_PTR;
     }
     if (rec->freeing) {
-        h->violate("free-during-free", "object_free of " + rec->cls->name + " while its first object_free runs");
+        h->console.violate("free-during-free", "object_free of " + rec->cls->name + " while its first object_free runs");
         return MAX_ERR_GENERIC;
     }
-    h->free_object((t_object*)x);
+    h->objects.free_object((t_object*)x);
     return MAX_ERR_NONE;
 }
 
@@ -329,8 +329,8 @@ t_max_err object_addmethod(void* x, method m, const char* name, ...) {
         return MAX_ERR_INVALID_PTR;
     }
     // The method table is read by the UI's dispatch: changing it is a UI call.
-    h->ui_call("object_addmethod");
-    ObjectRec* rec = h->object(x, "object_addmethod");
+    h->console.ui_call("object_addmethod");
+    ObjectRec* rec = h->objects.object(x, "object_addmethod");
     if (!rec || !name) {
         return MAX_ERR_INVALID_PTR;
     }
@@ -350,8 +350,8 @@ t_max_err object_deletemethod(void* x, t_symbol* s) {
     if (!h) {
         return MAX_ERR_INVALID_PTR;
     }
-    h->ui_call("object_deletemethod");
-    ObjectRec* rec = h->object(x, "object_deletemethod");
+    h->console.ui_call("object_deletemethod");
+    ObjectRec* rec = h->objects.object(x, "object_deletemethod");
     if (!rec) {
         return MAX_ERR_INVALID_PTR;
     }
@@ -360,7 +360,7 @@ t_max_err object_deletemethod(void* x, t_symbol* s) {
 
 t_symbol* object_classname(void* x) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->object(x, "object_classname") : nullptr;
+    ObjectRec* rec = h ? h->objects.object(x, "object_classname") : nullptr;
     return rec && rec->cls ? rec->cls->sym : nullptr;
 }
 
@@ -369,8 +369,8 @@ t_max_err object_attach_byptr_register(void* x, void* registeredobject, t_symbol
     if (!h) {
         return MAX_ERR_INVALID_PTR;
     }
-    ObjectRec* client = h->object(x, "object_attach_byptr_register (client)");
-    ObjectRec* target = h->object(registeredobject, "object_attach_byptr_register (target)");
+    ObjectRec* client = h->objects.object(x, "object_attach_byptr_register (client)");
+    ObjectRec* target = h->objects.object(registeredobject, "object_attach_byptr_register (target)");
     if (!client || !target) {
         return MAX_ERR_INVALID_PTR;
     }
@@ -389,9 +389,9 @@ t_max_err object_detach_byptr(void* x, void* registeredobject) {
     if (!h) {
         return MAX_ERR_GENERIC;
     }
-    ObjectRec* client = h->object(x, "object_detach_byptr");
+    ObjectRec* client = h->objects.object(x, "object_detach_byptr");
     // The target is only looked up, never touched: it may be long gone.
-    ObjectRec* target = h->peek(registeredobject);
+    ObjectRec* target = h->objects.peek(registeredobject);
     if (!client || !target) {
         return MAX_ERR_GENERIC;
     }

@@ -6,7 +6,12 @@
 #include <pthread.h>
 #endif
 
+#include "classes.h"
+#include "console.h"
 #include "host_impl.h"
+#include "objects.h"
+#include "patchers.h"
+#include "symbols.h"
 
 namespace headless {
 namespace {
@@ -61,15 +66,14 @@ struct RecordLease {
 
 OutletRec* new_outlet(void* x, OutletRec::Kind kind, const char* call) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->object(x, call) : nullptr;
+    ObjectRec* rec = h ? h->objects.object(x, call) : nullptr;
     if (!rec) {
         return nullptr;
     }
     auto o = std::make_unique<OutletRec>();
     o->owner = (t_object*)x;
     o->kind = kind;
-    OutletRec* raw = o.get();
-    h->outlets.push_back(std::move(o));
+    OutletRec* raw = h->classes.keep_outlet(std::move(o));
     rec->outlets.insert(rec->outlets.begin(), raw);
     return raw;
 }
@@ -81,7 +85,7 @@ OutletRec* live_outlet(void* o, const char* call) {
     }
     auto* out = (OutletRec*)o;
     if (out->dead) {
-        h->violate("freed-object-use", std::string(call) + " on an outlet of a freed object");
+        h->console.violate("freed-object-use", std::string(call) + " on an outlet of a freed object");
         return nullptr;
     }
     return out;
@@ -126,7 +130,7 @@ void fill_atoms(Atoms& out, t_host_long ac, const t_atom* av) {
 
 void send_out(OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h->peek(o->owner);
+    ObjectRec* rec = h->objects.peek(o->owner);
     if (!rec) {
         return;
     }
@@ -142,35 +146,31 @@ void send_out(OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av) {
     } else {
         set_symbol(v.value, s->s_name);
     }
-    h->log_outlet(v);
+    h->console.log_outlet(v);
     if (o->connections.empty()) {
         return;
     }
-    if (h->outlet_depth >= max_depth) {
-        h->post_text(Level::error, o->owner, "stack overflow");
+    if (h->classes.outlet_depth() >= max_depth) {
+        h->console.post_text(Level::error, o->owner, "stack overflow");
         return;
     }
-    ++h->outlet_depth;
+    h->classes.enter_outlet();
     if (o->connections.size() == 1) {
         const Connection c = o->connections.front();
         if (c.to->impl().alive) {
-            h->deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
+            h->classes.deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
         }
     } else {
         for (const Connection& c : firing_order(o)) {
             if (c.to->impl().alive) {
-                h->deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
+                h->classes.deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
             }
         }
     }
-    --h->outlet_depth;
+    h->classes.leave_outlet();
 }
 
 }  // namespace
-
-void Host::Impl::log_outlet(const OutletValue& v) {
-    logs.add(v);
-}
 
 }  // namespace headless
 

@@ -2,15 +2,21 @@
 // its dictionary as the host does, and deleting it.
 #include <algorithm>
 
+#include "classes.h"
+#include "console.h"
 #include "host_impl.h"
+#include "objects.h"
+#include "patchers.h"
+#include "symbols.h"
+#include "views.h"
 
 namespace headless {
 namespace {
 
 Patcher::Impl* patcher_impl(void* p) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->object(p, "patcher message") : nullptr;
-    if (!rec || rec->cls != h->patcher_class) {
+    ObjectRec* rec = h ? h->objects.object(p, "patcher message") : nullptr;
+    if (!rec || rec->cls != h->patchers.patcher_class()) {
         return nullptr;
     }
     return (Patcher::Impl*)((HostObject*)p)->impl;
@@ -28,10 +34,10 @@ void* patcher_getnamedbox(t_object* p, t_symbol* name) {
 
 void* patcher_getview(t_object* p, t_ptr_int number) {
     Patcher::Impl* P = patcher_impl(p);
-    if (!P || number < 0 || number >= (t_ptr_int)P->views.size()) {
+    if (!P || number < 0 || number >= (t_ptr_int)P->views().size()) {
         return nullptr;
     }
-    return P->views[(size_t)number]->impl().obj;
+    return P->views()[(size_t)number]->impl().obj;
 }
 
 void* patcher_isinlive(t_object* p) {
@@ -41,17 +47,31 @@ void* patcher_isinlive(t_object* p) {
 
 }  // namespace
 
-void register_patcher_class(Host::Impl* h) {
-    h->patcher_class = h->make_host_class("jpatcher", (t_host_long)sizeof(HostObject));
-    h->add_host_method(h->patcher_class, "getnamedbox", as_method(patcher_getnamedbox));
-    h->add_host_method(h->patcher_class, "getnthview", as_method(patcher_getview));
-    h->add_host_method(h->patcher_class, "isinlive", as_method(patcher_isinlive));
-    register_patcher_scripting(h);
+void Patchers::start() {
+    Classes& classes = host_.classes;
+    dict_class_ = classes.make_host_class("dictionary", (t_host_long)sizeof(DictObject));
+    patcher_class_ = classes.make_host_class("jpatcher", (t_host_long)sizeof(HostObject));
+    classes.add_host_method(patcher_class_, "getnamedbox", as_method(patcher_getnamedbox));
+    classes.add_host_method(patcher_class_, "getnthview", as_method(patcher_getview));
+    classes.add_host_method(patcher_class_, "isinlive", as_method(patcher_isinlive));
+    register_patcher_scripting(&host_, patcher_class_);
+}
+
+void Patchers::free_all() {
+    while (!patchers_.empty()) {
+        free_patcher(patchers_.back().get());
+    }
+}
+
+void Patchers::clear() {
+    patchers_.clear();
+    dead_patchers_.clear();
+    dead_boxes_.clear();
 }
 
 int Patcher::Impl::number_of(const View* v) const {
-    for (size_t i = 0; i < views.size(); ++i) {
-        if (views[i] == v) {
+    for (size_t i = 0; i < views_.size(); ++i) {
+        if (views_[i] == v) {
             return (int)i;
         }
     }
@@ -60,6 +80,24 @@ int Patcher::Impl::number_of(const View* v) const {
 
 bool Patcher::Impl::holds(const Box* b) const {
     return b && std::find(order.begin(), order.end(), b) != order.end();
+}
+
+void Patcher::Impl::add_view(std::unique_ptr<View> view) {
+    views_.push_back(view.get());
+    owned_views_.push_back(std::move(view));
+}
+
+std::unique_ptr<View> Patcher::Impl::drop_view(View* view) {
+    views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
+    std::unique_ptr<View> dropped;
+    for (auto it = owned_views_.begin(); it != owned_views_.end(); ++it) {
+        if (it->get() == view) {
+            dropped = std::move(*it);
+            owned_views_.erase(it);
+            break;
+        }
+    }
+    return dropped;
 }
 
 Rect Box::Impl::get_rect() const {
@@ -85,31 +123,23 @@ void Box::Impl::placed() {
     }
 }
 
-Box* Host::Impl::box_of(const t_object* x) const {
-    ObjectRec* rec = peek(x);
+Box* Patchers::box_of(const t_object* x) const {
+    ObjectRec* rec = host_.objects.peek(x);
     return rec ? rec->box : nullptr;
 }
 
-View* Host::Impl::view_of(const t_object* x) const {
-    ObjectRec* rec = peek(x);
-    if (!rec || rec->cls != view_class) {
-        return nullptr;
-    }
-    return ((View::Impl*)((const HostObject*)x)->impl)->self;
-}
-
-Patcher* Host::Impl::patcher_of_object(const t_object* x) const {
-    ObjectRec* rec = peek(x);
-    if (!rec || rec->cls != patcher_class) {
+Patcher* Patchers::patcher_of_object(const t_object* x) const {
+    ObjectRec* rec = host_.objects.peek(x);
+    if (!rec || rec->cls != patcher_class_) {
         return nullptr;
     }
     return ((Patcher::Impl*)((const HostObject*)x)->impl)->self;
 }
 
-Box* Host::Impl::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox) {
+Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox) {
     Patcher::Impl& P = patcher->impl();
     auto impl = std::make_unique<Box::Impl>();
-    impl->host = this;
+    impl->host = &host_;
     impl->patcher = patcher;
     impl->obj = obj;
     impl->jbox = jbox;
@@ -123,7 +153,7 @@ Box* Host::Impl::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox
     P.order.push_back(b);
     b->impl().stacking = P.next_stacking++;
     b->impl().placed();
-    if (ObjectRec* rec = peek(obj)) {
+    if (ObjectRec* rec = host_.objects.peek(obj)) {
         rec->box = b;
     }
     return b;
@@ -131,7 +161,7 @@ Box* Host::Impl::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox
 
 // Names are unique within a patcher: a name another box holds is taken in
 // the form name[1], name[2], ... as when the environment pastes a copy.
-void Host::Impl::rename_box(Box* box, t_symbol* wanted) {
+void Patchers::rename_box(Box* box, t_symbol* wanted) {
     Box::Impl& B = box->impl();
     Patcher::Impl& P = B.patcher->impl();
     t_symbol* name = wanted && wanted->s_name ? wanted : common().s_nothing;
@@ -163,7 +193,7 @@ void Host::Impl::rename_box(Box* box, t_symbol* wanted) {
     }
 }
 
-void Host::Impl::bring_to_front(Box* box) {
+void Patchers::bring_to_front(Box* box) {
     Box::Impl& B = box->impl();
     if (!B.alive) {
         return;
@@ -176,10 +206,10 @@ void Host::Impl::bring_to_front(Box* box) {
     order.erase(it);
     order.push_back(box);
     B.stacking = B.patcher->impl().next_stacking++;
-    log_state({StateChange::Kind::box_to_front, box, nullptr, ""});
+    host_.console.log_state({StateChange::Kind::box_to_front, box, nullptr, ""});
 }
 
-void Host::Impl::remove_box(Box* box) {
+void Patchers::remove_box(Box* box) {
     Box::Impl& B = box->impl();
     if (!B.alive) {
         return;
@@ -200,12 +230,12 @@ void Host::Impl::remove_box(Box* box) {
     if (n != P.names.end() && n->second == box) {
         P.names.erase(n);
     }
-    if (P.focus == box) {
-        P.focus = nullptr;
-        log_state({StateChange::Kind::focus_moved, nullptr, nullptr, ""});
+    if (P.focus() == box) {
+        P.set_focus(nullptr);
+        host_.console.log_state({StateChange::Kind::focus_moved, nullptr, nullptr, ""});
     }
-    for (View* v : P.views) {
-        box_going(v, box);
+    for (View* v : P.views()) {
+        host_.views.box_going(v, box);
     }
     // Only the outlets with a line here; those of freed objects hold none.
     for (OutletRec* o : B.incoming) {
@@ -213,7 +243,7 @@ void Host::Impl::remove_box(Box* box) {
         c.erase(std::remove_if(c.begin(), c.end(), [&](const Connection& k) { return k.to == box; }), c.end());
     }
     B.incoming.clear();
-    if (ObjectRec* rec = peek(B.obj)) {
+    if (ObjectRec* rec = host_.objects.peek(B.obj)) {
         rec->box = nullptr;
     }
     if (B.dict) {
@@ -223,24 +253,24 @@ void Host::Impl::remove_box(Box* box) {
     for (auto it = P.owned.rbegin(); it != P.owned.rend(); ++it) {
         if (it->get() == box) {
             // Kept, not destroyed: handlers up the stack may still hold it.
-            dead_boxes.push_back(std::move(*it));
+            dead_boxes_.push_back(std::move(*it));
             P.owned.erase(std::next(it).base());
             break;
         }
     }
 }
 
-void Host::Impl::delete_box(Box* box) {
+void Patchers::delete_box(Box* box) {
     if (!box->impl().alive) {
         return;
     }
-    if (peek(box->impl().obj)) {
-        free_object(box->impl().obj);
+    if (host_.objects.peek(box->impl().obj)) {
+        host_.objects.free_object(box->impl().obj);
     }
     remove_box(box);
 }
 
-void Host::Impl::free_patcher(Patcher* p) {
+void Patchers::free_patcher(Patcher* p) {
     Patcher::Impl& P = p->impl();
     if (!P.alive) {
         return;
@@ -248,17 +278,17 @@ void Host::Impl::free_patcher(Patcher* p) {
     while (!P.order.empty()) {
         delete_box(P.order.back());
     }
-    while (!P.views.empty()) {
-        close_view(P.views.back());
+    while (!P.views().empty()) {
+        host_.views.close_view(P.views().back());
     }
     P.alive = false;
-    if (peek(P.obj)) {
-        free_object(P.obj);
+    if (host_.objects.peek(P.obj)) {
+        host_.objects.free_object(P.obj);
     }
-    for (auto it = patchers.begin(); it != patchers.end(); ++it) {
+    for (auto it = patchers_.begin(); it != patchers_.end(); ++it) {
         if (it->get() == p) {
-            dead_patchers.push_back(std::move(*it));
-            patchers.erase(it);
+            dead_patchers_.push_back(std::move(*it));
+            patchers_.erase(it);
             break;
         }
     }
@@ -298,12 +328,12 @@ Dict with_class_name(const Dict& saved, std::string_view class_name) {
 
 }  // namespace
 
-ClassRec* Host::Impl::constructible_class(std::string_view class_name, std::string* why) {
-    if (!load_class(class_name)) {
+ClassRec* Patchers::constructible_class(std::string_view class_name, std::string* why) {
+    if (!host_.classes.load_class(class_name)) {
         *why = "No such object";
         return nullptr;
     }
-    ClassRec* cls = find_class(class_name);
+    ClassRec* cls = host_.classes.find_class(class_name);
     if (!cls->mnew) {
         *why = "can't be made in a patcher";
         return nullptr;
@@ -311,9 +341,9 @@ ClassRec* Host::Impl::constructible_class(std::string_view class_name, std::stri
     return cls;
 }
 
-t_object* Host::Impl::construct(CreationContext& ctx, const Dict& saved) {
+t_object* Patchers::construct(CreationContext& ctx, const Dict& saved) {
     ctx.dict = new_dict(saved);
-    creating.push_back(&ctx);
+    creating_.push_back(&ctx);
     std::vector<t_atom> args = creation_arguments(saved);
     // With the dictionary flag the box's dictionary comes last, behind the
     // creation arguments.
@@ -324,20 +354,38 @@ t_object* Host::Impl::construct(CreationContext& ctx, const Dict& saved) {
     }
     void* made = method_as<t_new_method>(ctx.cls->mnew)(ctx.cls->sym, (t_host_long)args.size(),
                                                          args.empty() ? nullptr : args.data());
-    creating.pop_back();
+    creating_.pop_back();
     for (t_object* o : ctx.made) {
-        if (ObjectRec* rec = peek(o)) {
+        if (ObjectRec* rec = host_.objects.peek(o)) {
             rec->creation = nullptr;
         }
     }
     return (t_object*)made;
 }
 
-Box* Host::Impl::new_box(Patcher* patcher, std::string_view class_name, const Dict& saved) {
+CreationContext* Patchers::made_while_creating(ClassRec* cls, t_object* o) {
+    if (!creating_.empty() && creating_.back()->cls == cls && !creating_.back()->object) {
+        creating_.back()->made.push_back(o);
+        return creating_.back();
+    }
+    return nullptr;
+}
+
+bool Patchers::take_failing_lookup(const std::string& k) {
+    auto& f = failing_lookups_;
+    auto it = std::find(f.begin(), f.end(), k);
+    if (it != f.end()) {
+        f.erase(it);
+        return true;
+    }
+    return false;
+}
+
+Box* Patchers::new_box(Patcher* patcher, std::string_view class_name, const Dict& saved) {
     std::string why;
     ClassRec* cls = constructible_class(class_name, &why);
     if (!cls) {
-        post_text(Level::error, nullptr, std::string(class_name) + ": " + why);
+        host_.console.post_text(Level::error, nullptr, std::string(class_name) + ": " + why);
         return nullptr;
     }
     Dict full = with_class_name(saved, class_name);
@@ -345,7 +393,7 @@ Box* Host::Impl::new_box(Patcher* patcher, std::string_view class_name, const Di
     ctx.patcher = patcher;
     ctx.cls = cls;
     t_object* obj = construct(ctx, full);
-    ObjectRec* rec = obj ? peek(obj) : nullptr;
+    ObjectRec* rec = obj ? host_.objects.peek(obj) : nullptr;
     if (!rec) {
         // No object: whatever box the constructor began leaves the patcher.
         if (ctx.box) {
@@ -391,11 +439,11 @@ Box* Patcher::new_box(std::string_view class_name, const Dict& saved) {
     if (!impl_->alive) {
         return nullptr;
     }
-    return impl_->host->new_box(this, class_name, saved);
+    return impl_->host->patchers.new_box(this, class_name, saved);
 }
 
 void Patcher::delete_box(Box& box) {
-    impl_->host->delete_box(&box);
+    impl_->host->patchers.delete_box(&box);
 }
 
 Box* Patcher::find(std::string_view varname) const {
@@ -414,9 +462,9 @@ std::vector<Box*> Patcher::boxes() const {
 }
 
 void Patcher::connect(Box& from, int outlet, Box& to, int inlet) {
-    ObjectRec* rec = impl_->host->peek(from.impl().obj);
+    ObjectRec* rec = impl_->host->objects.peek(from.impl().obj);
     if (!rec || outlet < 0 || outlet >= (int)rec->outlets.size()) {
-        impl_->host->post_text(Level::error, nullptr,
+        impl_->host->console.post_text(Level::error, nullptr,
                                "connect: " + from.class_name() + " has no outlet " + std::to_string(outlet));
         return;
     }
@@ -430,18 +478,18 @@ void Patcher::set_in_live(bool in_live) {
 }
 
 std::vector<View*> Patcher::views() const {
-    return impl_->views;
+    return impl_->views();
 }
 
 View* Patcher::view(int number) const {
-    if (number < 0 || number >= (int)impl_->views.size()) {
+    if (number < 0 || number >= (int)impl_->views().size()) {
         return nullptr;
     }
-    return impl_->views[(size_t)number];
+    return impl_->views()[(size_t)number];
 }
 
 Box* Patcher::focused() const {
-    return impl_->focus;
+    return impl_->focus();
 }
 
 t_object* Patcher::object() const {
@@ -454,31 +502,35 @@ const std::string& Patcher::name() const {
 
 // ---- the host's side ----
 
-Patcher& Host::new_patcher(PatcherOptions options) {
+Patcher& Patchers::new_patcher(PatcherOptions options) {
     auto impl = std::make_unique<Patcher::Impl>();
-    impl->host = impl_.get();
+    impl->host = &host_;
     impl->name = options.name;
     impl->in_live = options.in_live;
-    auto* ob = (HostObject*)impl_->alloc_object(impl_->patcher_class, true);
+    auto* ob = (HostObject*)host_.objects.alloc_object(patcher_class_, true);
     ob->impl = impl.get();
     impl->obj = &ob->ob;
     auto p = std::make_unique<Patcher>(std::move(impl));
     Patcher* raw = p.get();
     raw->impl().self = raw;
-    impl_->patchers.push_back(std::move(p));
+    patchers_.push_back(std::move(p));
     for (int i = 0; i < options.views; ++i) {
         raw->open_view();
     }
     return *raw;
 }
 
+Patcher& Host::new_patcher(PatcherOptions options) {
+    return impl_->patchers.new_patcher(std::move(options));
+}
+
 void Host::free_patcher(Patcher& patcher) {
-    impl_->free_patcher(&patcher);
+    impl_->patchers.free_patcher(&patcher);
 }
 
 std::vector<Patcher*> Host::patchers() const {
     std::vector<Patcher*> out;
-    for (auto& p : impl_->patchers) {
+    for (auto& p : impl_->patchers.all()) {
         out.push_back(p.get());
     }
     return out;
@@ -487,19 +539,19 @@ std::vector<Patcher*> Host::patchers() const {
 t_object* Host::new_unplaced(std::string_view class_name, const Dict& saved) {
     // Made outside any patcher: a failure is not posted.
     std::string why;
-    ClassRec* cls = impl_->constructible_class(class_name, &why);
+    ClassRec* cls = impl_->patchers.constructible_class(class_name, &why);
     if (!cls) {
         return nullptr;
     }
     CreationContext ctx;
     ctx.cls = cls;
-    t_object* obj = impl_->construct(ctx, with_class_name(saved, class_name));
-    impl_->free_dict(ctx.dict);
+    t_object* obj = impl_->patchers.construct(ctx, with_class_name(saved, class_name));
+    impl_->patchers.free_dict(ctx.dict);
     return obj;
 }
 
 void Host::fail_next_lookup(std::string_view key) {
-    impl_->failing_lookups.emplace_back(key);
+    impl_->patchers.fail_next_lookup(key);
 }
 
 }  // namespace headless
@@ -510,28 +562,28 @@ extern "C" {
 
 t_object* jpatcher_get_firstobject(t_object* p) {
     Host::Impl* h = current_impl();
-    if (!h || !h->object(p, "jpatcher_get_firstobject")) {
+    if (!h || !h->objects.object(p, "jpatcher_get_firstobject")) {
         return nullptr;
     }
-    Patcher* patcher = h->patcher_of_object(p);
+    Patcher* patcher = h->patchers.patcher_of_object(p);
     return patcher ? first_object(patcher->impl().order) : nullptr;
 }
 
 t_object* jbox_get_nextobject(t_object* b) {
     Host::Impl* h = current_impl();
-    if (!h || !h->object(b, "jbox_get_nextobject")) {
+    if (!h || !h->objects.object(b, "jbox_get_nextobject")) {
         return nullptr;
     }
-    Box* box = h->box_of(b);
+    Box* box = h->patchers.box_of(b);
     return box ? object_after(box->impl().patcher->impl().order, box) : nullptr;
 }
 
 t_symbol* jbox_get_varname(t_object* b) {
     Host::Impl* h = current_impl();
-    if (!h || !h->object(b, "jbox_get_varname")) {
+    if (!h || !h->objects.object(b, "jbox_get_varname")) {
         return nullptr;
     }
-    Box* box = h->box_of(b);
+    Box* box = h->patchers.box_of(b);
     if (!box || !box->impl().varname || box->impl().varname == common().s_nothing) {
         return nullptr;
     }
@@ -543,20 +595,15 @@ t_max_err object_obex_lookup(void* x, t_symbol* key, t_object** val) {
     if (val) {
         *val = nullptr;
     }
-    ObjectRec* rec = h ? h->object(x, "object_obex_lookup") : nullptr;
+    ObjectRec* rec = h ? h->objects.object(x, "object_obex_lookup") : nullptr;
     if (!rec || !key || !val) {
         return MAX_ERR_GENERIC;
     }
     std::string k = key->s_name;
     Box* box = rec->box;
     Patcher* patcher = box ? box->impl().patcher : (rec->creation ? rec->creation->patcher : nullptr);
-    if (rec->creation && patcher) {
-        auto& f = h->failing_lookups;
-        auto it = std::find(f.begin(), f.end(), k);
-        if (it != f.end()) {
-            f.erase(it);
-            return MAX_ERR_GENERIC;
-        }
+    if (rec->creation && patcher && h->patchers.take_failing_lookup(k)) {
+        return MAX_ERR_GENERIC;
     }
     if (k == "#P" && patcher) {
         *val = patcher->impl().obj;

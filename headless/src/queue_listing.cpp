@@ -1,5 +1,8 @@
 // What waits in the host's queues and on its clock, for a person to read.
+#include "classes.h"
 #include "host_impl.h"
+#include "objects.h"
+#include "queues.h"
 #include "scheduler.h"
 
 namespace headless {
@@ -8,7 +11,7 @@ namespace {
 Host::Queued describe(Host::Impl* h, const char* queue, const void* ob, const t_symbol* call) {
     Host::Queued q;
     q.queue = queue;
-    if (ObjectRec* rec = h->peek(ob)) {
+    if (ObjectRec* rec = h->objects.peek(ob)) {
         q.box = rec->box;
         q.object = rec->cls ? rec->cls->name : "";
     }
@@ -18,26 +21,31 @@ Host::Queued describe(Host::Impl* h, const char* queue, const void* ob, const t_
 
 }  // namespace
 
-std::vector<Host::Queued> Host::queued() const {
-    Host::Impl* h = impl_.get();
+std::vector<Host::Queued> Queues::queued() const {
+    Host::Impl* h = &host_;
+    using Queued = Host::Queued;
     std::vector<Queued> out;
     {
-        std::lock_guard lock(h->queue_mutex);
-        for (const Deferred& d : h->main_queue) {
+        std::lock_guard lock(mutex_);
+        for (const Deferred& d : main_queue_) {
             out.push_back(describe(h, "main", d.ob, d.sym));
         }
-        for (const Deferred& d : h->low_queue) {
+        for (const Deferred& d : low_queue_) {
             out.push_back(describe(h, "low", d.ob, d.sym));
         }
     }
-    if (h->scheduler) {
-        for (const auto& [owner, due] : h->scheduler->pending()) {
+    if (scheduler_) {
+        for (const auto& [owner, due] : scheduler_->pending()) {
             Queued q = describe(h, "clock", owner, nullptr);
             q.due = due;
             out.push_back(std::move(q));
         }
     }
     return out;
+}
+
+std::vector<Host::Queued> Host::queued() const {
+    return impl_->queues.queued();
 }
 
 }  // namespace headless

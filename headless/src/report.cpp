@@ -1,16 +1,12 @@
 // The host's logs: what stock objects report receiving, state changes, and
 // the logs as the public API hands them out.
+#include "headless/stock_report.h"
+#include "console.h"
 #include "host_impl.h"
+#include "objects.h"
+#include "symbols.h"
 
 namespace headless {
-
-void Host::Impl::log_received(Received r) {
-    logs.add(r);
-}
-
-void Host::Impl::log_state(StateChange c) {
-    logs.add(c);
-}
 
 void Logs::clear() {
     std::lock_guard lock(mutex_);
@@ -35,43 +31,43 @@ void Logs::set_limit(size_t entries) {
 }
 
 const std::vector<ConsoleLine>& Host::console() const {
-    return impl_->logs.console();
+    return impl_->console.logs().console();
 }
 
 const std::vector<OutletValue>& Host::outlet_log() const {
-    return impl_->logs.outlets();
+    return impl_->console.logs().outlets();
 }
 
 const std::vector<Received>& Host::received() const {
-    return impl_->logs.received();
+    return impl_->console.logs().received();
 }
 
 const std::vector<StateChange>& Host::state_changes() const {
-    return impl_->logs.states();
+    return impl_->console.logs().states();
 }
 
 void Host::clear_logs() {
-    impl_->logs.clear();
+    impl_->console.logs().clear();
 }
 
 void Host::set_log_limit(size_t entries) {
-    impl_->logs.set_limit(entries);
+    impl_->console.logs().set_limit(entries);
 }
 
 void Host::on_console(std::function<void(const ConsoleLine&)> observer) {
-    impl_->logs.observe(std::move(observer));
+    impl_->console.logs().observe(std::move(observer));
 }
 
 void Host::on_outlet(std::function<void(const OutletValue&)> observer) {
-    impl_->logs.observe(std::move(observer));
+    impl_->console.logs().observe(std::move(observer));
 }
 
 void Host::on_received(std::function<void(const Received&)> observer) {
-    impl_->logs.observe(std::move(observer));
+    impl_->console.logs().observe(std::move(observer));
 }
 
 void Host::on_state(std::function<void(const StateChange&)> observer) {
-    impl_->logs.observe(std::move(observer));
+    impl_->console.logs().observe(std::move(observer));
 }
 
 }  // namespace headless
@@ -82,7 +78,7 @@ extern "C" {
 
 void headless_report(t_object* x, const char* method_name, t_host_long argc, const t_atom* argv) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->object(x, "headless_report") : nullptr;
+    ObjectRec* rec = h ? h->objects.object(x, "headless_report") : nullptr;
     if (!rec) {
         return;
     }
@@ -90,7 +86,7 @@ void headless_report(t_object* x, const char* method_name, t_host_long argc, con
     r.box = rec->box;
     r.method = method_name ? method_name : "";
     r.args = from_host_atoms(argc, argv);
-    h->log_received(std::move(r));
+    h->console.log_received(std::move(r));
 }
 
 }  // extern "C"

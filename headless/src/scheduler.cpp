@@ -6,6 +6,11 @@
 #include <algorithm>
 
 #include "headless/clock_api.h"
+#include "classes.h"
+#include "console.h"
+#include "host_impl.h"
+#include "objects.h"
+#include "queues.h"
 
 namespace headless {
 
@@ -153,13 +158,17 @@ std::vector<std::pair<void*, double>> Scheduler::pending() const {
     return out;
 }
 
-Scheduler& scheduler_of(Host::Impl* h) {
+Scheduler& Queues::scheduler() {
     static std::mutex making;
     std::lock_guard lock(making);
-    if (!h->scheduler) {
-        h->scheduler = std::make_shared<Scheduler>();
+    if (!scheduler_) {
+        scheduler_ = std::make_shared<Scheduler>();
     }
-    return *h->scheduler;
+    return *scheduler_;
+}
+
+Scheduler& scheduler_of(Host::Impl* h) {
+    return h->queues.scheduler();
 }
 
 namespace {
@@ -171,7 +180,7 @@ void clock_free_method(ClockObject* x) {
 ClassRec* clock_class(Host::Impl* h) {
     Scheduler& s = scheduler_of(h);
     if (!s.clock_class) {
-        s.clock_class = h->make_host_class("clock", (t_host_long)sizeof(ClockObject));
+        s.clock_class = h->classes.make_host_class("clock", (t_host_long)sizeof(ClockObject));
         s.clock_class->mfree = as_method(clock_free_method);
     }
     return s.clock_class;
@@ -179,10 +188,10 @@ ClassRec* clock_class(Host::Impl* h) {
 
 ClockObject* live_clock(void* c, const char* call) {
     Host::Impl* h = current_impl();
-    ObjectRec* rec = h && c ? h->object(c, call) : nullptr;
+    ObjectRec* rec = h && c ? h->objects.object(c, call) : nullptr;
     if (!rec || rec->cls != scheduler_of(h).clock_class) {
         if (rec) {
-            h->violate("wrong-object", std::string(call) + " on an object that is no clock");
+            h->console.violate("wrong-object", std::string(call) + " on an object that is no clock");
         }
         return nullptr;
     }
@@ -201,7 +210,8 @@ void Host::advance(double ms, const std::function<void()>& meanwhile) {
 }
 
 double Host::now() const {
-    return impl_->scheduler ? impl_->scheduler->now() : 0.0;
+    Scheduler* s = impl_->queues.scheduler_if_made();
+    return s ? s->now() : 0.0;
 }
 
 }  // namespace headless
@@ -215,8 +225,8 @@ void* clock_new(void* owner, method fn) {
     if (!h) {
         return nullptr;
     }
-    std::lock_guard lock(h->objects_mutex);
-    auto* c = (ClockObject*)h->alloc_object(clock_class(h), false);
+    auto lock = h->objects.hold();
+    auto* c = (ClockObject*)h->objects.alloc_object(clock_class(h), false);
     c->owner = owner;
     c->fn = fn;
     c->due = 0;
@@ -247,7 +257,8 @@ void clock_unset(void* clock) {
 void clock_getftime(double* time) {
     Host::Impl* h = current_impl();
     if (time) {
-        *time = h && h->scheduler ? h->scheduler->now() : 0.0;
+        Scheduler* s = h ? h->queues.scheduler_if_made() : nullptr;
+        *time = s ? s->now() : 0.0;
     }
 }
 

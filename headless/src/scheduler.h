@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "host_impl.h"
+#include "common.h"
 
 namespace headless {
 

@@ -2,7 +2,11 @@
 // runs (delete, create, message, connect, reorder, hide and show boxes),
 // through the patcher's "script" message. What went wrong comes back in
 // the reply atom as text, for the sender to post under its own name.
+#include "classes.h"
 #include "host_impl.h"
+#include "objects.h"
+#include "patchers.h"
+#include "symbols.h"
 
 namespace headless {
 namespace {
@@ -18,8 +22,8 @@ struct Words {
 };
 
 Patcher* patcher_of(Host::Impl* h, t_object* p) {
-    ObjectRec* rec = h->object(p, "script");
-    if (!rec || rec->cls != h->patcher_class) {
+    ObjectRec* rec = h->objects.object(p, "script");
+    if (!rec || rec->cls != h->patchers.patcher_class()) {
         return nullptr;
     }
     return ((Patcher::Impl*)((HostObject*)p)->impl)->self;
@@ -81,9 +85,9 @@ std::string run_script(Host::Impl* h, Patcher* patcher, const Words& w) {
         }
         if (what == "delete") {
             // At once, even when the box's own method is running below us.
-            h->delete_box(b);
+            h->patchers.delete_box(b);
         } else if (what == "bringtofront") {
-            h->bring_to_front(b);
+            h->patchers.bring_to_front(b);
         } else if (t_jbox* jb = b->impl().jbox) {
             jb->b_hidden = what == "hide" ? 1 : 0;
         }
@@ -95,12 +99,12 @@ std::string run_script(Host::Impl* h, Patcher* patcher, const Words& w) {
             return why;
         }
         if (w.symbol(2)) {
-            h->deliver(b->impl().obj, atom_getsym(w.at(2)), w.size() - 3, w.argv + 3, nullptr);
+            h->classes.deliver(b->impl().obj, atom_getsym(w.at(2)), w.size() - 3, w.argv + 3, nullptr);
         } else if (w.number(2)) {
             // Numbers first: the message they spell, as a message box sends it.
             const t_common_symbols_table& c = common();
             t_symbol* s = w.size() > 3 ? c.s_list : w.at(2)->a_type == A_LONG ? c.s_int : c.s_float;
-            h->deliver(b->impl().obj, s, w.size() - 2, w.argv + 2, nullptr);
+            h->classes.deliver(b->impl().obj, s, w.size() - 2, w.argv + 2, nullptr);
         } else {
             return "needs a message after the box's name";
         }
@@ -186,8 +190,8 @@ t_max_err patcher_script(t_object* p, t_symbol*, t_host_long argc, t_atom* argv,
 
 }  // namespace
 
-void register_patcher_scripting(Host::Impl* h) {
-    h->patcher_class->methods.add({gensym("script"), as_method(patcher_script), {A_GIMMEBACK}});
+void register_patcher_scripting(Host::Impl*, ClassRec* patcher_class) {
+    patcher_class->methods.add({gensym("script"), as_method(patcher_script), {A_GIMMEBACK}});
 }
 
 }  // namespace headless

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host_impl.h"
+#include "patchers.h"
 
 namespace headless {
 

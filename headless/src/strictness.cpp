@@ -2,22 +2,23 @@
 // violation, by kind, for the tests to see.
 #include <cstdio>
 
+#include "console.h"
 #include "host_impl.h"
 
 namespace headless {
 
-void Host::Impl::violate(std::string kind, std::string detail) {
+void Console::violate(std::string kind, std::string detail) {
     {
-        std::lock_guard lock(violation_mutex);
-        violations.push_back({kind, detail});
+        std::lock_guard lock(violation_mutex_);
+        violations_.push_back({kind, detail});
     }
-    if (echo_console) {
+    if (echo_) {
         std::fprintf(stderr, "[headless] violation %s: %s\n", kind.c_str(), detail.c_str());
     }
 }
 
-void Host::Impl::ui_call(const char* what) {
-    if (!on_main_thread()) {
+void Console::ui_call(const char* what) {
+    if (!host_.on_main_thread()) {
         violate("ui-off-main-thread", std::string(what) + " called off the main thread");
     }
 }

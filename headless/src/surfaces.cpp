@@ -1,5 +1,8 @@
 // Image surfaces: PNG files found by the files module decode into tracked
 // surfaces.
+#include "console.h"
+#include "cursors.h"
+#include "files.h"
 #include "host_impl.h"
 #include "png_decode.h"
 
@@ -41,7 +44,7 @@ bool Surfaces::destroy(t_jsurface* s) {
 }
 
 size_t Host::live_surfaces() const {
-    return impl_->surfaces.live_count();
+    return impl_->cursors.surfaces().live_count();
 }
 
 }  // namespace headless
@@ -61,7 +64,7 @@ t_jsurface* jgraphics_image_surface_create_from_file(const char* filename, short
     if (!image) {
         return nullptr;  // not there, not a PNG, or too big
     }
-    return h->surfaces.make(image->width, image->height, std::move(image->rgba));
+    return h->cursors.surfaces().make(image->width, image->height, std::move(image->rgba));
 }
 
 void jgraphics_surface_destroy(t_jsurface* s) {
@@ -69,8 +72,8 @@ void jgraphics_surface_destroy(t_jsurface* s) {
     if (!h || !s) {
         return;
     }
-    if (!h->surfaces.destroy(s)) {
-        h->violate("double-destroy-surface", "jgraphics_surface_destroy of a surface that is not live");
+    if (!h->cursors.surfaces().destroy(s)) {
+        h->console.violate("double-destroy-surface", "jgraphics_surface_destroy of a surface that is not live");
     }
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "host_impl.h"
+#include "symbols.h"
 
 namespace headless {
 namespace {
@@ -60,20 +61,25 @@ t_common_symbols_table* make_common() {
     return c;
 }
 
-// Records that `call` asked for the text's translation; the translation the
-// host was given for it, as a symbol, or null.
+// The translation the current host was given for the text, as a symbol, or null.
 t_symbol* translation(const char* call, const char* s) {
     Host::Impl* h = current_impl();
-    if (!h) {
-        return nullptr;
-    }
-    std::lock_guard lock(h->translation_mutex);
-    h->translation_requests.emplace_back(call, s ? s : "");
-    auto it = h->translations.find(s ? s : "");
-    return it == h->translations.end() ? nullptr : intern(it->second.c_str());
+    return h ? h->symbols.translation(call, s) : nullptr;
 }
 
 }  // namespace
+
+t_symbol* Symbols::translation(const char* call, const char* s) {
+    std::lock_guard lock(mutex_);
+    requests_.emplace_back(call, s ? s : "");
+    auto it = translations_.find(s ? s : "");
+    return it == translations_.end() ? nullptr : intern(it->second.c_str());
+}
+
+void Symbols::set_translation(std::string from, std::string to) {
+    std::lock_guard lock(mutex_);
+    translations_[std::move(from)] = std::move(to);
+}
 
 t_common_symbols_table& common() {
     static t_common_symbols_table* c = make_common();

@@ -1,4 +1,5 @@
 // What nobody took: told to observers only, as it happens.
+#include "console.h"
 #include "host_impl.h"
 
 namespace headless {
@@ -19,12 +20,8 @@ void Logs::observe(Observer<Unheard> f) {
     unheard_observers_.push_back(std::move(f));
 }
 
-void Host::Impl::log_unheard(Unheard u) {
-    logs.tell(u);
-}
-
 void Host::on_unheard(std::function<void(const Unheard&)> observer) {
-    impl_->logs.observe(std::move(observer));
+    impl_->console.logs().observe(std::move(observer));
 }
 
 }  // namespace headless

@@ -3,7 +3,14 @@
 // press; keys go to the box holding the focus.
 #include <algorithm>
 
+#include "classes.h"
+#include "console.h"
+#include "cursors.h"
 #include "host_impl.h"
+#include "objects.h"
+#include "patchers.h"
+#include "symbols.h"
+#include "views.h"
 
 namespace headless {
 namespace {
@@ -88,15 +95,15 @@ Point screen(const View::Impl& V, Point p) {
 void begin_delta(View* v, Box* b) {
     View::Impl& V = v->impl();
     V.delta_active = true;
-    V.host->set_drag_hidden(true, v, b);
-    V.host->move_pointer(screen(V, V.press_point), v, b, false);
+    V.host->cursors.set_drag_hidden(true, v, b);
+    V.host->cursors.move_pointer(screen(V, V.press_point), v, b, false);
 }
 
 
 void end_delta(View* v, Box* b) {
     View::Impl& V = v->impl();
     V.delta_active = false;
-    V.host->set_drag_hidden(false, v, b);
+    V.host->cursors.set_drag_hidden(false, v, b);
 }
 
 }  // namespace
@@ -106,40 +113,44 @@ const MethodRec* event_method(const Box* b, const t_symbol* name) {
     if (!B.alive) {
         return nullptr;
     }
-    ObjectRec* rec = B.host->peek(B.obj);
+    ObjectRec* rec = B.host->objects.peek(B.obj);
     return rec ? rec->find_method(name) : nullptr;
 }
 
-void register_view_class(Host::Impl* h) {
-    h->view_class = h->make_host_class("jpatcherview", (t_host_long)sizeof(HostObject));
+void Views::start() {
+    view_class_ = host_.classes.make_host_class("jpatcherview", (t_host_long)sizeof(HostObject));
 }
 
-void Host::Impl::close_view(View* v) {
+View* Views::view_of(const t_object* x) const {
+    ObjectRec* rec = host_.objects.peek(x);
+    if (!rec || rec->cls != view_class_) {
+        return nullptr;
+    }
+    return ((View::Impl*)((const HostObject*)x)->impl)->self;
+}
+
+void Views::close_view(View* v) {
     View::Impl& V = v->impl();
     if (!V.open) {
         return;
     }
     Patcher::Impl& P = V.patcher->impl();
-    P.views.erase(std::remove(P.views.begin(), P.views.end(), v), P.views.end());
+    std::unique_ptr<View> closing = P.drop_view(v);
     if (V.delta_active) {
         end_delta(v, V.pressed);
     }
     V.open = false;
     V.hover = nullptr;
     V.pressed = nullptr;
-    if (peek(V.obj)) {
-        free_object(V.obj);
+    if (host_.objects.peek(V.obj)) {
+        host_.objects.free_object(V.obj);
     }
-    for (auto it = P.owned_views.begin(); it != P.owned_views.end(); ++it) {
-        if (it->get() == v) {
-            dead_views.push_back(std::move(*it));
-            P.owned_views.erase(it);
-            break;
-        }
+    if (closing) {
+        dead_views_.push_back(std::move(closing));
     }
 }
 
-void Host::Impl::box_going(View* v, const Box* box) {
+void Views::box_going(View* v, const Box* box) {
     View::Impl& V = v->impl();
     if (V.hover == box) {
         V.hover = nullptr;
@@ -152,31 +163,26 @@ void Host::Impl::box_going(View* v, const Box* box) {
     }
 }
 
-Point Host::Impl::view_origin(const View* v) const {
-    return const_cast<View*>(v)->impl().origin;
-}
-
 // ---- the patcher's side ----
 
 View& Patcher::open_view() {
     auto impl = std::make_unique<View::Impl>();
     impl->host = impl_->host;
     impl->patcher = this;
-    double n = (double)impl_->views.size();
+    double n = (double)impl_->views().size();
     impl->origin = {100 + 40 * n, 80 + 40 * n};
-    auto* ob = (HostObject*)impl_->host->alloc_object(impl_->host->view_class, true);
+    auto* ob = (HostObject*)impl_->host->objects.alloc_object(impl_->host->views.view_class(), true);
     ob->impl = impl.get();
     impl->obj = &ob->ob;
     auto view = std::make_unique<View>(std::move(impl));
     View* raw = view.get();
     raw->impl().self = raw;
-    impl_->owned_views.push_back(std::move(view));
-    impl_->views.push_back(raw);
+    impl_->add_view(std::move(view));
     return *raw;
 }
 
 void Patcher::close_view(View& view) {
-    impl_->host->close_view(&view);
+    impl_->host->views.close_view(&view);
 }
 
 // ---- the public handle ----
@@ -199,10 +205,6 @@ t_object* View::object() const {
     return impl_->obj;
 }
 
-Cursor View::cursor() const {
-    return impl_->cursor;
-}
-
 Point View::origin() const {
     return impl_->origin;
 }
@@ -214,23 +216,23 @@ void View::press(Point p, int32_t modifiers) {
     }
     Patcher::Impl& P = V.patcher->impl();
     const t_common_symbols_table& c = common();
-    V.host->move_pointer(screen(V, p), this, nullptr, false);
+    V.host->cursors.move_pointer(screen(V, p), this, nullptr, false);
     Box* b = box_at(P, p);
     if (!b) {
-        V.host->log_unheard({Unheard::Kind::press, nullptr, this, "press " + format_point(p.x, p.y)});
+        V.host->console.log_unheard({Unheard::Kind::press, nullptr, this, "press " + format_point(p.x, p.y)});
     }
     // The focus moves before the press: to a box made with JBOX_HILITE, or
     // away when the press lands anywhere else.
     Box* wanted = b && (b->impl().flags & JBOX_HILITE) ? b : nullptr;
-    if (P.focus != wanted) {
-        Box* old = P.focus;
-        P.focus = nullptr;
+    if (P.focus() != wanted) {
+        Box* old = P.focus();
+        P.set_focus(nullptr);
         call_focus(old, c.s_focuslost, this);
         if (alive(wanted) && V.open) {
-            P.focus = wanted;
+            P.set_focus(wanted);
             call_focus(wanted, c.s_focusgained, this);
         }
-        V.host->log_state({StateChange::Kind::focus_moved, P.focus, this, ""});
+        V.host->console.log_state({StateChange::Kind::focus_moved, P.focus(), this, ""});
     }
     if (!V.open || !alive(b)) {
         V.pressed = nullptr;
@@ -265,7 +267,7 @@ void View::drag(Point p, int32_t modifiers) {
         return;
     }
     V.last_drag = p;
-    V.host->move_pointer(screen(V, p), this, nullptr, false);
+    V.host->cursors.move_pointer(screen(V, p), this, nullptr, false);
     call_mouse(b, c.s_mousedrag, this, p, modifiers);
 }
 
@@ -284,7 +286,7 @@ void View::release(Point p, int32_t modifiers) {
         return;
     }
     if (!frozen) {
-        V.host->move_pointer(screen(V, p), this, nullptr, false);
+        V.host->cursors.move_pointer(screen(V, p), this, nullptr, false);
     }
     call_mouse(b, common().s_mouseup, this, frozen ? V.press_point : p, modifiers);
     if (frozen && V.delta_active) {
@@ -298,7 +300,7 @@ void View::move(Point p, int32_t modifiers) {
         return;
     }
     const t_common_symbols_table& c = common();
-    V.host->move_pointer(screen(V, p), this, nullptr, false);
+    V.host->cursors.move_pointer(screen(V, p), this, nullptr, false);
     Box* b = box_at(V.patcher->impl(), p);
     if (b != V.hover) {
         Box* old = V.hover;
@@ -318,10 +320,10 @@ void View::doubleclick(Point p, int32_t modifiers) {
     if (!V.open) {
         return;
     }
-    V.host->move_pointer(screen(V, p), this, nullptr, false);
+    V.host->cursors.move_pointer(screen(V, p), this, nullptr, false);
     Box* b = box_at(V.patcher->impl(), p);
     if (!b) {
-        V.host->log_unheard({Unheard::Kind::press, nullptr, this, "doubleclick " + format_point(p.x, p.y)});
+        V.host->console.log_unheard({Unheard::Kind::press, nullptr, this, "doubleclick " + format_point(p.x, p.y)});
     }
     call_mouse(b, common().s_mousedoubleclick, this, p, modifiers);
 }
@@ -333,13 +335,13 @@ void View::wheel(Point p, double dx, double dy, int32_t modifiers) {
     }
     // A person wheels where the pointer is; a drag in delta mode keeps it frozen.
     if (!V.delta_active) {
-        V.host->move_pointer(screen(V, p), this, nullptr, false);
+        V.host->cursors.move_pointer(screen(V, p), this, nullptr, false);
     }
     const t_symbol* name = common().s_mousewheel;
     // The wheel passes boxes that have no handler for it.
     Box* b = box_at(V.patcher->impl(), p, name);
     if (!b) {
-        V.host->log_unheard({Unheard::Kind::wheel, nullptr, this, "wheel " + format_point(p.x, p.y)});
+        V.host->console.log_unheard({Unheard::Kind::wheel, nullptr, this, "wheel " + format_point(p.x, p.y)});
     }
     if (const MethodRec* m = b ? event_method(b, name) : nullptr) {
         method_as<t_wheel_method>(m->fn)(b->impl().obj, V.obj, t_pt{p.x, p.y}, modifiers, dx, dy);
@@ -349,10 +351,10 @@ void View::wheel(Point p, double dx, double dy, int32_t modifiers) {
 void View::key(int32_t keycode, int32_t modifiers, int32_t textchar) {
     View::Impl& V = *impl_;
     if (V.open) {
-        if (!V.patcher->impl().focus) {
-            V.host->log_unheard({Unheard::Kind::key, nullptr, this, "key " + std::to_string(keycode)});
+        if (!V.patcher->impl().focus()) {
+            V.host->console.log_unheard({Unheard::Kind::key, nullptr, this, "key " + std::to_string(keycode)});
         }
-        call_key(V.patcher->impl().focus, common().s_key, this, keycode, modifiers, textchar);
+        call_key(V.patcher->impl().focus(), common().s_key, this, keycode, modifiers, textchar);
     }
 }
 
@@ -360,10 +362,10 @@ void View::keyup(int32_t keycode, int32_t modifiers, int32_t textchar) {
     static t_symbol* s_keyup = gensym("keyup");
     View::Impl& V = *impl_;
     if (V.open) {
-        if (!V.patcher->impl().focus) {
-            V.host->log_unheard({Unheard::Kind::key, nullptr, this, "keyup " + std::to_string(keycode)});
+        if (!V.patcher->impl().focus()) {
+            V.host->console.log_unheard({Unheard::Kind::key, nullptr, this, "keyup " + std::to_string(keycode)});
         }
-        call_key(V.patcher->impl().focus, s_keyup, this, keycode, modifiers, textchar);
+        call_key(V.patcher->impl().focus(), s_keyup, this, keycode, modifiers, textchar);
     }
 }
 
@@ -375,20 +377,20 @@ extern "C" {
 
 t_object* jpatcher_get_firstview(t_object* p) {
     Host::Impl* h = current_impl();
-    if (!h || !h->object(p, "jpatcher_get_firstview")) {
+    if (!h || !h->objects.object(p, "jpatcher_get_firstview")) {
         return nullptr;
     }
-    Patcher* patcher = h->patcher_of_object(p);
-    return patcher ? first_object(patcher->impl().views) : nullptr;
+    Patcher* patcher = h->patchers.patcher_of_object(p);
+    return patcher ? first_object(patcher->impl().views()) : nullptr;
 }
 
 t_object* patcherview_get_nextview(t_object* pv) {
     Host::Impl* h = current_impl();
-    if (!h || !h->object(pv, "patcherview_get_nextview")) {
+    if (!h || !h->objects.object(pv, "patcherview_get_nextview")) {
         return nullptr;
     }
-    View* v = h->view_of(pv);
-    return v ? object_after(v->impl().patcher->impl().views, v) : nullptr;
+    View* v = h->views.view_of(pv);
+    return v ? object_after(v->impl().patcher->impl().views(), v) : nullptr;
 }
 
 }  // extern "C"

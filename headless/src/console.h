@@ -1,0 +1,43 @@
+// The console and the logs: posts with their senders, the records of
+// outlets, stock objects, state changes and what nobody took, and the
+// violations the host tells of a broken contract.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "common.h"
+#include "logs.h"
+
+namespace headless {
+
+class Console {
+public:
+    explicit Console(Host::Impl& host) : host_(host) {}
+
+    void set_echo(bool echo) { echo_ = echo; }
+    Logs& logs() { return logs_; }
+
+    void post(Level level, t_object* sender, const char* fmt, va_list ap);
+    void post_text(Level level, t_object* sender, std::string text);
+
+    void log_outlet(const OutletValue& v) { logs_.add(v); }
+    void log_received(Received r) { logs_.add(r); }
+    void log_state(StateChange c) { logs_.add(c); }
+    void log_unheard(Unheard u) { logs_.tell(u); }
+
+    void violate(std::string kind, std::string detail);
+    // A UI call: records a violation when made off the main thread.
+    void ui_call(const char* what);
+    const std::vector<Violation>& violations() const { return violations_; }
+
+private:
+    Host::Impl& host_;
+    Logs logs_;
+    bool echo_ = false;
+    mutable std::mutex violation_mutex_;
+    std::vector<Violation> violations_;
+};
+
+}  // namespace headless

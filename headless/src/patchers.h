@@ -1,0 +1,177 @@
+// Patchers and boxes: the patchers the host holds, their boxes in drawing
+// order with their names and the grid for hit testing, the boxes and
+// patchers gone but still held, the contexts of boxes being made, and the
+// dictionaries boxes are made from.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "common.h"
+
+namespace headless {
+
+struct CreationContext {
+    Patcher* patcher = nullptr;  // null for an object made outside any patcher
+    ClassRec* cls = nullptr;
+    t_object* dict = nullptr;
+    t_object* object = nullptr;  // the box's record, once jbox_new saw it
+    Box* box = nullptr;
+    std::vector<t_object*> made;  // objects of the class allocated meanwhile
+};
+
+struct DictObject {
+    t_object ob;
+    std::vector<std::pair<t_symbol*, std::vector<t_atom>>>* entries;
+};
+
+// Where a box sits in a patcher's grid of square cells.
+struct GridPlace {
+    bool placed = false;
+    bool wide = false;  // too big (or not finite) for cells: kept in one list
+    int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // cells covered, inclusive
+};
+
+// A patcher's boxes by the cells their rectangles cover, so a point is
+// tested against the few boxes near it instead of every box.
+class SpatialIndex {
+public:
+    void place(Box* box, const Rect& r);  // first placing, or a move
+    void remove(Box* box);
+    // The boxes whose rectangles, as last placed, may hold the point.
+    template <typename F>
+    void near(Point p, F&& visit) const {
+        if (auto it = cells_.find(key(cell_of(p.x), cell_of(p.y))); it != cells_.end()) {
+            for (Box* b : it->second) {
+                visit(b);
+            }
+        }
+        for (Box* b : wide_) {
+            visit(b);
+        }
+    }
+
+private:
+    static constexpr double cell_size = 128;
+    static constexpr int64_t max_cells = 64;  // per box; more go to the wide list
+    static int64_t cell_of(double v);
+    static uint64_t key(int64_t x, int64_t y) { return ((uint64_t)(uint32_t)x << 32) | (uint32_t)y; }
+    std::unordered_map<uint64_t, std::vector<Box*>> cells_;
+    std::vector<Box*> wide_;
+};
+
+struct Box::Impl {
+    Box* self = nullptr;
+    Host::Impl* host = nullptr;
+    Patcher* patcher = nullptr;
+    t_object* obj = nullptr;
+    t_jbox* jbox = nullptr;  // the record itself for a user-interface box
+    ClassRec* cls = nullptr;
+    t_symbol* varname = nullptr;
+    Rect rect;  // for boxes without a box header
+    t_atom_long flags = 0;
+    bool drag_delta = false;
+    t_object* dict = nullptr;
+    bool alive = true;
+    std::string id;
+    uint64_t stacking = 0;              // grows towards the front
+    std::vector<OutletRec*> incoming;  // outlets with a line to this box
+    GridPlace grid;
+
+    Rect get_rect() const;
+    void put_rect(const Rect& r);
+    void placed();  // the rectangle changed: the hit-testing grid follows
+};
+
+struct Patcher::Impl {
+    Patcher* self = nullptr;
+    Host::Impl* host = nullptr;
+    t_object* obj = nullptr;
+    std::string name;
+    bool in_live = false;
+    bool alive = true;
+    std::vector<std::unique_ptr<Box>> owned;
+    std::vector<Box*> order;  // drawing order, back to front
+    std::unordered_map<const t_symbol*, Box*> names;
+    uint64_t next_box_id = 1;
+    uint64_t next_stacking = 1;
+    SpatialIndex hits;
+
+    int number_of(const View* v) const;
+    bool holds(const Box* b) const;
+
+    // Open views, a view's number its place here; the views module opens
+    // and closes them, and moves the focus.
+    const std::vector<View*>& views() const { return views_; }
+    void add_view(std::unique_ptr<View> view);
+    std::unique_ptr<View> drop_view(View* view);  // from the open views, with its ownership
+    Box* focus() const { return focus_; }
+    void set_focus(Box* b) { focus_ = b; }
+
+private:
+    std::vector<std::unique_ptr<View>> owned_views_;
+    std::vector<View*> views_;
+    Box* focus_ = nullptr;
+};
+
+class Patchers {
+public:
+    explicit Patchers(Host::Impl& host) : host_(host) {}
+    // The host's own classes of patchers and dictionaries.
+    void start();
+    // Every patcher goes, as at the host's close.
+    void free_all();
+    // The host's end: the handles, held until now, go.
+    void clear();
+
+    Patcher& new_patcher(PatcherOptions options);
+    const std::vector<std::unique_ptr<Patcher>>& all() const { return patchers_; }
+    ClassRec* patcher_class() const { return patcher_class_; }
+
+    Box* box_of(const t_object* x) const;
+    Patcher* patcher_of_object(const t_object* x) const;
+    void remove_box(Box* box);  // from its patcher, as jbox_free does
+    void delete_box(Box* box);
+    void free_patcher(Patcher* p);
+    Box* new_box(Patcher* patcher, std::string_view class_name, const Dict& saved);
+    // The class, loaded, when boxes of it can be made; else null and why.
+    ClassRec* constructible_class(std::string_view class_name, std::string* why);
+    t_object* construct(CreationContext& ctx, const Dict& saved);
+    Box* make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox);
+    void rename_box(Box* box, t_symbol* wanted);
+    void bring_to_front(Box* box);
+    // The context of the box being made when the object is of its class and
+    // the first such; it lists the object then.
+    CreationContext* made_while_creating(ClassRec* cls, t_object* o);
+    void fail_next_lookup(std::string_view key) { failing_lookups_.emplace_back(key); }
+    // True, once, when a look-up of the key was to fail.
+    bool take_failing_lookup(const std::string& key);
+
+    // dictionaries
+    t_object* new_dict(const Dict& d);
+    void free_dict(t_object* d);
+    DictObject* dict(const void* d, const char* call);
+    ClassRec* dict_class() const { return dict_class_; }
+    // The host's end: a dictionary's entries go with its record.
+    void release_dict(ObjectRec* rec);
+
+private:
+    Host::Impl& host_;
+    std::vector<std::unique_ptr<Patcher>> patchers_;
+    std::vector<std::unique_ptr<Patcher>> dead_patchers_;
+    std::vector<std::unique_ptr<Box>> dead_boxes_;
+    std::vector<CreationContext*> creating_;
+    std::vector<std::string> failing_lookups_;
+    ClassRec* patcher_class_ = nullptr;
+    ClassRec* dict_class_ = nullptr;
+};
+
+Dict dict_contents(Host::Impl* h, t_object* d);
+void register_patcher_scripting(Host::Impl* h, ClassRec* patcher_class);  // scripting.cpp
+
+}  // namespace headless

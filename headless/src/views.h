@@ -1,0 +1,52 @@
+// Views and a person's input: each open view's place on the screen, what
+// its pointer hovers over and pressed, a drag held in delta mode, and the
+// views closed but still held.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "common.h"
+
+namespace headless {
+
+struct View::Impl {
+    View* self = nullptr;
+    Host::Impl* host = nullptr;
+    Patcher* patcher = nullptr;
+    t_object* obj = nullptr;
+    Point origin;  // screen position of the view's (0, 0)
+    bool open = true;
+    Box* hover = nullptr;
+    Box* pressed = nullptr;
+    Point press_point;
+    Point last_drag;
+    bool delta_active = false;
+};
+
+class Views {
+public:
+    explicit Views(Host::Impl& host) : host_(host) {}
+    // The host's own class of views.
+    void start();
+    // The host's end: the closed views, held until now, go.
+    void clear() { dead_views_.clear(); }
+
+    View* view_of(const t_object* x) const;
+    Point view_origin(const View* v) const { return const_cast<View*>(v)->impl().origin; }
+    ClassRec* view_class() const { return view_class_; }
+    void close_view(View* v);
+    // A box of the view's patcher is going; the view lets go of it, and of
+    // a drag it held in delta mode.
+    void box_going(View* v, const Box* box);
+
+private:
+    Host::Impl& host_;
+    std::vector<std::unique_ptr<View>> dead_views_;
+    ClassRec* view_class_ = nullptr;
+};
+
+// A box's method of that name (instance first), for the host's own calls.
+const MethodRec* event_method(const Box* b, const t_symbol* name);
+
+}  // namespace headless
