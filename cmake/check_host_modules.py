@@ -1,11 +1,22 @@
 #!/usr/bin/env python3
 """Holds the headless host's modules to the calls the build declares.
 
-Reads the table the build writes (module, the modules it may call, its
-object files), and fails when a module's objects use a symbol another
-module defines without declaring that call, or declare a call they never
-make (so the target graph drawn from the build says what the code does).
+Reads the table the build writes (module, the modules it may call, the
+headers it owns, its object files), and fails when a module's objects use a
+symbol another module defines, or include a header another module owns,
+without declaring that call; when an object includes a header of the
+modules' folder that no module owns; or when a module declares a call it
+shows no sign of making (neither a symbol nor a header of the callee), so
+the target graph drawn from the build says what the code does.
+
+  check_host_modules.py TABLE [--nm NM] [--ninja NINJA --build-dir DIR | --deps FILE]
+      --headers-dir DIR
+
+The includes are read from Ninja's record of what the compiler said each
+object depends on (`ninja -t deps`), or from a file of that form.
 """
+import argparse
+import os
 import subprocess
 import sys
 
@@ -27,31 +38,109 @@ def symbols(nm, objects, defined):
     return found
 
 
-def main():
-    nm, table = sys.argv[1], sys.argv[2]
+def read_table(path):
     modules = {}
-    with open(table) as f:
+    with open(path) as f:
         for row in f:
             row = row.rstrip("\n")
             if not row:
                 continue
-            name, calls, *objects = row.split("\t")
-            modules[name] = (set(c for c in calls.split(",") if c), objects)
-    owner = {}
-    for name, (_, objects) in modules.items():
-        for s in symbols(nm, objects, True):
-            owner[s] = name
+            name, calls, headers, *objects = row.split("\t")
+            split = lambda text: set(c for c in text.split(",") if c)
+            modules[name] = {"calls": split(calls), "headers": split(headers), "objects": objects}
+    return modules
+
+
+def read_deps(text, base):
+    """Object file -> the files it included, as absolute paths."""
+    deps = {}
+    current = None
+    for line in text.splitlines():
+        if not line.strip():
+            continue
+        if not line[0].isspace():
+            current = line.split(":", 1)[0].strip()
+            deps[current] = []
+        elif current is not None:
+            path = line.strip()
+            deps[current].append(os.path.realpath(os.path.join(base, path)))
+    return deps
+
+
+def record_of(deps, obj):
+    obj = os.path.normpath(obj)
+    for path, included in deps.items():
+        path = os.path.normpath(path)
+        if obj == path or obj.endswith("/" + path) or path.endswith("/" + obj):
+            return included
+    return None
+
+
+def check(modules, nm, deps, headers_dir):
     faults = []
-    for name, (calls, objects) in sorted(modules.items()):
-        used = {}
-        for s in symbols(nm, objects, False):
-            o = owner.get(s)
-            if o and o != name:
-                used.setdefault(o, []).append(s)
-        for o in sorted(set(used) - calls):
-            faults.append(f"{name} calls {o} without declaring it: {', '.join(sorted(used[o])[:3])}")
-        for o in sorted(calls - set(used)):
+    used = {name: {} for name in modules}  # module -> callee -> what shows it
+
+    if nm:
+        owner = {}
+        for name, m in modules.items():
+            for s in symbols(nm, m["objects"], True):
+                owner[s] = name
+        for name, m in modules.items():
+            for s in symbols(nm, m["objects"], False):
+                o = owner.get(s)
+                if o and o != name:
+                    used[name].setdefault(o, []).append(s)
+
+    if deps is not None:
+        header_owner = {}
+        for name, m in modules.items():
+            for h in m["headers"]:
+                header_owner[h] = name
+        folder = os.path.realpath(headers_dir)
+        for name, m in sorted(modules.items()):
+            for obj in m["objects"]:
+                included = record_of(deps, obj)
+                if included is None:
+                    faults.append(f"{name}: no record of the includes of {obj}: build first")
+                    continue
+                for path in included:
+                    # The first entry is the source file itself.
+                    if os.path.dirname(path) != folder or path.endswith((".cpp", ".cc", ".c")):
+                        continue
+                    header = os.path.basename(path)
+                    o = header_owner.get(header)
+                    if o is None:
+                        faults.append(f"{name} includes {header}, which no module owns")
+                    elif o != name:
+                        used[name].setdefault(o, []).append(header)
+
+    for name, m in sorted(modules.items()):
+        for o in sorted(set(used[name]) - m["calls"]):
+            shown = sorted(set(used[name][o]))
+            faults.append(f"{name} calls {o} without declaring it: {', '.join(shown[:3])}")
+        for o in sorted(m["calls"] - set(used[name])):
             faults.append(f"{name} declares a call to {o} that it never makes")
+    return sorted(set(faults), key=faults.index)
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("table")
+    p.add_argument("--nm")
+    p.add_argument("--ninja")
+    p.add_argument("--build-dir")
+    p.add_argument("--deps")
+    p.add_argument("--headers-dir", required=True)
+    a = p.parse_args()
+    modules = read_table(a.table)
+    deps = None
+    if a.ninja:
+        out = subprocess.run([a.ninja, "-C", a.build_dir, "-t", "deps"], check=True, capture_output=True, text=True)
+        deps = read_deps(out.stdout, a.build_dir)
+    elif a.deps:
+        with open(a.deps) as f:
+            deps = read_deps(f.read(), os.path.dirname(os.path.abspath(a.deps)))
+    faults = check(modules, a.nm, deps, a.headers_dir)
     for f in faults:
         print(f)
     return 1 if faults else 0

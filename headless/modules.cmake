@@ -1,8 +1,9 @@
 # The headless host: one object library per module, each owning a part of
-# the host's state, and the API library `headless` that composes them. A
-# module calls only the modules it names under CALLS: it links their
-# interface target (host_<name>_api), and the build's check
-# (cmake/check_host_modules.py) holds the compiled objects against these.
+# the host's state behind the headers it lists, and the API library
+# `headless` that composes them. A module calls only the modules it names
+# under CALLS: it links their interface target (host_<name>_api), and the
+# build's check (cmake/check_host_modules.py) holds the compiled objects and
+# the headers they included against these.
 set(HL headless/src)
 
 # What every module is built with.
@@ -15,7 +16,7 @@ target_compile_options(host_module_base INTERFACE ${ZELVANE_WARNINGS})
 set(HOST_MODULE_NAMES "")
 set(HOST_MODULE_TABLE "")
 function(host_module name)
-    cmake_parse_arguments(PARSE_ARGV 1 M "" "" "SOURCES;CALLS")
+    cmake_parse_arguments(PARSE_ARGV 1 M "" "" "SOURCES;HEADERS;CALLS")
     list(TRANSFORM M_SOURCES PREPEND ${HL}/)
     add_library(host_${name} OBJECT ${M_SOURCES})
     set_target_properties(host_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
@@ -27,23 +28,28 @@ function(host_module name)
     endforeach()
     set(HOST_MODULE_NAMES ${HOST_MODULE_NAMES} host_${name} PARENT_SCOPE)
     string(JOIN "," calls ${M_CALLS})
-    set(HOST_MODULE_TABLE "${HOST_MODULE_TABLE}${name}\t${calls}\t$<JOIN:$<TARGET_OBJECTS:host_${name}>,\t>\n" PARENT_SCOPE)
+    string(JOIN "," headers ${M_HEADERS})
+    set(HOST_MODULE_TABLE "${HOST_MODULE_TABLE}${name}\t${calls}\t${headers}\t$<JOIN:$<TARGET_OBJECTS:host_${name}>,\t>\n" PARENT_SCOPE)
 endfunction()
 
 # The host's life: options, the current host, closing, and the composition.
-host_module(life SOURCES host.cpp
+host_module(life SOURCES host.cpp HEADERS host_impl.h common.h
     CALLS symbols console files objects classes queues cursors patchers views)
-host_module(symbols SOURCES symbols.cpp atoms.cpp CALLS life objects)
-host_module(console SOURCES console.cpp report.cpp unheard.cpp strictness.cpp CALLS life symbols objects)
-host_module(files SOURCES files.cpp CALLS life)
-host_module(objects SOURCES objects.cpp memory.cpp CALLS life symbols console classes patchers)
+host_module(symbols SOURCES symbols.cpp atoms.cpp HEADERS symbols.h CALLS life objects)
+host_module(console SOURCES console.cpp report.cpp unheard.cpp strictness.cpp HEADERS console.h logs.h
+    CALLS life symbols objects classes)
+host_module(files SOURCES files.cpp HEADERS files.h CALLS life)
+host_module(objects SOURCES objects.cpp memory.cpp HEADERS objects.h poison.h
+    CALLS life symbols console classes patchers)
 host_module(classes SOURCES classes.cpp dispatch.cpp attributes.cpp inlets.cpp outlets.cpp value.cpp modules.cpp
-    CALLS life symbols console files objects patchers)
-host_module(queues SOURCES deferral.cpp scheduler.cpp queue_listing.cpp CALLS life console objects classes cursors)
-host_module(cursors SOURCES cursor.cpp surfaces.cpp png_decode.cpp CALLS life symbols console files objects patchers views)
-host_module(patchers SOURCES patchers.cpp boxes.cpp scripting.cpp spatial.cpp dictionaries.cpp
+    HEADERS classes.h CALLS life symbols console files objects patchers)
+host_module(queues SOURCES deferral.cpp scheduler.cpp queue_listing.cpp HEADERS queues.h scheduler.h
+    CALLS life console objects classes cursors)
+host_module(cursors SOURCES cursor.cpp surfaces.cpp png_decode.cpp HEADERS cursors.h surfaces.h png_decode.h
+    CALLS life symbols console files objects patchers views)
+host_module(patchers SOURCES patchers.cpp boxes.cpp scripting.cpp spatial.cpp dictionaries.cpp HEADERS patchers.h
     CALLS life symbols console objects classes views)
-host_module(views SOURCES views.cpp CALLS life symbols console objects classes cursors patchers)
+host_module(views SOURCES views.cpp HEADERS views.h CALLS life symbols console objects classes cursors patchers)
 
 find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 target_include_directories(host_cursors SYSTEM PRIVATE ${STB_INCLUDE_DIR})
