@@ -199,7 +199,7 @@ t_object* Objects::alloc_object(ClassRec* cls, bool host_owned) {
     rec->cls = cls;
     rec->size = size;
     rec->host_owned = host_owned;
-    rec->creation = host_.patchers.made_while_creating(cls, o);
+    host_.patchers.note_made(rec);
     return o;
 }
 

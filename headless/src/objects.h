@@ -21,6 +21,9 @@ struct Attachment {
     t_symbol* name_space = nullptr;
 };
 
+// One object's record. The lines up to `freeing` are this module's; the
+// slots after them are kept by the module named there, which alone writes
+// them: they sit here so the hot paths reach them without a second look-up.
 struct ObjectRec {
     t_object* obj = nullptr;
     ClassRec* cls = nullptr;
@@ -30,12 +33,15 @@ struct ObjectRec {
     MethodTable own_methods;
     std::vector<Attachment> clients;  // attached to this object, in order of attachment
     std::vector<t_object*> watching;  // what this object is attached to
+    bool freeing = false;
+
+    // classes
     std::vector<const AttrRec*> disabled;
     std::vector<OutletRec*> outlets;  // left to right
+    // patchers
     Box* box = nullptr;                // the patcher's box holding this object
     CreationContext* creation = nullptr;
     bool jbox_made = false;
-    bool freeing = false;
 
     const MethodRec* find_method(const t_symbol* name) const;
     bool is_disabled(const AttrRec* attr) const;

@@ -363,12 +363,11 @@ t_object* Patchers::construct(CreationContext& ctx, const Dict& saved) {
     return (t_object*)made;
 }
 
-CreationContext* Patchers::made_while_creating(ClassRec* cls, t_object* o) {
-    if (!creating_.empty() && creating_.back()->cls == cls && !creating_.back()->object) {
-        creating_.back()->made.push_back(o);
-        return creating_.back();
+void Patchers::note_made(ObjectRec* rec) {
+    if (!creating_.empty() && creating_.back()->cls == rec->cls && !creating_.back()->object) {
+        rec->creation = creating_.back();
+        creating_.back()->made.push_back(rec->obj);
     }
-    return nullptr;
 }
 
 bool Patchers::take_failing_lookup(const std::string& k) {

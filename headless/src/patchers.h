@@ -145,9 +145,9 @@ public:
     Box* make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox);
     void rename_box(Box* box, t_symbol* wanted);
     void bring_to_front(Box* box);
-    // The context of the box being made when the object is of its class and
-    // the first such; it lists the object then.
-    CreationContext* made_while_creating(ClassRec* cls, t_object* o);
+    // A new object: when of the class of the box being made and the first
+    // such, it belongs to that box's creation, which lists it.
+    void note_made(ObjectRec* rec);
     void fail_next_lookup(std::string_view key) { failing_lookups_.emplace_back(key); }
     // True, once, when a look-up of the key was to fail.
     bool take_failing_lookup(const std::string& key);
