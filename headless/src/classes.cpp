@@ -39,8 +39,8 @@ std::optional<MethodRec> read_method(method m, const char* name, va_list ap, con
     rec.fn = m;
     if (!read_forms(rec.form, ap)) {
         if (Host::Impl* h = current_impl()) {
-            h->console.violate("unterminated-forms", call + " \"" + name + "\": no 0 after " + std::to_string(max_forms) +
-                                                 " argument forms");
+            h->console.violate("unterminated-forms", call + " \"" + name + "\": no 0 after " +
+                                                         std::to_string(max_forms) + " argument forms");
         }
         return std::nullopt;
     }

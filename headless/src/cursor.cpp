@@ -268,7 +268,8 @@ void Cursors::poll_display_counter() {
     const int now = system_display_counter();
     if (now != show_counter_) {
         show_counter_ = now;
-        host_.console.log_state({StateChange::Kind::cursor_visibility, nullptr, nullptr, std::to_string(show_counter_)});
+        host_.console.log_state(
+            {StateChange::Kind::cursor_visibility, nullptr, nullptr, std::to_string(show_counter_)});
     }
 #endif
 }

@@ -52,7 +52,7 @@ void Queues::run(Deferred& d) {
             char buf[64];
             std::snprintf(buf, sizeof buf, "deferred call on %p", d.ob);
             host_.console.violate("freed-object-use", std::string(buf) + ", freed since it was queued" +
-                                            (rec ? " (the address now holds another object)" : ""));
+                                                      (rec ? " (the address now holds another object)" : ""));
         }
     }
     if (!d.fn) {

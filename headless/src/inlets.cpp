@@ -71,7 +71,8 @@ bool Classes::deliver_to_inlet(t_object* x, int inlet, t_symbol* s, t_host_long 
         known = known || ((ProxyObject*)o)->id == inlet;
     }
     if (!known) {
-        host_.console.violate("no-such-inlet", "a message into inlet " + std::to_string(inlet) + " of an object without it");
+        host_.console.violate("no-such-inlet",
+                              "a message into inlet " + std::to_string(inlet) + " of an object without it");
         return false;
     }
     const t_host_long before = set_inlet(proxies_of(x), inlet);
@@ -95,7 +96,8 @@ void* proxy_new(void* owner, t_host_long id, t_host_long* stuffloc) {
         return nullptr;
     }
     if (id < 1) {
-        h->console.violate("bad-argument", "proxy_new for inlet " + std::to_string(id) + ": the first inlet is the object's own");
+        h->console.violate("bad-argument",
+                           "proxy_new for inlet " + std::to_string(id) + ": the first inlet is the object's own");
         return nullptr;
     }
     auto* p = (ProxyObject*)h->objects.alloc_object(proxy_class(h), false);

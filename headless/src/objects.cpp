@@ -278,7 +278,7 @@ void Objects::free_object(t_object* x) {
     }
     if (!rec->watching.empty()) {
         host_.console.violate("attached-after-free", rec->cls->name + " freed while still attached to " +
-                                           std::to_string(rec->watching.size()) + " object(s)");
+                                                     std::to_string(rec->watching.size()) + " object(s)");
         for (t_object* target : rec->watching) {
             if (ObjectRec* t = peek(target)) {
                 auto& c = t->clients;
@@ -316,7 +316,8 @@ t_max_err object_free(void* x) {
         return MAX_ERR_INVALID_PTR;
     }
     if (rec->freeing) {
-        h->console.violate("free-during-free", "object_free of " + rec->cls->name + " while its first object_free runs");
+        h->console.violate("free-during-free",
+                           "object_free of " + rec->cls->name + " while its first object_free runs");
         return MAX_ERR_GENERIC;
     }
     h->objects.free_object((t_object*)x);
