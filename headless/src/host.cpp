@@ -32,7 +32,9 @@ Host::Impl* current_impl() {
     return h ? &h->impl() : nullptr;
 }
 
-// The modules, in the order they go at the end.
+// The modules. After ~Impl has each let go of what it holds, they go last
+// to first: the views and cursors before the patchers, the scheduler before
+// the objects and classes its clocks belong to.
 struct Host::Impl::Parts {
     explicit Parts(Host::Impl& h)
         : classes(h), objects(h), queues(h), console(h), patchers(h), cursors(h), views(h) {}

@@ -54,7 +54,7 @@ void Patchers::start() {
     classes.add_host_method(patcher_class_, "getnamedbox", as_method(patcher_getnamedbox));
     classes.add_host_method(patcher_class_, "getnthview", as_method(patcher_getview));
     classes.add_host_method(patcher_class_, "isinlive", as_method(patcher_isinlive));
-    register_patcher_scripting(&host_, patcher_class_);
+    register_patcher_scripting(patcher_class_);
 }
 
 void Patchers::free_all() {

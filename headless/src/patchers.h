@@ -172,6 +172,6 @@ private:
 };
 
 Dict dict_contents(Host::Impl* h, t_object* d);
-void register_patcher_scripting(Host::Impl* h, ClassRec* patcher_class);  // scripting.cpp
+void register_patcher_scripting(ClassRec* patcher_class);  // scripting.cpp
 
 }  // namespace headless

@@ -190,7 +190,7 @@ t_max_err patcher_script(t_object* p, t_symbol*, t_host_long argc, t_atom* argv,
 
 }  // namespace
 
-void register_patcher_scripting(Host::Impl*, ClassRec* patcher_class) {
+void register_patcher_scripting(ClassRec* patcher_class) {
     patcher_class->methods.add({gensym("script"), as_method(patcher_script), {A_GIMMEBACK}});
 }
 
