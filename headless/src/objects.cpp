@@ -107,7 +107,7 @@ bool MethodTable::remove(const t_symbol* name) {
 }
 
 const MethodRec* ObjectRec::find_method(const t_symbol* name) const {
-    if (const MethodRec* m = own_methods.find(name)) {
+    if (const MethodRec* m = own_methods.empty() ? nullptr : own_methods.find(name)) {
         return m;
     }
     return cls ? cls->methods.find(name) : nullptr;

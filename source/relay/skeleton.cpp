@@ -1,8 +1,5 @@
 #include "relay/skeleton.h"
 
-#include "layer/module_state.h"
-#include "relay/relay_forms.h"
-#include "target/binding.h"
 
 namespace {
 
@@ -61,24 +58,6 @@ void send_value(const t_zelvane* x, const t_outlet_value& v) {
 
 }  // namespace
 
-bool relay_to_target(t_zelvane* x, const t_event_pin& pin, t_object* target, const t_event& r) {
-    const bool multitouch = x->target_multitouch != 0;
-    x->relaying = 1;
-    if (!layer_survives(pin, [&] { relay_in_form(target, r, multitouch); })) {
-        return false;
-    }
-    x->relaying = 0;
-    return true;
-}
-
-t_target_on_need target_on_need(t_zelvane* x, bool pass) {
-    if (!x->target_object && x->target_name != zelvane_common->s_nothing && pass) {
-        resolve_target(x);
-        return {x->target_object, x->target_object == nullptr};
-    }
-    return {x->target_object, false};
-}
-
 bool send_report(t_zelvane* x, const t_event_pin& pin, const t_event& e, const t_report& r, const t_event_row& row) {
     t_outlet_value values[outlet_count];
     const int n = report_values(e, r, row, values);
@@ -88,19 +67,4 @@ bool send_report(t_zelvane* x, const t_event_pin& pin, const t_event& e, const t
         }
     }
     return true;
-}
-
-t_event drag_relayed(const t_zelvane* x, const t_event& e, t_pt position) {
-    t_event r = e;
-    if (x->force_shift_drag) {
-        r.modifiers |= eShiftKey;
-    }
-    if (x->dragdelta) {
-        r.kind = EVENT_KIND_MOUSEDRAGDELTA;
-        r.pt = e.movement;
-    } else {
-        r.kind = EVENT_KIND_MOUSEDRAG;
-        r.pt = position;
-    }
-    return r;
 }

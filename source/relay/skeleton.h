@@ -7,6 +7,8 @@
 
 #include "layer/deferral.h"
 #include "layer/events.h"
+#include "relay/relay_forms.h"
+#include "target/binding.h"
 
 // One event as the host handed it, or as it is reported or relayed.
 struct t_event {
@@ -54,7 +56,13 @@ struct t_target_on_need {
     t_object* target;
     bool failed;
 };
-t_target_on_need target_on_need(t_zelvane* x, bool pass);
+inline t_target_on_need target_on_need(t_zelvane* x, bool pass) {
+    if (!x->target_object && x->target_name != zelvane_common->s_nothing && pass) {
+        resolve_target(x);
+        return {x->target_object, x->target_object == nullptr};
+    }
+    return {x->target_object, false};
+}
 
 // Makes one call that can run patch code and tells whether the layer still
 // exists afterwards. The only place that asks: after false nothing may
@@ -67,11 +75,32 @@ bool layer_survives(const Pin& pin, F&& call) {
 
 // Relays `r` to `target` in its form, marked as relaying so that an event
 // coming back round a ring of layers is dropped; false when the layer is gone.
-bool relay_to_target(t_zelvane* x, const t_event_pin& pin, t_object* target, const t_event& r);
+inline bool relay_to_target(t_zelvane* x, const t_event_pin& pin, t_object* target, const t_event& r) {
+    const bool multitouch = x->target_multitouch != 0;
+    x->relaying = 1;
+    if (!layer_survives(pin, [&] { relay_in_form(target, r, multitouch); })) {
+        return false;
+    }
+    x->relaying = 0;
+    return true;
+}
 
 // Drag relays share one rule: the movement in drag-delta relay (it has no
 // multitouch form), else `position`; forced shift on either.
-t_event drag_relayed(const t_zelvane* x, const t_event& e, t_pt position);
+inline t_event drag_relayed(const t_zelvane* x, const t_event& e, t_pt position) {
+    t_event r = e;
+    if (x->force_shift_drag) {
+        r.modifiers |= eShiftKey;
+    }
+    if (x->dragdelta) {
+        r.kind = EVENT_KIND_MOUSEDRAGDELTA;
+        r.pt = e.movement;
+    } else {
+        r.kind = EVENT_KIND_MOUSEDRAG;
+        r.pt = position;
+    }
+    return r;
+}
 
 // One report through the outlets, rightmost first; false when the layer is gone.
 bool send_report(t_zelvane* x, const t_event_pin& pin, const t_event& e, const t_report& r, const t_event_row& row);
