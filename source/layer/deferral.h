@@ -54,11 +54,10 @@ struct t_deferral_pin {
     t_deferral_guard* guard;
 };
 
-// The same for the layer's own events, which the host hands over on the main
-// thread only: counted on the layer's record without an atomic step, as
-// each event has one. When the layer is freed inside such a call, the guard
-// takes over what the record counted, and each pin still open lets go of
-// the guard instead.
+// The same for the layer's own events, which the host hands over on the
+// main thread only: counted on the layer's record with a plain step, not an
+// atomic one. When the layer is freed inside such a call, the guard takes
+// over the count, and each pin still open lets go of the guard instead.
 struct t_event_pin {
     explicit t_event_pin(t_zelvane* x) : layer(x), guard(x->guard) { ++x->event_pins; }
     ~t_event_pin() {

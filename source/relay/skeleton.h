@@ -48,7 +48,6 @@ struct t_event_steps {
     void (*after)(t_zelvane* x, const t_event& e, bool relayed);
 };
 
-
 // The target as the events and the commands find it: the bound one, or,
 // with none bound, a name set and `pass` on, the one the look-up binds now.
 // `failed` only when that look-up was tried and found nothing.
