@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <string>
 #include <utility>
@@ -44,6 +45,14 @@ struct MethodRec {
 // replaces the method in place.
 class MethodTable {
 public:
+    MethodTable() = default;
+    MethodTable(const MethodTable& o) : list_(o.list_), index_(o.index_) {}
+    MethodTable& operator=(const MethodTable& o) {
+        list_ = o.list_;
+        index_ = o.index_;
+        last_.store(0, std::memory_order_relaxed);
+        return *this;
+    }
     const MethodRec* find(const t_symbol* name) const;
     void add(MethodRec rec);
     bool remove(const t_symbol* name);
@@ -55,6 +64,9 @@ private:
     // Sorted by symbol: every message looks its method up, and a short
     // flat search beats hashing the symbol's address.
     std::vector<std::pair<const t_symbol*, size_t>> index_;
+    // The slot of the last name found: a drag asks for the same handler
+    // event after event. Any thread may look up, so it is kept atomically.
+    mutable std::atomic<size_t> last_{0};
 };
 
 // The object behind a patcher or a view: its header, then the record.

@@ -188,11 +188,16 @@ namespace {
 
 // Instance methods first, then the class the object's header names.
 const MethodRec* direct_method(const ObjectRec* rec, const t_object* x, const t_symbol* s) {
-    if (const MethodRec* m = rec->own_methods.find(s)) {
+    if (const MethodRec* m = rec->own_methods.empty() ? nullptr : rec->own_methods.find(s)) {
         return m;
     }
     const ClassRec* cls = class_of(x->o_class);
     return cls ? cls->methods.find(s) : nullptr;
+}
+
+// Out of the look-up's way: only a miss builds the message.
+[[gnu::noinline, gnu::cold]] void note_no_method(Host::Impl* h, ObjectRec* rec, t_symbol* sym) {
+    h->console.log_unheard({Unheard::Kind::no_method, rec->box, nullptr, std::string("has no ") + sym->s_name});
 }
 
 void* bring_to_front_message(Host::Impl* h, ObjectRec* rec) {
@@ -219,7 +224,7 @@ method object_method_direct_getmethod(t_object* x, t_symbol* sym) {
     ObjectRec* rec = h ? h->objects.direct_object(x, "object_method_direct_getmethod") : nullptr;
     const MethodRec* m = rec ? direct_method(rec, x, sym) : nullptr;
     if (rec && !m && sym) {
-        h->console.log_unheard({Unheard::Kind::no_method, rec->box, nullptr, std::string("has no ") + sym->s_name});
+        note_no_method(h, rec, sym);
     }
     return m ? m->fn : nullptr;
 }

@@ -72,8 +72,16 @@ auto method_slot(const std::vector<std::pair<const t_symbol*, size_t>>& index, c
 }  // namespace
 
 const MethodRec* MethodTable::find(const t_symbol* name) const {
+    const size_t last = last_.load(std::memory_order_relaxed);
+    if (last < index_.size() && index_[last].first == name) {
+        return &list_[index_[last].second];
+    }
     const auto it = method_slot(index_, name);
-    return it == index_.end() || it->first != name ? nullptr : &list_[it->second];
+    if (it == index_.end() || it->first != name) {
+        return nullptr;
+    }
+    last_.store((size_t)(it - index_.begin()), std::memory_order_relaxed);
+    return &list_[it->second];
 }
 
 void MethodTable::add(MethodRec rec) {
@@ -102,7 +110,7 @@ bool MethodTable::remove(const t_symbol* name) {
 }
 
 const MethodRec* ObjectRec::find_method(const t_symbol* name) const {
-    if (const MethodRec* m = own_methods.find(name)) {
+    if (const MethodRec* m = own_methods.empty() ? nullptr : own_methods.find(name)) {
         return m;
     }
     return cls ? cls->methods.find(name) : nullptr;

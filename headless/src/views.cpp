@@ -113,7 +113,11 @@ const MethodRec* event_method(const Box* b, const t_symbol* name) {
     if (!B.alive) {
         return nullptr;
     }
-    ObjectRec* rec = B.host->objects.peek(B.obj);
+    // A live object's header leads to its record without the registry's lock.
+    ObjectRec* rec = B.obj ? live_record(B.obj) : nullptr;
+    if (!rec) {
+        rec = B.host->objects.peek(B.obj);
+    }
     return rec ? rec->find_method(name) : nullptr;
 }
 

@@ -2,7 +2,7 @@
 #include "commands/select_view.h"
 #include "layer/deferral.h"
 #include "layer/module_state.h"
-#include "target/binding.h"
+#include "relay/skeleton.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void apply_setcursorpos(t_zelvane* x, t_symbol* s, short argc, t_atom* argv) {
             object_error((t_object*)x, "there's no target object available");
             return;
         }
-        if (t_object* target = command_target(x)) {
+        if (t_object* target = target_on_need(x, true).target) {
             jmouse_setposition_box(view, target, px, py);
         }
     }

@@ -4,7 +4,6 @@
 #include "layer/events.h"
 #include "relay/relay_forms.h"
 #include "relay/skeleton.h"
-#include "target/binding.h"
 
 namespace {
 
@@ -60,7 +59,7 @@ t_event injected(e_event_kind kind, t_object* view, t_host_long argc, const t_at
 
 // The bound target, looked up on need; without a name to look up, says so.
 t_object* send_target(t_zelvane* x) {
-    t_object* target = command_target(x);
+    t_object* target = target_on_need(x, true).target;
     if (!target && x->target_name == zelvane_common->s_nothing) {
         object_error((t_object*)x, "there's no target object specified");
     }

@@ -3,7 +3,6 @@
 #include "commands/commands.h"
 #include "layer/module_state.h"
 #include "relay/skeleton.h"
-#include "target/binding.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ bool value_target_ready(t_zelvane* x, const char* nameless_error) {
         object_error((t_object*)x, "%s", nameless_error);
         return false;
     }
-    return command_target(x) != nullptr;
+    return target_on_need(x, true).target != nullptr;
 }
 
 bool fits_32(t_atom_long v) {

@@ -30,16 +30,16 @@ void deferral_guard_release(t_deferral_guard* guard) {
     if (!guard) {
         return;
     }
+    // The owner's events still under way hold the guard from now on.
+    if (guard->owner && guard->owner->event_pins > 0) {
+        pending_of(guard).fetch_add(guard->owner->event_pins);
+    }
     std::atomic_ref<t_zelvane*>(guard->owner).store(nullptr);
     // The owner is gone, so nothing adds work any more; the last pending
     // call, or this call when none is pending, frees the guard.
     if (pending_of(guard).load() == 0) {
         object_free(guard);
     }
-}
-
-t_zelvane* deferral_guard_enter(t_deferral_guard* guard) {
-    return std::atomic_ref<t_zelvane*>(guard->owner).load();
 }
 
 void deferral_guard_leave(t_deferral_guard* guard) {

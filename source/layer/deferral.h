@@ -25,12 +25,14 @@ t_deferral_guard* deferral_guard_new(t_zelvane* owner);
 void deferral_guard_release(t_deferral_guard* guard);
 
 // Runs by the trampolines: the live owner, or null.
-t_zelvane* deferral_guard_enter(t_deferral_guard* guard);
+inline t_zelvane* deferral_guard_enter(t_deferral_guard* guard) {
+    return std::atomic_ref<t_zelvane*>(guard->owner).load();
+}
 void deferral_guard_leave(t_deferral_guard* guard);
 void deferral_guard_add_pending(t_deferral_guard* guard);
 
-// Holds the guard for the length of one call: patch code that the call runs
-// may free the layer, and the guard then still tells so.
+// Holds the guard for the length of one call, from any thread: patch code
+// that the call runs may free the layer, and the guard then still tells so.
 struct t_deferral_pin {
     explicit t_deferral_pin(t_zelvane* x) : layer(x), guard(x->guard) {
         if (guard) {
@@ -46,6 +48,28 @@ struct t_deferral_pin {
     t_deferral_pin& operator=(const t_deferral_pin&) = delete;
 
     // The layer, or null once it has been freed.
+    t_zelvane* owner() const { return guard ? deferral_guard_enter(guard) : layer; }
+
+    t_zelvane* layer;
+    t_deferral_guard* guard;
+};
+
+// The same for the layer's own events, which the host hands over on the
+// main thread only: counted on the layer's record with a plain step, not an
+// atomic one. When the layer is freed inside such a call, the guard takes
+// over the count, and each pin still open lets go of the guard instead.
+struct t_event_pin {
+    explicit t_event_pin(t_zelvane* x) : layer(x), guard(x->guard) { ++x->event_pins; }
+    ~t_event_pin() {
+        if (!guard || deferral_guard_enter(guard)) {
+            --layer->event_pins;
+        } else {
+            deferral_guard_leave(guard);
+        }
+    }
+    t_event_pin(const t_event_pin&) = delete;
+    t_event_pin& operator=(const t_event_pin&) = delete;
+
     t_zelvane* owner() const { return guard ? deferral_guard_enter(guard) : layer; }
 
     t_zelvane* layer;

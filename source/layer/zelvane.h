@@ -62,6 +62,7 @@ struct t_zelvane {
     // Beyond the attributes: owned by the layer alone.
     t_deferral_guard* guard;  // what queued work is addressed to (see deferral.h)
     char relaying;            // set while an event is being relayed, to break rings of layers
+    int32_t event_pins;       // the layer's own events under way on the main thread (see deferral.h)
 };
 
 // A function that runs later from one of the host's queues.

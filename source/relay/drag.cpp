@@ -3,22 +3,15 @@
 
 namespace {
 
-t_event report_at(const t_event& e, e_event_kind kind, t_pt pt) {
-    t_event r = e;
-    r.kind = kind;
-    r.pt = pt;
-    return r;
-}
-
 // drag_pos holds the previous position (or the press) while the movement
 // is tracked. The movement is kept in the event rather than in drag_pos, so
 // a report that switches tracking on or off cannot mix positions and
 // movements.
-int drag_before(t_zelvane* x, t_event& e, t_event* reports) {
+int drag_before(t_zelvane* x, t_event& e, t_report* reports) {
     e.tracking = x->dragdelta || x->out_mousedragdelta;
     e.movement = {e.pt.x - x->drag_pos.x, e.pt.y - x->drag_pos.y};
-    reports[0] = report_at(e, EVENT_KIND_MOUSEDRAG, e.pt);
-    reports[1] = report_at(e, EVENT_KIND_MOUSEDRAGDELTA, e.movement);
+    reports[0] = {EVENT_KIND_MOUSEDRAG, e.pt};
+    reports[1] = {EVENT_KIND_MOUSEDRAGDELTA, e.movement};
     return 2;
 }
 
@@ -34,14 +27,14 @@ void drag_after(t_zelvane* x, const t_event& e, bool) {
 
 // Drag-delta mode freezes the pointer, so rebuild the position it would
 // have from the movements, wherever a position is wanted.
-int dragdelta_before(t_zelvane* x, t_event& e, t_event* reports) {
+int dragdelta_before(t_zelvane* x, t_event& e, t_report* reports) {
     e.movement = e.pt;
     if (!x->dragdelta || x->out_mousedrag) {
         x->drag_pos.x += e.movement.x;
         x->drag_pos.y += e.movement.y;
     }
-    reports[0] = report_at(e, EVENT_KIND_MOUSEDRAG, x->drag_pos);
-    reports[1] = report_at(e, EVENT_KIND_MOUSEDRAGDELTA, e.movement);
+    reports[0] = {EVENT_KIND_MOUSEDRAG, x->drag_pos};
+    reports[1] = {EVENT_KIND_MOUSEDRAGDELTA, e.movement};
     return 2;
 }
 
@@ -49,16 +42,16 @@ t_event dragdelta_relay(const t_zelvane* x, const t_event& e) {
     return drag_relayed(x, e, x->drag_pos);
 }
 
-const t_event_steps drag_steps = {true, drag_before, drag_relay, nullptr, drag_after};
-const t_event_steps dragdelta_steps = {true, dragdelta_before, dragdelta_relay, nullptr, nullptr};
+constexpr t_event_steps drag_steps = {true, drag_before, drag_relay, nullptr, drag_after};
+constexpr t_event_steps dragdelta_steps = {true, dragdelta_before, dragdelta_relay, nullptr, nullptr};
 
 }  // namespace
 
 void zelvane_mousedrag(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers) {
-    run_event(x, drag_steps, {.kind = EVENT_KIND_MOUSEDRAG, .view = patcherview, .pt = pt, .modifiers = modifiers});
+    run_event<drag_steps>(x, {.kind = EVENT_KIND_MOUSEDRAG, .view = patcherview, .pt = pt, .modifiers = modifiers});
 }
 
 void zelvane_mousedragdelta(t_zelvane* x, t_object* patcherview, t_pt movement, int32_t modifiers) {
-    run_event(x, dragdelta_steps,
-              {.kind = EVENT_KIND_MOUSEDRAGDELTA, .view = patcherview, .pt = movement, .modifiers = modifiers});
+    run_event<dragdelta_steps>(
+        x, {.kind = EVENT_KIND_MOUSEDRAGDELTA, .view = patcherview, .pt = movement, .modifiers = modifiers});
 }

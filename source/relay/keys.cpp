@@ -3,7 +3,7 @@
 
 namespace {
 
-const t_event_steps key_steps = {true, nullptr, nullptr, nullptr, nullptr};
+constexpr t_event_steps key_steps = {true, nullptr, nullptr, nullptr, nullptr};
 
 // The host asks whether the key was used: it was when the patch heard it or
 // the target was handed it.
@@ -11,7 +11,7 @@ t_host_long key_event(t_zelvane* x, e_event_kind kind, t_object* patcherview, in
                int32_t textcharacter) {
     const t_event e = {
         .kind = kind, .view = patcherview, .modifiers = modifiers, .keycode = keycode, .textcharacter = textcharacter};
-    return run_event(x, key_steps, e) ? 1 : 0;
+    return run_event<key_steps>(x, e) ? 1 : 0;
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 namespace {
 
-int press_before(t_zelvane* x, t_event& e, t_event* reports) {
+int press_before(t_zelvane* x, t_event& e, t_report* reports) {
     x->drag_pos = e.pt;
-    reports[0] = e;
+    reports[0] = {e.kind, e.pt};
     return 1;
 }
 
@@ -28,7 +28,7 @@ void press_after(t_zelvane* x, const t_event& e, bool relayed) {
     }
 }
 
-const t_event_steps press_steps = {true, press_before, nullptr, press_context_menu, press_after};
+constexpr t_event_steps press_steps = {true, press_before, nullptr, press_context_menu, press_after};
 
 bool view_is_open(t_object* patcher, t_object* patcherview) {
     for (t_object* v = jpatcher_get_firstview(patcher); v; v = patcherview_get_nextview(v)) {
@@ -42,7 +42,7 @@ bool view_is_open(t_object* patcher, t_object* patcherview) {
 }  // namespace
 
 void zelvane_mousedown(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers) {
-    run_event(x, press_steps, {.kind = EVENT_KIND_MOUSEDOWN, .view = patcherview, .pt = pt, .modifiers = modifiers});
+    run_event<press_steps>(x, {.kind = EVENT_KIND_MOUSEDOWN, .view = patcherview, .pt = pt, .modifiers = modifiers});
 }
 
 void focus_target(t_zelvane* x, t_symbol*, short argc, t_atom* argv) {
@@ -56,6 +56,6 @@ void focus_target(t_zelvane* x, t_symbol*, short argc, t_atom* argv) {
     if (!target || !view_is_open(x->patcher, patcherview)) {
         return;
     }
-    t_deferral_pin pin(x);
+    t_event_pin pin(x);
     relay_to_target(x, pin, target, {.kind = EVENT_KIND_FOCUSGAINED, .view = patcherview});
 }

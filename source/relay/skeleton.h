@@ -7,6 +7,8 @@
 
 #include "layer/deferral.h"
 #include "layer/events.h"
+#include "relay/relay_forms.h"
+#include "target/binding.h"
 
 // One event as the host handed it, or as it is reported or relayed.
 struct t_event {
@@ -25,12 +27,19 @@ struct t_event {
 // An event reports under at most this many codes.
 constexpr int max_reports = 2;
 
+// One report of an event: its kind and position; the other values are the
+// event's own.
+struct t_report {
+    e_event_kind kind;
+    t_pt pt;
+};
+
 // What one kind of handler adds to the road; a null step does nothing.
 struct t_event_steps {
     bool lazy;  // looks the target up on first need
     // The event's own updates before its reports. Writes the reports it
     // makes, in order, and returns their count; null: the event itself.
-    int (*before)(t_zelvane* x, t_event& e, t_event* reports);
+    int (*before)(t_zelvane* x, t_event& e, t_report* reports);
     // The event as the target gets it, decided after the reports; null: as given.
     t_event (*relayed)(const t_zelvane* x, const t_event& e);
     // Right after a relay: one more call that may run the target's code.
@@ -39,22 +48,121 @@ struct t_event_steps {
     void (*after)(t_zelvane* x, const t_event& e, bool relayed);
 };
 
-// True when something heard the event: a report switched on, or the target.
-bool run_event(t_zelvane* x, const t_event_steps& steps, const t_event& e);
+// The target as the events and the commands find it: the bound one, or,
+// with none bound, a name set and `pass` on, the one the look-up binds now.
+// `failed` only when that look-up was tried and found nothing.
+struct t_target_on_need {
+    t_object* target;
+    bool failed;
+};
+inline t_target_on_need target_on_need(t_zelvane* x, bool pass) {
+    if (!x->target_object && x->target_name != zelvane_common->s_nothing && pass) {
+        resolve_target(x);
+        return {x->target_object, x->target_object == nullptr};
+    }
+    return {x->target_object, false};
+}
 
 // Makes one call that can run patch code and tells whether the layer still
 // exists afterwards. The only place that asks: after false nothing may
 // touch the record.
-template <typename F>
-bool layer_survives(const t_deferral_pin& pin, F&& call) {
+template <typename Pin, typename F>
+bool layer_survives(const Pin& pin, F&& call) {
     call();
     return pin.owner() != nullptr;
 }
 
 // Relays `r` to `target` in its form, marked as relaying so that an event
 // coming back round a ring of layers is dropped; false when the layer is gone.
-bool relay_to_target(t_zelvane* x, const t_deferral_pin& pin, t_object* target, const t_event& r);
+inline bool relay_to_target(t_zelvane* x, const t_event_pin& pin, t_object* target, const t_event& r) {
+    const bool multitouch = x->target_multitouch != 0;
+    x->relaying = 1;
+    if (!layer_survives(pin, [&] { relay_in_form(target, r, multitouch); })) {
+        return false;
+    }
+    x->relaying = 0;
+    return true;
+}
 
 // Drag relays share one rule: the movement in drag-delta relay (it has no
 // multitouch form), else `position`; forced shift on either.
-t_event drag_relayed(const t_zelvane* x, const t_event& e, t_pt position);
+inline t_event drag_relayed(const t_zelvane* x, const t_event& e, t_pt position) {
+    t_event r = e;
+    if (x->force_shift_drag) {
+        r.modifiers |= eShiftKey;
+    }
+    if (x->dragdelta) {
+        r.kind = EVENT_KIND_MOUSEDRAGDELTA;
+        r.pt = e.movement;
+    } else {
+        r.kind = EVENT_KIND_MOUSEDRAG;
+        r.pt = position;
+    }
+    return r;
+}
+
+// One report through the outlets, rightmost first; false when the layer is gone.
+bool send_report(t_zelvane* x, const t_event_pin& pin, const t_event& e, const t_report& r, const t_event_row& row);
+
+// True when something heard the event: a report switched on, or the target.
+// The steps are fixed for each handler, so each handler's road is compiled
+// with its own steps in place.
+template <const t_event_steps& steps>
+bool run_event(t_zelvane* x, const t_event& given) {
+    // Our own relay has come back to us round a ring of layers.
+    if (x->relaying) {
+        return false;
+    }
+    const t_event_row& row = event_row(given.kind);
+    t_event_pin pin(x);
+    if (steps.lazy && target_on_need(x, switch_on(x, row.pass)).failed) {
+        return false;
+    }
+
+    t_event e = given;
+    t_report reports[max_reports];
+    int count = 1;
+    if constexpr (steps.before != nullptr) {
+        count = steps.before(x, e, reports);
+    } else {
+        reports[0] = {e.kind, e.pt};
+    }
+
+    bool heard = false;
+    for (int i = 0; i < count; ++i) {
+        const t_event_row& reported = event_row(reports[i].kind);
+        // Read at its turn: the report before it has run the patch.
+        if (!switch_on(x, reported.out)) {
+            continue;
+        }
+        heard = true;
+        if (!send_report(x, pin, e, reports[i], reported)) {
+            return true;
+        }
+    }
+
+    // The reports ran the patch, which may have re-targeted the layer or
+    // switched the relay off.
+    t_object* target = switch_on(x, row.pass) ? x->target_object : nullptr;
+    if (target) {
+        heard = true;
+        bool survived;
+        if constexpr (steps.relayed != nullptr) {
+            survived = relay_to_target(x, pin, target, steps.relayed(x, e));
+        } else {
+            survived = relay_to_target(x, pin, target, e);
+        }
+        if (!survived) {
+            return true;
+        }
+        if constexpr (steps.after_relay != nullptr) {
+            if (!layer_survives(pin, [&] { steps.after_relay(x, e); })) {
+                return true;
+            }
+        }
+    }
+    if constexpr (steps.after != nullptr) {
+        steps.after(x, e, target != nullptr);
+    }
+    return heard;
+}

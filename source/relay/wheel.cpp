@@ -15,21 +15,24 @@ double wheel_sign(double delta) {
 }
 
 // The patch and the target see the same deltas.
-int wheel_before(t_zelvane* x, t_event& e, t_event* reports) {
+int wheel_before(t_zelvane* x, t_event& e, t_report* reports) {
     if (x->wheel_delta_clip) {
         e.dx = wheel_sign(e.dx);
         e.dy = wheel_sign(e.dy);
     }
-    reports[0] = e;
+    reports[0] = {e.kind, e.pt};
     return 1;
 }
 
-const t_event_steps wheel_steps = {true, wheel_before, nullptr, nullptr, nullptr};
+constexpr t_event_steps wheel_steps = {true, wheel_before, nullptr, nullptr, nullptr};
 
 }  // namespace
 
 void zelvane_mousewheel(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers, double x_inc, double y_inc) {
-    run_event(x, wheel_steps,
-              {.kind = EVENT_KIND_MOUSEWHEEL, .view = patcherview, .pt = pt, .modifiers = modifiers, .dx = x_inc,
-               .dy = y_inc});
+    run_event<wheel_steps>(x, {.kind = EVENT_KIND_MOUSEWHEEL,
+                               .view = patcherview,
+                               .pt = pt,
+                               .modifiers = modifiers,
+                               .dx = x_inc,
+                               .dy = y_inc});
 }

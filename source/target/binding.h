@@ -13,11 +13,3 @@ void zelvane_notify(t_zelvane* x, t_symbol* s, t_symbol* msg, void* sender, void
 
 // Ends the watch on the bound target, if any, and forgets it.
 void unbind_target(t_zelvane* x);
-
-// Lazy resolution: with no target bound, a name set and `pass` on, looks the
-// target up. False only when that look-up was tried and failed, so the
-// caller must stop; true otherwise, bound or not. The event handlers' road
-// calls it; commands go through command_target.
-bool resolve_lazily(t_zelvane* x, char pass);
-// The target a command acts on, looked up on first need; null when there is none.
-t_object* command_target(t_zelvane* x);
