@@ -50,17 +50,17 @@ int64_t as_long(const headless::Atom& a) {
 }
 
 // Filled in place: a long run traces millions of these, and the records
-// keep their storage from one to the next.
-void outlet_of(Patch& patch, const headless::OutletValue& v, trace::Outlet& out) {
-    out.box = patch.name_of(v.box);
+// and the name keep their storage from one to the next.
+void outlet_of(Patch& patch, const headless::OutletValue& v, trace::Outlet& out, std::string& name) {
+    name = patch.name_of(v.box);
+    out.box = name;
     out.outlet = v.outlet;
     out.type = v.selector;
-    out.selector.clear();
+    out.selector = {};
     if (out.type.empty()) {
         // Only the value is known: a plain int or float leaving.
         out.type = trace::atom_type_name(v.value);
-        out.args.resize(1);
-        out.args.front() = v.value;
+        out.args = {&v.value, 1};
         return;
     }
     out.args = v.args;
@@ -70,8 +70,9 @@ void outlet_of(Patch& patch, const headless::OutletValue& v, trace::Outlet& out)
     }
 }
 
-void received_of(Patch& patch, const headless::Received& r, trace::Received& out) {
-    out.box = patch.name_of(r.box);
+void received_of(Patch& patch, const headless::Received& r, trace::Received& out, std::string& name) {
+    name = patch.name_of(r.box);
+    out.box = name;
     out.method = r.method;
     out.args.resize(r.args.size());
     for (size_t i = 0; i < r.args.size(); ++i) {
@@ -101,14 +102,16 @@ void observe(headless::Host& host, Patch& patch, trace::Sink& sink, const bool& 
         if (live) {
             // One record a thread: the scheduler thread traces too.
             thread_local trace::Event event{trace::Outlet{}};
-            outlet_of(patch, v, std::get<trace::Outlet>(event));
+            thread_local std::string name;
+            outlet_of(patch, v, std::get<trace::Outlet>(event), name);
             sink.write(event);
         }
     });
     host.on_received([&](const headless::Received& r) {
         if (live) {
             thread_local trace::Event event{trace::Received{}};
-            received_of(patch, r, std::get<trace::Received>(event));
+            thread_local std::string name;
+            received_of(patch, r, std::get<trace::Received>(event), name);
             sink.write(event);
         }
     });

@@ -37,13 +37,6 @@ size_t subject_width(const pj::Document& doc, const ScriptShape& script, int vie
     return std::clamp<size_t>(width, 8, 24);
 }
 
-// For runs that only save or picture the patch.
-class NoTrace : public trace::Sink {
-public:
-    void write(const trace::Event&) override {}
-    void flush() override {}
-};
-
 std::string reason(int error) { return std::strerror(error); }
 
 // The narrow calls would read a Windows path in the ANSI code page.
@@ -131,16 +124,11 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     host.add_file_path(folder.empty() ? std::filesystem::path(".") : folder);
 
     const bool traced = options.trace != "none";
-    std::unique_ptr<trace::Sink> sink;
-    if (options.trace == "jsonl") {
-        sink = trace::jsonl_sink(out);
-    } else if (traced) {
-        sink = trace::text_sink(out, subject_width(patch.doc, shape, options.views));
-    } else {
-        sink = std::make_unique<NoTrace>();
-    }
-    // The scheduler thread writes to the trace too.
-    sink = trace::locked_sink(std::move(sink));
+    const trace::Format format = options.trace == "jsonl" ? trace::Format::jsonl
+                                 : traced                   ? trace::Format::text
+                                                            : trace::Format::none;
+    auto sink = std::make_unique<trace::Sink>(out, format,
+                                              format == trace::Format::text ? subject_width(patch.doc, shape, options.views) : 0);
     bool live = true;
     observe(host, patch, *sink, live);
 
