@@ -1,6 +1,8 @@
 #include "observe.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace runner {
 namespace {
@@ -9,12 +11,61 @@ std::optional<int> view_number(const Patch& patch, const void* object) {
     if (patch.patcher == nullptr || object == nullptr) {
         return std::nullopt;
     }
-    for (const headless::View* view : patch.patcher->views()) {
+    // By number, not through the list of views: that list is a copy.
+    for (int n = 0; const headless::View* view = patch.patcher->view(n); ++n) {
         if (view->object() == object) {
             return view->number();
         }
     }
     return std::nullopt;
+}
+
+// Nearly every line names a box. A name is made once and made again only
+// when what it is made from has changed: the patch's record of the box
+// (found again, gone, going) or the box's scripting name.
+class BoxNames {
+public:
+    const std::string& of(Patch& patch, const headless::Box* box) {
+        if (box == nullptr) {
+            return none_;
+        }
+        const PatchBox* entry = patch.entry_of(box);
+        if (entry == nullptr) {
+            // Not one of the file's: rare, and named by what it is now.
+            other_ = patch.name_of(box);
+            return other_;
+        }
+        Slot& slot = slots_[(reinterpret_cast<uintptr_t>(box) >> 4) % slots_.size()];
+        const bool live = !entry->deleting && !entry->deleted;
+        varname_ = live ? box->varname() : std::string();
+        if (slot.box != box || slot.entry != entry || slot.live != live || slot.varname != varname_) {
+            slot.box = box;
+            slot.entry = entry;
+            slot.live = live;
+            slot.varname = varname_;
+            slot.name = patch.name_of(box);
+        }
+        return slot.name;
+    }
+
+private:
+    struct Slot {
+        const headless::Box* box = nullptr;
+        const PatchBox* entry = nullptr;
+        bool live = false;
+        std::string varname;
+        std::string name;
+    };
+    std::array<Slot, 64> slots_;
+    std::string varname_;
+    std::string other_;
+    const std::string none_;
+};
+
+// One a thread: the scheduler thread traces too.
+BoxNames& names() {
+    thread_local BoxNames names;
+    return names;
 }
 
 trace::Arg arg_of(Patch& patch, const headless::Atom& atom) {
@@ -51,9 +102,8 @@ int64_t as_long(const headless::Atom& a) {
 
 // Filled in place: a long run traces millions of these, and the records
 // and the name keep their storage from one to the next.
-void outlet_of(Patch& patch, const headless::OutletValue& v, trace::Outlet& out, std::string& name) {
-    name = patch.name_of(v.box);
-    out.box = name;
+void outlet_of(Patch& patch, const headless::OutletValue& v, trace::Outlet& out) {
+    out.box = names().of(patch, v.box);
     out.outlet = v.outlet;
     out.type = v.selector;
     out.selector = {};
@@ -70,9 +120,8 @@ void outlet_of(Patch& patch, const headless::OutletValue& v, trace::Outlet& out,
     }
 }
 
-void received_of(Patch& patch, const headless::Received& r, trace::Received& out, std::string& name) {
-    name = patch.name_of(r.box);
-    out.box = name;
+void received_of(Patch& patch, const headless::Received& r, trace::Received& out) {
+    out.box = names().of(patch, r.box);
     out.method = r.method;
     out.args.resize(r.args.size());
     for (size_t i = 0; i < r.args.size(); ++i) {
@@ -102,16 +151,14 @@ void observe(headless::Host& host, Patch& patch, trace::Sink& sink, const bool& 
         if (live) {
             // One record a thread: the scheduler thread traces too.
             thread_local trace::Event event{trace::Outlet{}};
-            thread_local std::string name;
-            outlet_of(patch, v, std::get<trace::Outlet>(event), name);
+            outlet_of(patch, v, std::get<trace::Outlet>(event));
             sink.write(event);
         }
     });
     host.on_received([&](const headless::Received& r) {
         if (live) {
             thread_local trace::Event event{trace::Received{}};
-            thread_local std::string name;
-            received_of(patch, r, std::get<trace::Received>(event), name);
+            received_of(patch, r, std::get<trace::Received>(event));
             sink.write(event);
         }
     });

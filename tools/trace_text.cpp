@@ -74,6 +74,20 @@ void append_float(std::string& out, double v) {
         return;
     }
     char buf[400];
+    // Below 2^30 a double is within 1.2e-7 of its shortest decimal form, so
+    // when that form has at most six decimals it is what rounding to six
+    // gives, and the shortest form is much the quicker to find.
+    if (mag < 0x1p30) {
+        const auto shortest = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed).ptr;
+        const char* point = std::find(buf, shortest, '.');
+        if (shortest - point <= 7) {
+            out.append(buf, static_cast<size_t>(shortest - buf));
+            if (point == shortest) {
+                out += '.';
+            }
+            return;
+        }
+    }
     const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6).ptr;
     const char* last = end;
     while (last > buf && last[-1] == '0') {

@@ -1,6 +1,7 @@
 // The text trace's shape: one line a happening, in columns that line up.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "tools/tool_run.h"
@@ -74,6 +75,35 @@ TEST(TraceJsonl, TextsAreEscapedAsTheJsonLibraryEscapesThem) {
         const std::string text = nlohmann::json(word).dump(-1, ' ', false,
                                                                         nlohmann::json::error_handler_t::replace);
         EXPECT_NE(line.find("\"text\":" + text + "}"), std::string::npos) << line;
+    }
+}
+
+// Numbers too: the digits are the JSON library's shortest form, which is
+// not always the shortest decimal (18.21692 prints as 18.216919999999998),
+// and whole floats keep a ".0".
+TEST(TraceJsonl, NumbersReadAsTheJsonLibraryWritesThem) {
+    const std::vector<std::string> numbers = {"18.21692", "0.0001", "1e-7",  "1e15", "1e16",
+                                              "-0.",      "0.1",    "30.",   "123456789.125",
+                                              "5e-324",   "1.7976931348623157e308"};
+    tool::ScratchDir dir;
+    const auto patch = dir.write("p.maxpat", R"({"patcher": {"boxes": [
+        {"box": {"id": "obj-1", "maxclass": "newobj", "text": "t f"}}], "lines": []}})");
+    std::string script;
+    for (const auto& n : numbers) {
+        script += "send obj-1 float " + n + "\n";
+    }
+    const auto r = tool::run({"run", patch.string(), "--events", dir.write("s.txt", script).string(), "--trace", "jsonl"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> values;
+    for (const auto& line : r.out_lines()) {
+        if (line.find("\"event\":\"outlet\"") != std::string::npos) {
+            values.push_back(line.substr(line.find("\"value\":") + 8, line.size() - line.find("\"value\":") - 9));
+        }
+    }
+    ASSERT_EQ(values.size(), numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        SCOPED_TRACE(numbers[i]);
+        EXPECT_EQ(values[i], nlohmann::json(std::strtod(numbers[i].c_str(), nullptr)).dump());
     }
 }
 
