@@ -68,26 +68,28 @@ BoxNames& names() {
     return names;
 }
 
-trace::Arg arg_of(Patch& patch, const headless::Atom& atom) {
-    trace::Arg arg;
+// Filled in place, as the records below: their storage is kept.
+void arg_of(Patch& patch, const headless::Atom& atom, trace::Arg& arg) {
+    arg.kind = trace::Arg::Kind::atom;
     arg.atom = atom;
+    arg.view = -1;
+    arg.box.clear();
     if (atom.kind != headless::Atom::Kind::Object) {
-        return arg;
+        return;
     }
     if (auto n = view_number(patch, atom.o)) {
         arg.kind = trace::Arg::Kind::view;
         arg.view = *n;
-        return arg;
+        return;
     }
     for (auto& entry : patch.boxes) {
         if (!entry.deleted && entry.box != nullptr && !entry.deleting && entry.box->object() == atom.o) {
             arg.kind = trace::Arg::Kind::box;
             arg.box = patch.name_of(entry);
-            return arg;
+            return;
         }
     }
     arg.kind = trace::Arg::Kind::object;
-    return arg;
 }
 
 bool numeric(const headless::Atom& a) {
@@ -125,7 +127,7 @@ void received_of(Patch& patch, const headless::Received& r, trace::Received& out
     out.method = r.method;
     out.args.resize(r.args.size());
     for (size_t i = 0; i < r.args.size(); ++i) {
-        out.args[i] = arg_of(patch, r.args[i]);
+        arg_of(patch, r.args[i], out.args[i]);
     }
     out.pointer.reset();
     // The mt_ family hands over a view and a pointer event: kind, id, x, y,

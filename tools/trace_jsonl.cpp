@@ -121,21 +121,26 @@ void fields(Line& j, const Queued& e) {
         j.null();
     }
 }
+// The lines of nearly every step: their fixed parts are written whole.
 void fields(Line& j, const Step& e) {
-    j.key("event"), j.string("step");
-    j.key("line"), j.integer(e.line);
-    j.key("text"), j.string(e.text);
+    j.raw("{\"event\":\"step\",\"line\":");
+    j.integer(e.line);
+    j.raw(",\"text\":");
+    j.string(e.text);
 }
 void fields(Line& j, const Outlet& e) {
-    j.key("event"), j.string("outlet");
-    j.key("box"), j.string(e.box);
-    j.key("outlet"), j.integer(e.outlet);
-    j.key("type"), j.string(e.type);
+    j.raw("{\"event\":\"outlet\",\"box\":");
+    j.string(e.box);
+    j.raw(",\"outlet\":");
+    j.integer(e.outlet);
+    j.raw(",\"type\":");
+    j.string(e.type);
     if (e.type == "anything") {
-        j.key("selector"), j.string(e.selector);
+        j.raw(",\"selector\":");
+        j.string(e.selector);
     }
     // A single number stands alone; a list or a message's arguments are an array; a bang has none.
-    j.key("value");
+    j.raw(",\"value\":");
     if ((e.type == "int" || e.type == "float") && e.args.size() == 1) {
         j.atom(e.args.front());
     } else if (e.type == "bang") {
@@ -145,11 +150,11 @@ void fields(Line& j, const Outlet& e) {
     }
 }
 void fields(Line& j, const Received& e) {
-    j.key("event"), j.string("received");
-    j.key("box"), j.string(e.box);
-    j.key("method"), j.string(e.method);
-    j.key("args");
-    j.raw("[");
+    j.raw("{\"event\":\"received\",\"box\":");
+    j.string(e.box);
+    j.raw(",\"method\":");
+    j.string(e.method);
+    j.raw(",\"args\":[");
     for (size_t i = 0; i < e.args.size(); ++i) {
         if (i > 0) {
             j.raw(",");

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "trace.h"
@@ -54,61 +55,43 @@ std::string readable_detail(const State& e) {
 
 std::string or_dash(const std::string& s) { return s.empty() ? std::string("-") : s; }
 
-void append_int(std::string& out, int64_t v) {
-    char buf[24];
-    out.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
-}
+// Numbers are written into a small buffer of the caller's: the numbers of
+// outlets and calls are most of a long run's trace.
+constexpr size_t number_room = 64;
 
-// An atom as the host writes it, appended without a string of its own:
-// the numbers of outlets and calls are most of a long run's trace.
-void append_float(std::string& out, double v) {
+char* write_int(char* p, int64_t v) { return std::to_chars(p, p + number_room, v).ptr; }
+
+// A float as the host writes it, or null when only the host's own text
+// will do (very large, very small, not finite).
+char* write_float(char* p, double v) {
     const double mag = std::fabs(v);
     // Whole numbers, most of what pointers give, need no fraction digits.
     if (mag < 1e15 && v == std::trunc(v) && !(v == 0 && std::signbit(v))) {
-        append_int(out, static_cast<int64_t>(v));
-        out += '.';
-        return;
+        p = write_int(p, static_cast<int64_t>(v));
+        *p++ = '.';
+        return p;
     }
     if (std::isnan(v) || std::isinf(v) || (mag != 0 && (mag < 1e-4 || mag >= 1e15))) {
-        out += headless::Atom(v).text();
-        return;
+        return nullptr;
     }
-    char buf[400];
     // Below 2^30 a double is within 1.2e-7 of its shortest decimal form, so
     // when that form has at most six decimals it is what rounding to six
     // gives, and the shortest form is much the quicker to find.
     if (mag < 0x1p30) {
-        const auto shortest = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed).ptr;
-        const char* point = std::find(buf, shortest, '.');
+        char* shortest = std::to_chars(p, p + number_room, v, std::chars_format::fixed).ptr;
+        const char* point = std::find(p, shortest, '.');
         if (shortest - point <= 7) {
-            out.append(buf, static_cast<size_t>(shortest - buf));
             if (point == shortest) {
-                out += '.';
+                *shortest++ = '.';
             }
-            return;
+            return shortest;
         }
     }
-    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6).ptr;
-    const char* last = end;
-    while (last > buf && last[-1] == '0') {
-        --last;
+    char* end = std::to_chars(p, p + number_room, v, std::chars_format::fixed, 6).ptr;
+    while (end > p && end[-1] == '0') {
+        --end;
     }
-    out.append(buf, static_cast<size_t>(last - buf));
-}
-void append_atom(std::string& out, const headless::Atom& a) {
-    switch (a.kind) {
-    case headless::Atom::Kind::Long: {
-        char buf[24];
-        out.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, a.l).ptr - buf));
-        return;
-    }
-    case headless::Atom::Kind::Float:
-        append_float(out, a.f);
-        return;
-    default:
-        out += a.text();
-        return;
-    }
+    return end;
 }
 
 constexpr std::array<bool, 256> breaks = [] {
@@ -117,32 +100,68 @@ constexpr std::array<bool, 256> breaks = [] {
     return b;
 }();
 
-// One line being appended. Texts may hold line breaks; the trace keeps one
-// line a happening, so they are escaped as they are appended, and the
-// columns are reckoned in the unescaped text, as they always were.
+// One line being written: gathered in a buffer of its own and appended
+// whole. Texts may hold line breaks; the trace keeps one line a happening,
+// so they are escaped as they are written, and the columns are reckoned in
+// the unescaped text, as they always were.
 class Line {
 public:
-    Line(std::string& out, size_t subject_width) : out_(out), start_(out.size()), subject_width_(subject_width) {}
+    Line(std::string& out, size_t subject_width) : out_(out), subject_width_(subject_width) {}
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
 
     void kind(std::string_view kind) {
-        out_.append(kind);
-        out_.append(std::max(kind.size() + 1, kind_width + 1) - kind.size(), ' ');
+        put(kind);
+        spaces(std::max(kind.size() + 1, kind_width + 1) - kind.size());
     }
     // Before a non-empty rest: at least one space, then up to its column.
     void rest() {
-        const size_t written = out_.size() - extra_ - start_;
-        out_.append(std::max(written + 1, kind_width + 1 + subject_width_ + 1) - written, ' ');
+        const size_t at = written() - extra_;
+        spaces(std::max(at + 1, kind_width + 1 + subject_width_ + 1) - at);
+    }
+    // Bytes written so far, escapes and all.
+    size_t written() const { return spilled_ + static_cast<size_t>(p_ - buf_); }
+    void spaces(size_t n) {
+        if (room() < n) {
+            spill();
+            if (room() < n) {
+                out_.append(n, ' ');
+                spilled_ += n;
+                return;
+            }
+        }
+        std::memset(p_, ' ', n);
+        p_ += n;
     }
     // Known to hold no line break.
-    void raw(std::string_view s) { out_.append(s); }
-    void raw(char c) { out_ += c; }
-    void integer(int64_t v) { append_int(out_, v); }
-    void atom(const headless::Atom& a) {
-        if (a.kind == headless::Atom::Kind::Long || a.kind == headless::Atom::Kind::Float) {
-            append_atom(out_, a);
-        } else {
-            text(a.text());
+    void raw(std::string_view s) { put(s); }
+    void raw(char c) {
+        if (room() < 1) {
+            spill();
         }
+        *p_++ = c;
+    }
+    void integer(int64_t v) {
+        if (room() < number_room) {
+            spill();
+        }
+        p_ = write_int(p_, v);
+    }
+    void atom(const headless::Atom& a) {
+        if (a.kind == headless::Atom::Kind::Long) {
+            integer(a.l);
+            return;
+        }
+        if (a.kind == headless::Atom::Kind::Float) {
+            if (room() < number_room) {
+                spill();
+            }
+            if (char* end = write_float(p_, a.f)) {
+                p_ = end;
+                return;
+            }
+        }
+        text(a.text());
     }
     void text(std::string_view s) {
         size_t i = 0;
@@ -151,26 +170,50 @@ public:
             while (run < s.size() && !breaks[static_cast<unsigned char>(s[run])]) {
                 ++run;
             }
-            out_.append(s.data() + i, run - i);
+            put(s.substr(i, run - i));
             if (run == s.size()) {
                 return;
             }
             if (s[run] == '\t') {
-                out_ += ' ';
+                raw(' ');
             } else {
-                out_.append(s[run] == '\n' ? "\\n" : "\\r");
+                put(s[run] == '\n' ? "\\n" : "\\r");
                 ++extra_;
             }
             i = run + 1;
         }
     }
-    void end() { out_ += '\n'; }
+    void end() {
+        raw('\n');
+        spill();
+    }
 
 private:
+    size_t room() const { return static_cast<size_t>(buf_ + sizeof buf_ - p_); }
+    void put(std::string_view s) {
+        if (room() < s.size()) {
+            spill();
+            if (room() < s.size()) {
+                out_.append(s);
+                spilled_ += s.size();
+                return;
+            }
+        }
+        std::memcpy(p_, s.data(), s.size());
+        p_ += s.size();
+    }
+    void spill() {
+        out_.append(buf_, static_cast<size_t>(p_ - buf_));
+        spilled_ += static_cast<size_t>(p_ - buf_);
+        p_ = buf_;
+    }
+
     std::string& out_;
-    const size_t start_;
     const size_t subject_width_;
-    size_t extra_ = 0;  // bytes the escapes added
+    char buf_[256];
+    char* p_ = buf_;
+    size_t spilled_ = 0;  // bytes already appended to out_
+    size_t extra_ = 0;    // bytes the escapes added
 };
 
 void emit(std::string& out, size_t subject_width, std::string_view kind, std::string_view subject,
@@ -237,14 +280,14 @@ struct Writer {
         line.kind("out");
         line.text(e.box);
         line.rest();
-        const size_t number = out.size();
+        const size_t number = line.written();
         line.integer(e.outlet);
-        const size_t column = out.size() - number + 1 + type_width + 1;
+        const size_t column = line.written() - number + 1 + type_width + 1;
         line.raw(' ');
         line.raw(e.type);
         if (!e.selector.empty() || !e.args.empty()) {
-            const size_t written = out.size() - number;
-            out.append(std::max(written + 1, column) - written, ' ');
+            const size_t written = line.written() - number;
+            line.spaces(std::max(written + 1, column) - written);
         }
         if (!e.selector.empty()) {
             line.text(e.selector);
@@ -261,7 +304,7 @@ struct Writer {
                 if (i > 0) {
                     line.raw(' ');
                 }
-                append_atom(out, e.args[i]);
+                line.atom(e.args[i]);
             }
         } else {
             line.text(headless::atoms_text(headless::Atoms(e.args.begin(), e.args.end())));

@@ -107,4 +107,26 @@ TEST(TraceJsonl, NumbersReadAsTheJsonLibraryWritesThem) {
     }
 }
 
+// Lines name a box by its name as it is at that moment: after a rename by
+// the new one, back under the old one when it is given back, by its id
+// when it has no name.
+TEST(TraceText, BoxesAreNamedAsTheyAreNamedNow) {
+    tool::ScratchDir dir;
+    const auto patch = dir.write("p.maxpat", R"({"patcher": {"boxes": [
+        {"box": {"id": "obj-1", "maxclass": "recorder", "varname": "rec", "patching_rect": [0.0, 0.0, 50.0, 50.0]}},
+        {"box": {"id": "obj-2", "maxclass": "recorder", "patching_rect": [60.0, 0.0, 50.0, 50.0]}}],
+        "lines": []}})");
+    const auto script = dir.write("s.txt",
+                                  "send rec bang\nrename rec other\nsend other bang\nrename other rec\nsend rec bang\n"
+                                  "send obj-2 bang\nrename obj-2 named\nsend named bang\n");
+    const auto r = tool::run({"run", patch.string(), "--events", script.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> subjects;
+    for (const auto& line : tool::starting_with(r.out_lines(), "recv")) {
+        subjects.push_back(tool::squeeze(line).substr(5, tool::squeeze(line).find(' ', 5) - 5));
+    }
+    EXPECT_EQ(subjects, (std::vector<std::string>{"rec", "other", "rec", "obj-2", "named"}));
+}
+
 }  // namespace
+
