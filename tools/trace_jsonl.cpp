@@ -2,6 +2,7 @@
 // "event" first. Written by hand into the sink's buffer: a long run writes
 // millions of lines, and a document tree per line cost more than the run.
 #include "json_write.h"
+#include "line_buffer.h"
 #include "trace.h"
 
 namespace runner::trace {
@@ -9,20 +10,20 @@ namespace {
 
 class Line {
 public:
-    explicit Line(std::string& text) : text_(text), start_(text.size()) {}
+    explicit Line(std::string& out) : buffer_(out) {}
 
-    void raw(std::string_view s) { text_.append(s); }
+    void raw(std::string_view s) { buffer_.append(s); }
     void key(std::string_view k) {
-        text_ += text_.size() == start_ ? '{' : ',';
-        text_ += '"';
-        text_.append(k);
-        text_ += "\":";
+        buffer_.push_back(buffer_.size() == 0 ? '{' : ',');
+        buffer_.push_back('"');
+        buffer_.append(k);
+        buffer_.append("\":", 2);
     }
-    void null() { text_.append("null"); }
-    void boolean(bool b) { text_.append(b ? "true" : "false"); }
-    void integer(int64_t v) { json::integer(text_, v); }
-    void number(double v) { json::number(text_, v, json::Mode::lenient); }
-    void string(std::string_view s) { json::string(text_, s, json::Mode::lenient); }
+    void null() { buffer_.append("null", 4); }
+    void boolean(bool b) { buffer_.append(b ? "true" : "false"); }
+    void integer(int64_t v) { json::integer(buffer_, v); }
+    void number(double v) { json::number(buffer_, v, json::Mode::lenient); }
+    void string(std::string_view s) { json::string(buffer_, s, json::Mode::lenient); }
     void string_or_null(std::string_view s) {
         if (s.empty()) {
             null();
@@ -30,12 +31,11 @@ public:
             string(s);
         }
     }
-    void atom(const headless::Atom& a) { json::atom(text_, a, json::Mode::lenient); }
-    void end() { text_.append("}\n"); }
+    void atom(const headless::Atom& a) { json::atom(buffer_, a, json::Mode::lenient); }
+    void end() { buffer_.append("}\n", 2); }
 
 private:
-    std::string& text_;
-    const size_t start_;
+    LineBuffer buffer_;
 };
 
 void atoms(Line& j, std::span<const headless::Atom> list) {

@@ -4,9 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
 
+#include "line_buffer.h"
 #include "trace.h"
 
 namespace runner::trace {
@@ -57,7 +57,7 @@ std::string or_dash(const std::string& s) { return s.empty() ? std::string("-") 
 
 // Numbers are written into a small buffer of the caller's: the numbers of
 // outlets and calls are most of a long run's trace.
-constexpr size_t number_room = 64;
+constexpr size_t number_room = LineBuffer::most_reserved;
 
 char* write_int(char* p, int64_t v) { return std::to_chars(p, p + number_room, v).ptr; }
 
@@ -100,19 +100,16 @@ constexpr std::array<bool, 256> breaks = [] {
     return b;
 }();
 
-// One line being written: gathered in a buffer of its own and appended
-// whole. Texts may hold line breaks; the trace keeps one line a happening,
-// so they are escaped as they are written, and the columns are reckoned in
-// the unescaped text, as they always were.
+// One line being written. Texts may hold line breaks; the trace keeps one
+// line a happening, so they are escaped as they are written, and the
+// columns are reckoned in the unescaped text, as they always were.
 class Line {
 public:
-    Line(std::string& out, size_t subject_width) : out_(out), subject_width_(subject_width) {}
-    Line(const Line&) = delete;
-    Line& operator=(const Line&) = delete;
+    Line(std::string& out, size_t subject_width) : buffer_(out), subject_width_(subject_width) {}
 
     void kind(std::string_view kind) {
-        put(kind);
-        spaces(std::max(kind.size() + 1, kind_width + 1) - kind.size());
+        buffer_.append(kind);
+        buffer_.fill(std::max(kind.size() + 1, kind_width + 1) - kind.size(), ' ');
     }
     // Before a non-empty rest: at least one space, then up to its column.
     void rest() {
@@ -120,44 +117,20 @@ public:
         spaces(std::max(at + 1, kind_width + 1 + subject_width_ + 1) - at);
     }
     // Bytes written so far, escapes and all.
-    size_t written() const { return spilled_ + static_cast<size_t>(p_ - buf_); }
-    void spaces(size_t n) {
-        if (room() < n) {
-            spill();
-            if (room() < n) {
-                out_.append(n, ' ');
-                spilled_ += n;
-                return;
-            }
-        }
-        std::memset(p_, ' ', n);
-        p_ += n;
-    }
+    size_t written() const { return buffer_.size(); }
+    void spaces(size_t n) { buffer_.fill(n, ' '); }
     // Known to hold no line break.
-    void raw(std::string_view s) { put(s); }
-    void raw(char c) {
-        if (room() < 1) {
-            spill();
-        }
-        *p_++ = c;
-    }
-    void integer(int64_t v) {
-        if (room() < number_room) {
-            spill();
-        }
-        p_ = write_int(p_, v);
-    }
+    void raw(std::string_view s) { buffer_.append(s); }
+    void raw(char c) { buffer_.push_back(c); }
+    void integer(int64_t v) { buffer_.advance(write_int(buffer_.reserve(number_room), v)); }
     void atom(const headless::Atom& a) {
         if (a.kind == headless::Atom::Kind::Long) {
             integer(a.l);
             return;
         }
         if (a.kind == headless::Atom::Kind::Float) {
-            if (room() < number_room) {
-                spill();
-            }
-            if (char* end = write_float(p_, a.f)) {
-                p_ = end;
+            if (char* end = write_float(buffer_.reserve(number_room), a.f)) {
+                buffer_.advance(end);
                 return;
             }
         }
@@ -170,50 +143,25 @@ public:
             while (run < s.size() && !breaks[static_cast<unsigned char>(s[run])]) {
                 ++run;
             }
-            put(s.substr(i, run - i));
+            buffer_.append(s.data() + i, run - i);
             if (run == s.size()) {
                 return;
             }
             if (s[run] == '\t') {
-                raw(' ');
+                buffer_.push_back(' ');
             } else {
-                put(s[run] == '\n' ? "\\n" : "\\r");
+                buffer_.append(s[run] == '\n' ? "\\n" : "\\r", 2);
                 ++extra_;
             }
             i = run + 1;
         }
     }
-    void end() {
-        raw('\n');
-        spill();
-    }
+    void end() { buffer_.push_back('\n'); }
 
 private:
-    size_t room() const { return static_cast<size_t>(buf_ + sizeof buf_ - p_); }
-    void put(std::string_view s) {
-        if (room() < s.size()) {
-            spill();
-            if (room() < s.size()) {
-                out_.append(s);
-                spilled_ += s.size();
-                return;
-            }
-        }
-        std::memcpy(p_, s.data(), s.size());
-        p_ += s.size();
-    }
-    void spill() {
-        out_.append(buf_, static_cast<size_t>(p_ - buf_));
-        spilled_ += static_cast<size_t>(p_ - buf_);
-        p_ = buf_;
-    }
-
-    std::string& out_;
+    LineBuffer buffer_;
     const size_t subject_width_;
-    char buf_[256];
-    char* p_ = buf_;
-    size_t spilled_ = 0;  // bytes already appended to out_
-    size_t extra_ = 0;    // bytes the escapes added
+    size_t extra_ = 0;  // bytes the escapes added
 };
 
 void emit(std::string& out, size_t subject_width, std::string_view kind, std::string_view subject,
