@@ -127,10 +127,9 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     const trace::Format format = options.trace == "jsonl" ? trace::Format::jsonl
                                  : traced                   ? trace::Format::text
                                                             : trace::Format::none;
-    auto sink = std::make_unique<trace::Sink>(out, format,
-                                              format == trace::Format::text ? subject_width(patch.doc, shape, options.views) : 0);
+    trace::Sink sink(out, format, format == trace::Format::text ? subject_width(patch.doc, shape, options.views) : 0);
     bool live = true;
-    observe(host, patch, *sink, live);
+    observe(host, patch, sink, live);
 
     headless::PatcherOptions patcher_options;
     patcher_options.name = path_to_utf8(options.patch.filename());
@@ -145,7 +144,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     // Said once: in the trace when there is one, else on standard error.
     load_patch(patch, host, [&](const std::string& text) {
         if (traced) {
-            sink->write(trace::Note{text, {}, {}, std::nullopt});
+            sink.write(trace::Note{text, {}, {}, std::nullopt});
         } else {
             // A class name is the file's to choose: one warning stays one line.
             std::string line;
@@ -166,7 +165,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         summary.boxes = level.boxes;
         summary.placeholders = level.placeholders;
         summary.connected = level.connected;
-        sink->write(summary);
+        sink.write(summary);
     }
     // The patch is loaded: what waits for that hears it, in the file's order.
     for (const auto& entry : patch.boxes) {
@@ -184,7 +183,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         if (options.events) {
             script.emplace(*options.events, path_to_utf8(*options.events));
         }
-        const int last_view = run_script(script ? &*script : nullptr, options.events ? path_to_utf8(*options.events) : std::string(), patch, host, *sink);
+        const int last_view = run_script(script ? &*script : nullptr, options.events ? path_to_utf8(*options.events) : std::string(), patch, host, sink);
         // Picturing and saving query the boxes; those calls are not the patch's doing.
         live = false;
         if (options.snapshot) {
@@ -201,11 +200,11 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
             write_patch_file(saved_patch(patch, *options.save), *options.save);
         }
     } catch (const Failure& failure) {
-        sink->flush();
+        sink.flush();
         err << failure.what() << '\n';
         failed = 1;
     } catch (const std::exception& e) {
-        sink->flush();
+        sink.flush();
         err << "zelvane-host: " << e.what() << '\n';
         failed = 1;
     }
@@ -214,11 +213,11 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     live = false;
     host.close();
     for (const auto& v : host.violations()) {
-        sink->write(trace::Violation{v.kind, v.detail});
+        sink.write(trace::Violation{v.kind, v.detail});
         err << "zelvane-host: host contract violation: " << v.kind << ": " << v.detail << '\n';
         failed = 1;
     }
-    sink->flush();
+    sink.flush();
     return failed;
 }
 

@@ -2,9 +2,8 @@
 // writes it for people (text) or programs (jsonl).
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -121,7 +120,7 @@ public:
 
     void write(const Event& event);
     // The end of a step: lines go out in large writes, and at least every
-    // few milliseconds, so a person watching sees the run move.
+    // 50 ms, so that a person watching sees the run move.
     void step_done();
     // Everything out now: before the run speaks on standard error or ends.
     void flush();

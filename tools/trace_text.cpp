@@ -15,26 +15,6 @@ namespace {
 constexpr size_t kind_width = 9;
 constexpr size_t type_width = 8;  // "anything"
 
-std::string arg_text(const Arg& arg) {
-    switch (arg.kind) {
-    case Arg::Kind::atom:
-        return arg.atom.text();
-    case Arg::Kind::view:
-        return "view " + std::to_string(arg.view);
-    case Arg::Kind::box:
-        return "box " + arg.box;
-    case Arg::Kind::object:
-        return "object";
-    }
-    return {};
-}
-
-std::string pointer_text(const Pointer& p) {
-    return "{kind " + std::to_string(p.kind) + " id " + std::to_string(p.id) + " x " + headless::Atom(p.x).text() +
-           " y " + headless::Atom(p.y).text() + " modifiers " + std::to_string(p.modifiers) +
-           (!p.rest_zeroed ? "" : *p.rest_zeroed ? " rest zeroed" : " rest NOT zeroed") + "}";
-}
-
 // The host gives the cursor's display counter; a person wants to know
 // whether the cursor can be seen.
 std::string readable_detail(const State& e) {
@@ -126,15 +106,18 @@ public:
     void atom(const headless::Atom& a) {
         if (a.kind == headless::Atom::Kind::Long) {
             integer(a.l);
-            return;
+        } else if (a.kind == headless::Atom::Kind::Float) {
+            number(a.f);
+        } else {
+            text(a.text());
         }
-        if (a.kind == headless::Atom::Kind::Float) {
-            if (char* end = write_float(buffer_.reserve(number_room), a.f)) {
-                buffer_.advance(end);
-                return;
-            }
+    }
+    void number(double v) {
+        if (char* end = write_float(buffer_.reserve(number_room), v)) {
+            buffer_.advance(end);
+        } else {
+            raw(headless::Atom(v).text());
         }
-        text(a.text());
     }
     void text(std::string_view s) {
         size_t i = 0;
@@ -271,15 +254,39 @@ struct Writer {
         line.text(e.method);
         for (const auto& arg : e.args) {
             line.raw(' ');
-            if (arg.kind == Arg::Kind::atom) {
+            switch (arg.kind) {
+            case Arg::Kind::atom:
                 line.atom(arg.atom);
-            } else {
-                line.text(arg_text(arg));
+                break;
+            case Arg::Kind::view:
+                line.raw("view ");
+                line.integer(arg.view);
+                break;
+            case Arg::Kind::box:
+                line.raw("box ");
+                line.text(arg.box);
+                break;
+            case Arg::Kind::object:
+                line.raw("object");
+                break;
             }
         }
         if (e.pointer) {
-            line.raw(' ');
-            line.raw(pointer_text(*e.pointer));
+            const Pointer& p = *e.pointer;
+            line.raw(" {kind ");
+            line.integer(p.kind);
+            line.raw(" id ");
+            line.integer(p.id);
+            line.raw(" x ");
+            line.number(p.x);
+            line.raw(" y ");
+            line.number(p.y);
+            line.raw(" modifiers ");
+            line.integer(p.modifiers);
+            if (p.rest_zeroed) {
+                line.raw(*p.rest_zeroed ? " rest zeroed" : " rest NOT zeroed");
+            }
+            line.raw('}');
         }
         line.end();
     }
