@@ -1,6 +1,7 @@
 // The file's values and host atoms: numbers stay integers or floats,
 // strings become symbols, flat arrays lists. Nested objects and arrays have
 // no atom form; they stay in the file only.
+#include "json_write.h"
 #include "patch.h"
 
 namespace runner {
@@ -40,20 +41,6 @@ std::optional<headless::Atoms> atoms_of(const Value& value) {
     return atoms;
 }
 
-bool write_atom(std::string& out, const headless::Atom& atom) {
-    switch (atom.kind) {
-    case headless::Atom::Kind::Long:
-        pj::write_integer(out, atom.l);
-        return true;
-    case headless::Atom::Kind::Float:
-        return pj::write_number(out, atom.f);
-    case headless::Atom::Kind::Symbol:
-        return pj::write_string(out, atom.s);
-    case headless::Atom::Kind::Object:
-        out += "null";
-        return true;
-    }
-    return false;
-}
+bool write_atom(std::string& out, const headless::Atom& atom) { return json::atom(out, atom, json::Mode::strict); }
 
 }  // namespace runner

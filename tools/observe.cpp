@@ -1,6 +1,8 @@
 #include "observe.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace runner {
 namespace {
@@ -9,7 +11,8 @@ std::optional<int> view_number(const Patch& patch, const void* object) {
     if (patch.patcher == nullptr || object == nullptr) {
         return std::nullopt;
     }
-    for (const headless::View* view : patch.patcher->views()) {
+    // By number, not through the list of views: that list is a copy.
+    for (int n = 0; const headless::View* view = patch.patcher->view(n); ++n) {
         if (view->object() == object) {
             return view->number();
         }
@@ -17,26 +20,76 @@ std::optional<int> view_number(const Patch& patch, const void* object) {
     return std::nullopt;
 }
 
-trace::Arg arg_of(Patch& patch, const headless::Atom& atom) {
-    trace::Arg arg;
+// Nearly every line names a box. A name is made once and made again only
+// when what it is made from has changed: the patch's record of the box
+// (found again, gone, going) or the box's scripting name.
+class BoxNames {
+public:
+    const std::string& of(Patch& patch, const headless::Box* box) {
+        if (box == nullptr) {
+            return none_;
+        }
+        const PatchBox* entry = patch.entry_of(box);
+        if (entry == nullptr) {
+            // Not one of the file's: rare, and named by what it is now.
+            other_ = patch.name_of(box);
+            return other_;
+        }
+        Slot& slot = slots_[(reinterpret_cast<uintptr_t>(box) >> 4) % slots_.size()];
+        const bool live = !entry->deleting && !entry->deleted;
+        varname_ = live ? box->varname() : std::string();
+        if (slot.box != box || slot.entry != entry || slot.live != live || slot.varname != varname_) {
+            slot.box = box;
+            slot.entry = entry;
+            slot.live = live;
+            slot.varname = varname_;
+            slot.name = patch.name_of(box);
+        }
+        return slot.name;
+    }
+
+private:
+    struct Slot {
+        const headless::Box* box = nullptr;
+        const PatchBox* entry = nullptr;
+        bool live = false;
+        std::string varname;
+        std::string name;
+    };
+    std::array<Slot, 64> slots_;
+    std::string varname_;
+    std::string other_;
+    const std::string none_;
+};
+
+// One a thread: the scheduler thread traces too.
+BoxNames& names() {
+    thread_local BoxNames names;
+    return names;
+}
+
+// Filled in place, as the records below: their storage is kept.
+void arg_of(Patch& patch, const headless::Atom& atom, trace::Arg& arg) {
+    arg.kind = trace::Arg::Kind::atom;
     arg.atom = atom;
+    arg.view = -1;
+    arg.box.clear();
     if (atom.kind != headless::Atom::Kind::Object) {
-        return arg;
+        return;
     }
     if (auto n = view_number(patch, atom.o)) {
         arg.kind = trace::Arg::Kind::view;
         arg.view = *n;
-        return arg;
+        return;
     }
     for (auto& entry : patch.boxes) {
         if (!entry.deleted && entry.box != nullptr && !entry.deleting && entry.box->object() == atom.o) {
             arg.kind = trace::Arg::Kind::box;
             arg.box = patch.name_of(entry);
-            return arg;
+            return;
         }
     }
     arg.kind = trace::Arg::Kind::object;
-    return arg;
 }
 
 bool numeric(const headless::Atom& a) {
@@ -50,17 +103,16 @@ int64_t as_long(const headless::Atom& a) {
 }
 
 // Filled in place: a long run traces millions of these, and the records
-// keep their storage from one to the next.
+// and the name keep their storage from one to the next.
 void outlet_of(Patch& patch, const headless::OutletValue& v, trace::Outlet& out) {
-    out.box = patch.name_of(v.box);
+    out.box = names().of(patch, v.box);
     out.outlet = v.outlet;
     out.type = v.selector;
-    out.selector.clear();
+    out.selector = {};
     if (out.type.empty()) {
         // Only the value is known: a plain int or float leaving.
         out.type = trace::atom_type_name(v.value);
-        out.args.resize(1);
-        out.args.front() = v.value;
+        out.args = {&v.value, 1};
         return;
     }
     out.args = v.args;
@@ -71,11 +123,11 @@ void outlet_of(Patch& patch, const headless::OutletValue& v, trace::Outlet& out)
 }
 
 void received_of(Patch& patch, const headless::Received& r, trace::Received& out) {
-    out.box = patch.name_of(r.box);
+    out.box = names().of(patch, r.box);
     out.method = r.method;
     out.args.resize(r.args.size());
     for (size_t i = 0; i < r.args.size(); ++i) {
-        out.args[i] = arg_of(patch, r.args[i]);
+        arg_of(patch, r.args[i], out.args[i]);
     }
     out.pointer.reset();
     // The mt_ family hands over a view and a pointer event: kind, id, x, y,

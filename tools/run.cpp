@@ -37,13 +37,6 @@ size_t subject_width(const pj::Document& doc, const ScriptShape& script, int vie
     return std::clamp<size_t>(width, 8, 24);
 }
 
-// For runs that only save or picture the patch.
-class NoTrace : public trace::Sink {
-public:
-    void write(const trace::Event&) override {}
-    void flush() override {}
-};
-
 std::string reason(int error) { return std::strerror(error); }
 
 // The narrow calls would read a Windows path in the ANSI code page.
@@ -131,18 +124,12 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     host.add_file_path(folder.empty() ? std::filesystem::path(".") : folder);
 
     const bool traced = options.trace != "none";
-    std::unique_ptr<trace::Sink> sink;
-    if (options.trace == "jsonl") {
-        sink = trace::jsonl_sink(out);
-    } else if (traced) {
-        sink = trace::text_sink(out, subject_width(patch.doc, shape, options.views));
-    } else {
-        sink = std::make_unique<NoTrace>();
-    }
-    // The scheduler thread writes to the trace too.
-    sink = trace::locked_sink(std::move(sink));
+    const trace::Format format = options.trace == "jsonl" ? trace::Format::jsonl
+                                 : traced                   ? trace::Format::text
+                                                            : trace::Format::none;
+    trace::Sink sink(out, format, format == trace::Format::text ? subject_width(patch.doc, shape, options.views) : 0);
     bool live = true;
-    observe(host, patch, *sink, live);
+    observe(host, patch, sink, live);
 
     headless::PatcherOptions patcher_options;
     patcher_options.name = path_to_utf8(options.patch.filename());
@@ -157,7 +144,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     // Said once: in the trace when there is one, else on standard error.
     load_patch(patch, host, [&](const std::string& text) {
         if (traced) {
-            sink->write(trace::Note{text, {}, {}, std::nullopt});
+            sink.write(trace::Note{text, {}, {}, std::nullopt});
         } else {
             // A class name is the file's to choose: one warning stays one line.
             std::string line;
@@ -178,7 +165,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         summary.boxes = level.boxes;
         summary.placeholders = level.placeholders;
         summary.connected = level.connected;
-        sink->write(summary);
+        sink.write(summary);
     }
     // The patch is loaded: what waits for that hears it, in the file's order.
     for (const auto& entry : patch.boxes) {
@@ -196,7 +183,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         if (options.events) {
             script.emplace(*options.events, path_to_utf8(*options.events));
         }
-        const int last_view = run_script(script ? &*script : nullptr, options.events ? path_to_utf8(*options.events) : std::string(), patch, host, *sink);
+        const int last_view = run_script(script ? &*script : nullptr, options.events ? path_to_utf8(*options.events) : std::string(), patch, host, sink);
         // Picturing and saving query the boxes; those calls are not the patch's doing.
         live = false;
         if (options.snapshot) {
@@ -213,11 +200,11 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
             write_patch_file(saved_patch(patch, *options.save), *options.save);
         }
     } catch (const Failure& failure) {
-        sink->flush();
+        sink.flush();
         err << failure.what() << '\n';
         failed = 1;
     } catch (const std::exception& e) {
-        sink->flush();
+        sink.flush();
         err << "zelvane-host: " << e.what() << '\n';
         failed = 1;
     }
@@ -226,11 +213,11 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     live = false;
     host.close();
     for (const auto& v : host.violations()) {
-        sink->write(trace::Violation{v.kind, v.detail});
+        sink.write(trace::Violation{v.kind, v.detail});
         err << "zelvane-host: host contract violation: " << v.kind << ": " << v.detail << '\n';
         failed = 1;
     }
-    sink->flush();
+    sink.flush();
     return failed;
 }
 

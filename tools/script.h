@@ -2,6 +2,7 @@
 // is sent, played into a running patch.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,46 @@ struct Step {
     bool outlet = false;      // assist: an outlet, else an inlet
     int index = 0;            // assist
 };
+
+// What a person does with the pointer, the wheel and the keys: each step
+// of these is played into the current view. Reading and playing a script
+// both go by this table.
+struct InputForm {
+    enum class Shape { point, wheel, key };
+    std::string_view name;
+    Step::Kind kind;
+    Shape shape;
+    void (*play)(headless::View& view, const Step& step);
+};
+
+inline constexpr std::array input_forms{
+    InputForm{"press", Step::Kind::press, InputForm::Shape::point,
+              [](headless::View& v, const Step& s) { v.press(s.point, s.modifiers); }},
+    InputForm{"drag", Step::Kind::drag, InputForm::Shape::point,
+              [](headless::View& v, const Step& s) { v.drag(s.point, s.modifiers); }},
+    InputForm{"release", Step::Kind::release, InputForm::Shape::point,
+              [](headless::View& v, const Step& s) { v.release(s.point, s.modifiers); }},
+    InputForm{"move", Step::Kind::move, InputForm::Shape::point,
+              [](headless::View& v, const Step& s) { v.move(s.point, s.modifiers); }},
+    InputForm{"doubleclick", Step::Kind::doubleclick, InputForm::Shape::point,
+              [](headless::View& v, const Step& s) { v.doubleclick(s.point, s.modifiers); }},
+    InputForm{"wheel", Step::Kind::wheel, InputForm::Shape::wheel,
+              [](headless::View& v, const Step& s) { v.wheel(s.point, s.dx, s.dy, s.modifiers); }},
+    InputForm{"key", Step::Kind::key, InputForm::Shape::key,
+              [](headless::View& v, const Step& s) { v.key(s.keycode, s.modifiers, s.character); }},
+    InputForm{"keyup", Step::Kind::keyup, InputForm::Shape::key,
+              [](headless::View& v, const Step& s) { v.keyup(s.keycode, s.modifiers, s.character); }},
+};
+
+// The input form of a step, or null for a step that is not input.
+inline const InputForm* input_form(Step::Kind kind) {
+    for (const InputForm& form : input_forms) {
+        if (form.kind == kind) {
+            return &form;
+        }
+    }
+    return nullptr;
+}
 
 // A whole script held in memory; `origin` names it in messages
 // ("ORIGIN:LINE: ...").

@@ -55,15 +55,21 @@ struct Form {
 
 constexpr size_t any = std::numeric_limits<size_t>::max();
 
-constexpr std::array forms{
-    Form{"press", Step::Kind::press, 2, 3, "X Y [MODS]"},
-    Form{"drag", Step::Kind::drag, 2, 3, "X Y [MODS]"},
-    Form{"release", Step::Kind::release, 2, 3, "X Y [MODS]"},
-    Form{"move", Step::Kind::move, 2, 3, "X Y [MODS]"},
-    Form{"doubleclick", Step::Kind::doubleclick, 2, 3, "X Y [MODS]"},
-    Form{"wheel", Step::Kind::wheel, 4, 5, "X Y DX DY [MODS]"},
-    Form{"key", Step::Kind::key, 2, 3, "CODE CHAR [MODS]"},
-    Form{"keyup", Step::Kind::keyup, 2, 3, "CODE CHAR [MODS]"},
+// The arguments of each shape of input step.
+constexpr Form input_shape(const InputForm& input) {
+    switch (input.shape) {
+    case InputForm::Shape::point:
+        return {input.name, input.kind, 2, 3, "X Y [MODS]"};
+    case InputForm::Shape::wheel:
+        return {input.name, input.kind, 4, 5, "X Y DX DY [MODS]"};
+    case InputForm::Shape::key:
+        break;
+    }
+    return {input.name, input.kind, 2, 3, "CODE CHAR [MODS]"};
+}
+
+// The steps that are not input.
+constexpr std::array other_forms{
     Form{"send", Step::Kind::send, 2, any, "NAME SELECTOR [ATOM...]"},
     Form{"view", Step::Kind::view, 1, 1, "N"},
     Form{"delete", Step::Kind::remove, 1, 1, "NAME"},
@@ -77,6 +83,18 @@ constexpr std::array forms{
     Form{"assist", Step::Kind::assist, 3, 3, "NAME inlet|outlet N"},
     Form{"queued", Step::Kind::queued, 0, 0, ""},
 };
+
+constexpr auto forms = [] {
+    std::array<Form, input_forms.size() + other_forms.size()> all{};
+    size_t n = 0;
+    for (const InputForm& input : input_forms) {
+        all[n++] = input_shape(input);
+    }
+    for (const Form& form : other_forms) {
+        all[n++] = form;
+    }
+    return all;
+}();
 
 class LineParser {
 public:
@@ -222,27 +240,27 @@ Step parse_line(std::string_view origin, int number, std::string_view line) {
     step.line = number;
     step.text = std::string(line);
     const auto arg = [&](size_t i) { return tokens[i + 1].text; };
+    if (const InputForm* input = input_form(step.kind)) {
+        switch (input->shape) {
+        case InputForm::Shape::point:
+            step.point = {p.number("X", arg(0)), p.number("Y", arg(1))};
+            step.modifiers = args > 2 ? p.integer("MODS", arg(2)) : 0;
+            break;
+        case InputForm::Shape::wheel:
+            step.point = {p.number("X", arg(0)), p.number("Y", arg(1))};
+            step.dx = p.number("DX", arg(2));
+            step.dy = p.number("DY", arg(3));
+            step.modifiers = args > 4 ? p.integer("MODS", arg(4)) : 0;
+            break;
+        case InputForm::Shape::key:
+            step.keycode = p.integer("CODE", arg(0));
+            step.character = p.character(arg(1));
+            step.modifiers = args > 2 ? p.integer("MODS", arg(2)) : 0;
+            break;
+        }
+        return step;
+    }
     switch (step.kind) {
-    case Step::Kind::press:
-    case Step::Kind::drag:
-    case Step::Kind::release:
-    case Step::Kind::move:
-    case Step::Kind::doubleclick:
-        step.point = {p.number("X", arg(0)), p.number("Y", arg(1))};
-        step.modifiers = args > 2 ? p.integer("MODS", arg(2)) : 0;
-        break;
-    case Step::Kind::wheel:
-        step.point = {p.number("X", arg(0)), p.number("Y", arg(1))};
-        step.dx = p.number("DX", arg(2));
-        step.dy = p.number("DY", arg(3));
-        step.modifiers = args > 4 ? p.integer("MODS", arg(4)) : 0;
-        break;
-    case Step::Kind::key:
-    case Step::Kind::keyup:
-        step.keycode = p.integer("CODE", arg(0));
-        step.character = p.character(arg(1));
-        step.modifiers = args > 2 ? p.integer("MODS", arg(2)) : 0;
-        break;
     case Step::Kind::send: {
         step.name = std::string(arg(0));
         // The rest is a message as the host reads one: quotes and all.
@@ -319,6 +337,8 @@ Step parse_line(std::string_view origin, int number, std::string_view line) {
         step.index = n;
         break;
     }
+    default:  // input: read above, by its shape
+        break;
     }
     return step;
 }

@@ -12,41 +12,6 @@
 namespace runner {
 namespace {
 
-void play_input(const Step& step, headless::View& view) {
-    switch (step.kind) {
-    case Step::Kind::press:
-        view.press(step.point, step.modifiers);
-        break;
-    case Step::Kind::drag:
-        view.drag(step.point, step.modifiers);
-        break;
-    case Step::Kind::release:
-        view.release(step.point, step.modifiers);
-        break;
-    case Step::Kind::move:
-        view.move(step.point, step.modifiers);
-        break;
-    case Step::Kind::doubleclick:
-        view.doubleclick(step.point, step.modifiers);
-        break;
-    case Step::Kind::wheel:
-        view.wheel(step.point, step.dx, step.dy, step.modifiers);
-        break;
-    case Step::Kind::key:
-        view.key(step.keycode, step.modifiers, step.character);
-        break;
-    case Step::Kind::keyup:
-        view.keyup(step.keycode, step.modifiers, step.character);
-        break;
-    default:
-        break;
-    }
-}
-
-}  // namespace
-
-namespace {
-
 struct Player {
     std::string_view origin;
     Patch& patch;
@@ -120,20 +85,14 @@ struct Player {
     // thread step shows itself for the step it runs) and does it.
     void play(const Step& step, const Step& shown) {
         const auto done = [&] { trace.write(trace::Step{shown.line, shown.text}); };
-        switch (step.kind) {
-        case Step::Kind::press:
-        case Step::Kind::drag:
-        case Step::Kind::release:
-        case Step::Kind::move:
-        case Step::Kind::doubleclick:
-        case Step::Kind::wheel:
-        case Step::Kind::key:
-        case Step::Kind::keyup: {
+        if (const InputForm* input = input_form(step.kind)) {
             headless::View& v = view(step, current_view);
             done();
-            play_input(step, v);
-            break;
+            input->play(v, step);
+            trace.step_done();
+            return;
         }
+        switch (step.kind) {
         case Step::Kind::send: {
             Target target = entry(step);
             done();
@@ -227,8 +186,10 @@ struct Player {
             }
             break;
         }
+        default:  // input: played from its table above
+            break;
         }
-        trace.flush();
+        trace.step_done();
     }
 };
 

@@ -2,12 +2,14 @@
 // writes it for people (text) or programs (jsonl).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -48,20 +50,22 @@ struct Note {
     std::string box;  // no_handler: the box that lacks it
     std::optional<int> view;
 };
+// The records a long run writes millions of hold views of what the host
+// and the script already hold, for the time of one write.
 struct Step {
     int line = 0;
-    std::string text;
+    std::string_view text;
 };
 struct Outlet {
-    std::string box;
+    std::string_view box;
     int outlet = 0;
-    std::string type;  // int, float, bang, list, or anything (a message with its own selector)
-    std::string selector;  // anything: the message's selector
-    headless::Atoms args;
+    std::string_view type;  // int, float, bang, list, or anything (a message with its own selector)
+    std::string_view selector;  // anything: the message's selector
+    std::span<const headless::Atom> args;
 };
 struct Received {
-    std::string box;
-    std::string method;
+    std::string_view box;
+    std::string_view method;
     std::vector<Arg> args;
     std::optional<Pointer> pointer;  // the mt_ family: the event record after the view
 };
@@ -103,20 +107,52 @@ struct Queued {
 
 using Event = std::variant<Load, Note, Step, Outlet, Received, Console, State, Violation, Attribute, Assist, Queued>;
 
+enum class Format { none, text, jsonl };
+
+// The run's one sink. The scheduler thread writes to it as well as the
+// main thread, so each line is written under its lock.
 class Sink {
 public:
-    virtual ~Sink() = default;
-    virtual void write(const Event& event) = 0;
-    // Lines are buffered; the runner flushes them after each step.
-    virtual void flush() = 0;
+    // Text names are padded to `subject_width` so that the columns line up.
+    Sink(std::ostream& out, Format format, size_t subject_width);
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+
+    void write(const Event& event);
+    // The end of a step: lines go out in large writes, and at least every
+    // 50 ms, so that a person watching sees the run move.
+    void step_done();
+    // Everything out now: before the run speaks on standard error or ends.
+    void flush();
+
+private:
+    void drain();
+
+    std::ostream& out_;
+    const Format format_;
+    const size_t subject_width_;
+    // Held for the time of one line, and the two threads seldom meet: a
+    // spin costs less than a mutex on every line.
+    class Lock {
+    public:
+        void lock() {
+            while (held_.exchange(true, std::memory_order_acquire)) {
+                std::this_thread::yield();
+            }
+        }
+        void unlock() { held_.store(false, std::memory_order_release); }
+
+    private:
+        std::atomic<bool> held_{false};
+    };
+    Lock lock_;
+    std::string buffer_;
+    int64_t drained_at_ = 0;  // steady clock, ns
 };
 
-// Names are padded to `subject_width` so that the columns line up.
-std::unique_ptr<Sink> text_sink(std::ostream& out, size_t subject_width);
-std::unique_ptr<Sink> jsonl_sink(std::ostream& out);
-// The same sink, written from one thread at a time: the scheduler thread
-// and the main thread both trace.
-std::unique_ptr<Sink> locked_sink(std::unique_ptr<Sink> sink);
+// One line for the event, appended to `out`.
+void text_line(std::string& out, const Event& event, size_t subject_width);
+void jsonl_line(std::string& out, const Event& event);
 
 std::string_view level_name(headless::Level level);
 std::string_view state_kind_name(headless::StateChange::Kind kind);

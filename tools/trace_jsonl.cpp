@@ -1,10 +1,8 @@
 // The trace for programs: one JSON object a line, keys in a fixed order,
-// "event" first. Written by hand into one reused buffer: a long run writes
+// "event" first. Written by hand into the sink's buffer: a long run writes
 // millions of lines, and a document tree per line cost more than the run.
-#include <charconv>
-#include <cmath>
-#include <nlohmann/json.hpp>
-
+#include "json_write.h"
+#include "line_buffer.h"
 #include "trace.h"
 
 namespace runner::trace {
@@ -12,195 +10,41 @@ namespace {
 
 class Line {
 public:
-    void clear() { text_.clear(); }
-    const std::string& text() const { return text_; }
+    explicit Line(std::string& out) : buffer_(out) {}
 
-    void raw(std::string_view s) { text_.append(s); }
+    void raw(std::string_view s) { buffer_.append(s); }
     void key(std::string_view k) {
-        text_ += text_.empty() ? '{' : ',';
-        text_ += '"';
-        text_.append(k);
-        text_ += "\":";
+        buffer_.push_back(buffer_.size() == 0 ? '{' : ',');
+        buffer_.push_back('"');
+        buffer_.append(k);
+        buffer_.append("\":", 2);
     }
-    void null() { text_.append("null"); }
-    void boolean(bool b) { text_.append(b ? "true" : "false"); }
-    void integer(int64_t v) {
-        char buf[24];
-        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-        text_.append(buf, static_cast<size_t>(end - buf));
-    }
-    // As the JSON library prints a double, shortest form and all, so that
-    // the lines read as they always have.
-    void number(double v) {
-        if (!std::isfinite(v)) {
-            null();
-            return;
-        }
-        char buf[64];
-        char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, v);
-        text_.append(buf, static_cast<size_t>(end - buf));
-    }
-    // Texts from patches and objects need not be valid UTF-8; the line must
-    // still be JSON: each broken sequence becomes one U+FFFD, and the byte
-    // that broke it is read again as the start of the next.
-    void string(std::string_view s) {
-        text_ += '"';
-        size_t i = 0;
-        while (i < s.size()) {
-            const auto c = static_cast<unsigned char>(s[i]);
-            if (c < 0x80) {
-                escape_ascii(c);
-                ++i;
-                continue;
-            }
-            const size_t length = sequence_length(s, i);
-            if (length == 0) {
-                text_.append("\xEF\xBF\xBD");
-                i += broken_length(s, i);
-            } else {
-                text_.append(s.substr(i, length));
-                i += length;
-            }
-        }
-        text_ += '"';
-    }
-    void string_or_null(const std::string& s) {
+    void null() { buffer_.append("null", 4); }
+    void boolean(bool b) { buffer_.append(b ? "true" : "false"); }
+    void integer(int64_t v) { json::integer(buffer_, v); }
+    void number(double v) { json::number(buffer_, v, json::Mode::lenient); }
+    void string(std::string_view s) { json::string(buffer_, s, json::Mode::lenient); }
+    void string_or_null(std::string_view s) {
         if (s.empty()) {
             null();
         } else {
             string(s);
         }
     }
-    void end() { text_.append("}\n"); }
+    void atom(const headless::Atom& a) { json::atom(buffer_, a, json::Mode::lenient); }
+    void end() { buffer_.append("}\n", 2); }
 
 private:
-    void escape_ascii(unsigned char c) {
-        switch (c) {
-        case '"':
-            text_.append("\\\"");
-            return;
-        case '\\':
-            text_.append("\\\\");
-            return;
-        case '\b':
-            text_.append("\\b");
-            return;
-        case '\f':
-            text_.append("\\f");
-            return;
-        case '\n':
-            text_.append("\\n");
-            return;
-        case '\r':
-            text_.append("\\r");
-            return;
-        case '\t':
-            text_.append("\\t");
-            return;
-        default:
-            break;
-        }
-        if (c < 0x20) {
-            static constexpr char hex[] = "0123456789abcdef";
-            const char u[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-            text_.append(u, sizeof u);
-        } else {
-            text_ += static_cast<char>(c);
-        }
-    }
-    // The allowed range of the byte after a lead byte, which rules out
-    // overlong forms, surrogates and code points past U+10FFFF.
-    static bool second_ok(unsigned char lead, unsigned char b) {
-        switch (lead) {
-        case 0xE0:
-            return b >= 0xA0 && b <= 0xBF;
-        case 0xED:
-            return b >= 0x80 && b <= 0x9F;
-        case 0xF0:
-            return b >= 0x90 && b <= 0xBF;
-        case 0xF4:
-            return b >= 0x80 && b <= 0x8F;
-        default:
-            return b >= 0x80 && b <= 0xBF;
-        }
-    }
-    static size_t lead_length(unsigned char lead) {
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            return 2;
-        }
-        if (lead >= 0xE0 && lead <= 0xEF) {
-            return 3;
-        }
-        if (lead >= 0xF0 && lead <= 0xF4) {
-            return 4;
-        }
-        return 0;
-    }
-    // The length of a whole, valid sequence at `i`, or 0.
-    static size_t sequence_length(std::string_view s, size_t i) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        const size_t length = lead_length(lead);
-        if (length == 0 || i + length > s.size()) {
-            return 0;
-        }
-        if (!second_ok(lead, static_cast<unsigned char>(s[i + 1]))) {
-            return 0;
-        }
-        for (size_t k = 2; k < length; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + k]);
-            if (b < 0x80 || b > 0xBF) {
-                return 0;
-            }
-        }
-        return length;
-    }
-    // How many bytes one replacement stands for: the lead and the good
-    // continuation bytes after it (at least the lead itself).
-    static size_t broken_length(std::string_view s, size_t i) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        const size_t length = lead_length(lead);
-        if (length == 0) {
-            return 1;
-        }
-        size_t k = 1;
-        while (k < length && i + k < s.size()) {
-            const auto b = static_cast<unsigned char>(s[i + k]);
-            if (!(k == 1 ? second_ok(lead, b) : b >= 0x80 && b <= 0xBF)) {
-                break;
-            }
-            ++k;
-        }
-        return k;
-    }
-
-    std::string text_;
+    LineBuffer buffer_;
 };
 
-void atom(Line& j, const headless::Atom& a) {
-    switch (a.kind) {
-    case headless::Atom::Kind::Long:
-        j.integer(a.l);
-        return;
-    case headless::Atom::Kind::Float:
-        j.number(a.f);
-        return;
-    case headless::Atom::Kind::Symbol:
-        j.string(a.s);
-        return;
-    case headless::Atom::Kind::Object:
-        j.raw("{\"object\":null}");
-        return;
-    }
-    j.null();
-}
-
-void atoms(Line& j, const headless::Atoms& list) {
+void atoms(Line& j, std::span<const headless::Atom> list) {
     j.raw("[");
     for (size_t i = 0; i < list.size(); ++i) {
         if (i > 0) {
             j.raw(",");
         }
-        atom(j, list[i]);
+        j.atom(list[i]);
     }
     j.raw("]");
 }
@@ -208,7 +52,7 @@ void atoms(Line& j, const headless::Atoms& list) {
 void arg(Line& j, const Arg& a) {
     switch (a.kind) {
     case Arg::Kind::atom:
-        atom(j, a.atom);
+        j.atom(a.atom);
         return;
     case Arg::Kind::view:
         j.raw("{\"view\":");
@@ -277,23 +121,28 @@ void fields(Line& j, const Queued& e) {
         j.null();
     }
 }
+// The lines of nearly every step: their fixed parts are written whole.
 void fields(Line& j, const Step& e) {
-    j.key("event"), j.string("step");
-    j.key("line"), j.integer(e.line);
-    j.key("text"), j.string(e.text);
+    j.raw("{\"event\":\"step\",\"line\":");
+    j.integer(e.line);
+    j.raw(",\"text\":");
+    j.string(e.text);
 }
 void fields(Line& j, const Outlet& e) {
-    j.key("event"), j.string("outlet");
-    j.key("box"), j.string(e.box);
-    j.key("outlet"), j.integer(e.outlet);
-    j.key("type"), j.string(e.type);
+    j.raw("{\"event\":\"outlet\",\"box\":");
+    j.string(e.box);
+    j.raw(",\"outlet\":");
+    j.integer(e.outlet);
+    j.raw(",\"type\":");
+    j.string(e.type);
     if (e.type == "anything") {
-        j.key("selector"), j.string(e.selector);
+        j.raw(",\"selector\":");
+        j.string(e.selector);
     }
     // A single number stands alone; a list or a message's arguments are an array; a bang has none.
-    j.key("value");
+    j.raw(",\"value\":");
     if ((e.type == "int" || e.type == "float") && e.args.size() == 1) {
-        atom(j, e.args.front());
+        j.atom(e.args.front());
     } else if (e.type == "bang") {
         j.null();
     } else {
@@ -301,11 +150,11 @@ void fields(Line& j, const Outlet& e) {
     }
 }
 void fields(Line& j, const Received& e) {
-    j.key("event"), j.string("received");
-    j.key("box"), j.string(e.box);
-    j.key("method"), j.string(e.method);
-    j.key("args");
-    j.raw("[");
+    j.raw("{\"event\":\"received\",\"box\":");
+    j.string(e.box);
+    j.raw(",\"method\":");
+    j.string(e.method);
+    j.raw(",\"args\":[");
     for (size_t i = 0; i < e.args.size(); ++i) {
         if (i > 0) {
             j.raw(",");
@@ -352,25 +201,12 @@ void fields(Line& j, const Violation& e) {
     j.key("detail"), j.string(e.detail);
 }
 
-class JsonlSink final : public Sink {
-public:
-    explicit JsonlSink(std::ostream& out) : out_(out) {}
-
-    void write(const Event& event) override {
-        line_.clear();
-        std::visit([this](const auto& e) { fields(line_, e); }, event);
-        line_.end();
-        out_.write(line_.text().data(), static_cast<std::streamsize>(line_.text().size()));
-    }
-    void flush() override { out_.flush(); }
-
-private:
-    std::ostream& out_;
-    Line line_;
-};
-
 }  // namespace
 
-std::unique_ptr<Sink> jsonl_sink(std::ostream& out) { return std::make_unique<JsonlSink>(out); }
+void jsonl_line(std::string& out, const Event& event) {
+    Line line(out);
+    std::visit([&line](const auto& e) { fields(line, e); }, event);
+    line.end();
+}
 
 }  // namespace runner::trace

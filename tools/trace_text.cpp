@@ -1,10 +1,12 @@
 // The trace for people: one line a happening, in three columns (what, whom,
 // the rest), the first two padded so that a run reads down the page.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
 
+#include "line_buffer.h"
 #include "trace.h"
 
 namespace runner::trace {
@@ -12,26 +14,6 @@ namespace {
 
 constexpr size_t kind_width = 9;
 constexpr size_t type_width = 8;  // "anything"
-
-std::string arg_text(const Arg& arg) {
-    switch (arg.kind) {
-    case Arg::Kind::atom:
-        return arg.atom.text();
-    case Arg::Kind::view:
-        return "view " + std::to_string(arg.view);
-    case Arg::Kind::box:
-        return "box " + arg.box;
-    case Arg::Kind::object:
-        return "object";
-    }
-    return {};
-}
-
-std::string pointer_text(const Pointer& p) {
-    return "{kind " + std::to_string(p.kind) + " id " + std::to_string(p.id) + " x " + headless::Atom(p.x).text() +
-           " y " + headless::Atom(p.y).text() + " modifiers " + std::to_string(p.modifiers) +
-           (!p.rest_zeroed ? "" : *p.rest_zeroed ? " rest zeroed" : " rest NOT zeroed") + "}";
-}
 
 // The host gives the cursor's display counter; a person wants to know
 // whether the cursor can be seen.
@@ -51,134 +33,154 @@ std::string readable_detail(const State& e) {
     return e.detail.empty() ? std::string() : " " + e.detail;
 }
 
-// A console text may hold line breaks; the trace keeps one line a happening.
-std::string one_line(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string or_dash(const std::string& s) { return s.empty() ? std::string("-") : s; }
 
-// An atom as the host writes it, appended without a string of its own:
-// the numbers of outlets and calls are most of a long run's trace.
-void append_float(std::string& out, double v) {
+// Numbers are written into a small buffer of the caller's: the numbers of
+// outlets and calls are most of a long run's trace.
+constexpr size_t number_room = LineBuffer::most_reserved;
+
+char* write_int(char* p, int64_t v) { return std::to_chars(p, p + number_room, v).ptr; }
+
+// A float as the host writes it, or null when only the host's own text
+// will do (very large, very small, not finite).
+char* write_float(char* p, double v) {
     const double mag = std::fabs(v);
+    // Whole numbers, most of what pointers give, need no fraction digits.
+    if (mag < 1e15 && v == std::trunc(v) && !(v == 0 && std::signbit(v))) {
+        p = write_int(p, static_cast<int64_t>(v));
+        *p++ = '.';
+        return p;
+    }
     if (std::isnan(v) || std::isinf(v) || (mag != 0 && (mag < 1e-4 || mag >= 1e15))) {
-        out += headless::Atom(v).text();
-        return;
+        return nullptr;
     }
-    char buf[400];
-    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6).ptr;
-    const char* last = end;
-    while (last > buf && last[-1] == '0') {
-        --last;
-    }
-    out.append(buf, static_cast<size_t>(last - buf));
-}
-void append_atom(std::string& out, const headless::Atom& a) {
-    switch (a.kind) {
-    case headless::Atom::Kind::Long: {
-        char buf[24];
-        out.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, a.l).ptr - buf));
-        return;
-    }
-    case headless::Atom::Kind::Float:
-        append_float(out, a.f);
-        return;
-    default:
-        out += a.text();
-        return;
-    }
-}
-// Symbols may need quoting to be read back; numbers never do.
-void append_atoms(std::string& out, const headless::Atoms& atoms) {
-    const bool numbers = std::all_of(atoms.begin(), atoms.end(), [](const headless::Atom& a) {
-        return a.kind == headless::Atom::Kind::Long || a.kind == headless::Atom::Kind::Float;
-    });
-    if (!numbers) {
-        out += headless::atoms_text(atoms);
-        return;
-    }
-    for (size_t i = 0; i < atoms.size(); ++i) {
-        if (i > 0) {
-            out += ' ';
+    // Below 2^30 a double is within 1.2e-7 of its shortest decimal form, so
+    // when that form has at most six decimals it is what rounding to six
+    // gives, and the shortest form is much the quicker to find.
+    if (mag < 0x1p30) {
+        char* shortest = std::to_chars(p, p + number_room, v, std::chars_format::fixed).ptr;
+        const char* point = std::find(p, shortest, '.');
+        if (shortest - point <= 7) {
+            if (point == shortest) {
+                *shortest++ = '.';
+            }
+            return shortest;
         }
-        append_atom(out, atoms[i]);
     }
-}
-void append_int(std::string& out, int64_t v) {
-    char buf[24];
-    out.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+    char* end = std::to_chars(p, p + number_room, v, std::chars_format::fixed, 6).ptr;
+    while (end > p && end[-1] == '0') {
+        --end;
+    }
+    return end;
 }
 
-class TextSink final : public Sink {
+constexpr std::array<bool, 256> breaks = [] {
+    std::array<bool, 256> b{};
+    b['\n'] = b['\r'] = b['\t'] = true;
+    return b;
+}();
+
+// One line being written. Texts may hold line breaks; the trace keeps one
+// line a happening, so they are escaped as they are written, and the
+// columns are reckoned in the unescaped text, as they always were.
+class Line {
 public:
-    TextSink(std::ostream& out, size_t subject_width) : out_(out), subject_width_(subject_width) {}
+    Line(std::string& out, size_t subject_width) : buffer_(out), subject_width_(subject_width) {}
 
-    void write(const Event& event) override {
-        std::visit([this](const auto& e) { line(e); }, event);
-        if (buffer_.size() >= buffer_limit) {
-            flush_buffer();
+    void kind(std::string_view kind) {
+        buffer_.append(kind);
+        buffer_.fill(std::max(kind.size() + 1, kind_width + 1) - kind.size(), ' ');
+    }
+    // Before a non-empty rest: at least one space, then up to its column.
+    void rest() {
+        const size_t at = written() - extra_;
+        spaces(std::max(at + 1, kind_width + 1 + subject_width_ + 1) - at);
+    }
+    // Bytes written so far, escapes and all.
+    size_t written() const { return buffer_.size(); }
+    void spaces(size_t n) { buffer_.fill(n, ' '); }
+    // Known to hold no line break.
+    void raw(std::string_view s) { buffer_.append(s); }
+    void raw(char c) { buffer_.push_back(c); }
+    void integer(int64_t v) { buffer_.advance(write_int(buffer_.reserve(number_room), v)); }
+    void atom(const headless::Atom& a) {
+        if (a.kind == headless::Atom::Kind::Long) {
+            integer(a.l);
+        } else if (a.kind == headless::Atom::Kind::Float) {
+            number(a.f);
+        } else {
+            text(a.text());
         }
     }
-    void flush() override {
-        flush_buffer();
-        out_.flush();
+    void number(double v) {
+        if (char* end = write_float(buffer_.reserve(number_room), v)) {
+            buffer_.advance(end);
+        } else {
+            raw(headless::Atom(v).text());
+        }
     }
+    void text(std::string_view s) {
+        size_t i = 0;
+        while (i < s.size()) {
+            size_t run = i;
+            while (run < s.size() && !breaks[static_cast<unsigned char>(s[run])]) {
+                ++run;
+            }
+            buffer_.append(s.data() + i, run - i);
+            if (run == s.size()) {
+                return;
+            }
+            if (s[run] == '\t') {
+                buffer_.push_back(' ');
+            } else {
+                buffer_.append(s[run] == '\n' ? "\\n" : "\\r", 2);
+                ++extra_;
+            }
+            i = run + 1;
+        }
+    }
+    void end() { buffer_.push_back('\n'); }
 
 private:
-    static constexpr size_t buffer_limit = 1 << 16;
+    LineBuffer buffer_;
+    const size_t subject_width_;
+    size_t extra_ = 0;  // bytes the escapes added
+};
 
-    void flush_buffer() {
-        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-        buffer_.clear();
+void emit(std::string& out, size_t subject_width, std::string_view kind, std::string_view subject,
+          std::string_view rest) {
+    Line line(out, subject_width);
+    line.kind(kind);
+    line.text(subject);
+    if (!rest.empty()) {
+        line.rest();
+        line.text(rest);
     }
+    line.end();
+}
 
-    void emit(std::string_view kind, std::string_view subject, std::string_view rest) {
-        const size_t start = buffer_.size();
-        buffer_.append(kind);
-        buffer_.resize(start + std::max(kind.size() + 1, kind_width + 1), ' ');
-        buffer_.append(subject);
-        if (!rest.empty()) {
-            buffer_.resize(std::max(buffer_.size() + 1, start + kind_width + 1 + subject_width_ + 1), ' ');
-            buffer_.append(rest);
-        }
-        const bool breaks = std::any_of(buffer_.begin() + static_cast<std::ptrdiff_t>(start), buffer_.end(),
-                                        [](char c) { return c == '\n' || c == '\r' || c == '\t'; });
-        if (breaks) {
-            const std::string text = buffer_.substr(start);
-            buffer_.resize(start);
-            buffer_ += one_line(text);
-        }
-        buffer_ += '\n';
-    }
+struct Writer {
+    std::string& out;
+    size_t subject_width;
 
-    void line(const Load& e) {
-        emit("load", "-",
+    void operator()(const Load& e) const {
+        emit(out, subject_width, "load", "-",
              e.patch + ": " + std::to_string(e.boxes) + " boxes, " + std::to_string(e.placeholders) +
                  " placeholders, " + std::to_string(e.connected) + " lines connected");
     }
-    void line(const Note& e) {
-        emit("note", !e.box.empty() ? e.box : e.view ? "view " + std::to_string(*e.view) : "-", e.text);
+    void operator()(const Note& e) const {
+        emit(out, subject_width, "note", !e.box.empty() ? e.box : e.view ? "view " + std::to_string(*e.view) : "-",
+             e.text);
     }
-    void line(const Attribute& e) {
-        emit("attr", e.box, e.name + (e.value.empty() ? "" : " " + headless::atoms_text(e.value)));
+    void operator()(const Attribute& e) const {
+        emit(out, subject_width, "attr", e.box, e.name + (e.value.empty() ? "" : " " + headless::atoms_text(e.value)));
     }
-    void line(const Assist& e) { emit("assist", e.box, e.kind + " " + std::to_string(e.index) + ": " + e.text); }
-    void line(const Queued& e) {
+    void operator()(const Assist& e) const {
+        emit(out, subject_width, "assist", e.box, e.kind + " " + std::to_string(e.index) + ": " + e.text);
+    }
+    void operator()(const Queued& e) const {
         if (e.queue.empty()) {
-            emit("queued", "-", "nothing");
+            emit(out, subject_width, "queued", "-", "nothing");
             return;
         }
         std::string rest = e.queue;
@@ -191,73 +193,122 @@ private:
         if (e.due) {
             rest += " at " + headless::Atom(*e.due).text() + " ms";
         }
-        emit("queued", or_dash(e.box), rest);
+        emit(out, subject_width, "queued", or_dash(e.box), rest);
     }
-    void line(const Step& e) {
-        subject_.assign("line ");
-        append_int(subject_, e.line);
-        emit("step", subject_, e.text);
+    void operator()(const Step& e) const {
+        Line line(out, subject_width);
+        line.kind("step");
+        line.raw("line ");
+        line.integer(e.line);
+        if (!e.text.empty()) {
+            line.rest();
+            line.text(e.text);
+        }
+        line.end();
     }
-    void line(const Outlet& e) {
-        rest_.clear();
-        append_int(rest_, e.outlet);
-        const size_t number = rest_.size();
-        rest_ += ' ';
-        rest_ += e.type;
+    void operator()(const Outlet& e) const {
+        Line line(out, subject_width);
+        line.kind("out");
+        line.text(e.box);
+        line.rest();
+        const size_t number = line.written();
+        line.integer(e.outlet);
+        const size_t column = line.written() - number + 1 + type_width + 1;
+        line.raw(' ');
+        line.raw(e.type);
         if (!e.selector.empty() || !e.args.empty()) {
-            rest_.resize(std::max(rest_.size() + 1, number + 1 + type_width + 1), ' ');
+            const size_t written = line.written() - number;
+            line.spaces(std::max(written + 1, column) - written);
         }
         if (!e.selector.empty()) {
-            rest_ += e.selector;
+            line.text(e.selector);
             if (!e.args.empty()) {
-                rest_ += ' ';
+                line.raw(' ');
             }
         }
-        append_atoms(rest_, e.args);
-        emit("out", e.box, rest_);
+        // Symbols may need quoting to be read back; numbers never do.
+        const bool numbers = std::all_of(e.args.begin(), e.args.end(), [](const headless::Atom& a) {
+            return a.kind == headless::Atom::Kind::Long || a.kind == headless::Atom::Kind::Float;
+        });
+        if (numbers) {
+            for (size_t i = 0; i < e.args.size(); ++i) {
+                if (i > 0) {
+                    line.raw(' ');
+                }
+                line.atom(e.args[i]);
+            }
+        } else {
+            line.text(headless::atoms_text(headless::Atoms(e.args.begin(), e.args.end())));
+        }
+        line.end();
     }
-    void line(const Received& e) {
-        rest_.assign(e.method);
+    void operator()(const Received& e) const {
+        Line line(out, subject_width);
+        line.kind("recv");
+        line.text(e.box);
+        if (e.method.empty() && e.args.empty() && !e.pointer) {
+            line.end();
+            return;
+        }
+        line.rest();
+        line.text(e.method);
         for (const auto& arg : e.args) {
-            rest_ += ' ';
-            if (arg.kind == Arg::Kind::atom) {
-                append_atom(rest_, arg.atom);
-            } else {
-                rest_ += arg_text(arg);
+            line.raw(' ');
+            switch (arg.kind) {
+            case Arg::Kind::atom:
+                line.atom(arg.atom);
+                break;
+            case Arg::Kind::view:
+                line.raw("view ");
+                line.integer(arg.view);
+                break;
+            case Arg::Kind::box:
+                line.raw("box ");
+                line.text(arg.box);
+                break;
+            case Arg::Kind::object:
+                line.raw("object");
+                break;
             }
         }
         if (e.pointer) {
-            rest_ += ' ';
-            rest_ += pointer_text(*e.pointer);
+            const Pointer& p = *e.pointer;
+            line.raw(" {kind ");
+            line.integer(p.kind);
+            line.raw(" id ");
+            line.integer(p.id);
+            line.raw(" x ");
+            line.number(p.x);
+            line.raw(" y ");
+            line.number(p.y);
+            line.raw(" modifiers ");
+            line.integer(p.modifiers);
+            if (p.rest_zeroed) {
+                line.raw(*p.rest_zeroed ? " rest zeroed" : " rest NOT zeroed");
+            }
+            line.raw('}');
         }
-        emit("recv", e.box, rest_);
+        line.end();
     }
-    void line(const Console& e) {
-        emit(level_name(e.level), or_dash(e.box), e.sender.empty() ? e.text : e.sender + ": " + e.text);
+    void operator()(const Console& e) const {
+        emit(out, subject_width, level_name(e.level), or_dash(e.box), e.sender.empty() ? e.text : e.sender + ": " + e.text);
     }
-    void line(const State& e) {
+    void operator()(const State& e) const {
         std::string subject = !e.box.empty() ? e.box : e.view ? "view " + std::to_string(*e.view) : "-";
         std::string rest = e.kind;
         if (!e.box.empty() && e.view) {
             rest += " view " + std::to_string(*e.view);
         }
         rest += readable_detail(e);
-        emit("state", subject, rest);
+        emit(out, subject_width, "state", subject, rest);
     }
-    void line(const Violation& e) { emit("violation", "-", e.kind + ": " + e.detail); }
-
-    std::ostream& out_;
-    size_t subject_width_;
-    // Reused for every line: no allocation once they have grown.
-    std::string buffer_;
-    std::string rest_;
-    std::string subject_;
+    void operator()(const Violation& e) const { emit(out, subject_width, "violation", "-", e.kind + ": " + e.detail); }
 };
 
 }  // namespace
 
-std::unique_ptr<Sink> text_sink(std::ostream& out, size_t subject_width) {
-    return std::make_unique<TextSink>(out, subject_width);
+void text_line(std::string& out, const Event& event, size_t subject_width) {
+    std::visit(Writer{out, subject_width}, event);
 }
 
 }  // namespace runner::trace

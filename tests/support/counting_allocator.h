@@ -28,7 +28,15 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
-#if !defined(__SANITIZE_ADDRESS__)
+// gcc names the address sanitizer with a macro, clang as a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define COUNTING_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define COUNTING_ASAN 1
+#endif
+#endif
+#if !defined(COUNTING_ASAN)
 // The modules and the host take C memory too (sysmem blocks, strdup...);
 // the address sanitizer owns these in its build.
 extern "C" {

@@ -1,6 +1,7 @@
 // The text trace's shape: one line a happening, in columns that line up.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "tools/tool_run.h"
@@ -77,4 +78,55 @@ TEST(TraceJsonl, TextsAreEscapedAsTheJsonLibraryEscapesThem) {
     }
 }
 
+// Numbers too: the digits are the JSON library's shortest form, which is
+// not always the shortest decimal (18.21692 prints as 18.216919999999998),
+// and whole floats keep a ".0".
+TEST(TraceJsonl, NumbersReadAsTheJsonLibraryWritesThem) {
+    const std::vector<std::string> numbers = {"18.21692", "0.0001", "1e-7",  "1e15", "1e16",
+                                              "-0.",      "0.1",    "30.",   "123456789.125",
+                                              "5e-324",   "1.7976931348623157e308"};
+    tool::ScratchDir dir;
+    const auto patch = dir.write("p.maxpat", R"({"patcher": {"boxes": [
+        {"box": {"id": "obj-1", "maxclass": "newobj", "text": "t f"}}], "lines": []}})");
+    std::string script;
+    for (const auto& n : numbers) {
+        script += "send obj-1 float " + n + "\n";
+    }
+    const auto r = tool::run({"run", patch.string(), "--events", dir.write("s.txt", script).string(), "--trace", "jsonl"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> values;
+    for (const auto& line : r.out_lines()) {
+        if (line.find("\"event\":\"outlet\"") != std::string::npos) {
+            values.push_back(line.substr(line.find("\"value\":") + 8, line.size() - line.find("\"value\":") - 9));
+        }
+    }
+    ASSERT_EQ(values.size(), numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        SCOPED_TRACE(numbers[i]);
+        EXPECT_EQ(values[i], nlohmann::json(std::strtod(numbers[i].c_str(), nullptr)).dump());
+    }
+}
+
+// Lines name a box by its name as it is at that moment: after a rename by
+// the new one, back under the old one when it is given back, by its id
+// when it has no name.
+TEST(TraceText, BoxesAreNamedAsTheyAreNamedNow) {
+    tool::ScratchDir dir;
+    const auto patch = dir.write("p.maxpat", R"({"patcher": {"boxes": [
+        {"box": {"id": "obj-1", "maxclass": "recorder", "varname": "rec", "patching_rect": [0.0, 0.0, 50.0, 50.0]}},
+        {"box": {"id": "obj-2", "maxclass": "recorder", "patching_rect": [60.0, 0.0, 50.0, 50.0]}}],
+        "lines": []}})");
+    const auto script = dir.write("s.txt",
+                                  "send rec bang\nrename rec other\nsend other bang\nrename other rec\nsend rec bang\n"
+                                  "send obj-2 bang\nrename obj-2 named\nsend named bang\n");
+    const auto r = tool::run({"run", patch.string(), "--events", script.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> subjects;
+    for (const auto& line : tool::starting_with(r.out_lines(), "recv")) {
+        subjects.push_back(tool::squeeze(line).substr(5, tool::squeeze(line).find(' ', 5) - 5));
+    }
+    EXPECT_EQ(subjects, (std::vector<std::string>{"rec", "other", "rec", "obj-2", "named"}));
+}
+
 }  // namespace
+
