@@ -119,8 +119,9 @@ public:
     Sink& operator=(const Sink&) = delete;
 
     void write(const Event& event);
-    // The end of a step: lines go out in large writes, and at least every
-    // 50 ms, so that a person watching sees the run move.
+    // The end of a step: its lines go out in one write. A step that writes
+    // without end (a clock running for hours of its time) is drained in
+    // large writes on the way.
     void step_done();
     // Everything out now: before the run speaks on standard error or ends.
     void flush();
@@ -147,7 +148,6 @@ private:
     };
     Lock lock_;
     std::string buffer_;
-    int64_t drained_at_ = 0;  // steady clock, ns
 };
 
 // One line for the event, appended to `out`.

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <mutex>
 
 #include "trace.h"
@@ -8,17 +7,11 @@ namespace {
 
 // A write of this size costs little beside the lines in it.
 constexpr size_t drain_size = 1 << 16;
-constexpr int64_t drain_every_ns = 50'000'000;
-
-int64_t now_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 }  // namespace
 
 Sink::Sink(std::ostream& out, Format format, size_t subject_width)
-    : out_(out), format_(format), subject_width_(subject_width), drained_at_(now_ns()) {
+    : out_(out), format_(format), subject_width_(subject_width) {
     buffer_.reserve(drain_size * 2);
 }
 
@@ -43,7 +36,8 @@ void Sink::step_done() {
         return;
     }
     std::lock_guard lock(lock_);
-    if (!buffer_.empty() && now_ns() - drained_at_ >= drain_every_ns) {
+    // Whoever reads the trace as it comes sees each step whole, at once.
+    if (!buffer_.empty()) {
         drain();
         out_.flush();
     }
@@ -58,7 +52,6 @@ void Sink::flush() {
 void Sink::drain() {
     out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     buffer_.clear();
-    drained_at_ = now_ns();
 }
 
 }  // namespace runner::trace
