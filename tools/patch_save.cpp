@@ -158,9 +158,9 @@ bool same_value(const Value& written, const headless::Atom& atom) {
 // One box's changes, gathered, then turned into edits of the text.
 class BoxWriter {
 public:
-    BoxWriter(const pj::Document& doc, std::vector<Edit>& edits, const PatchBox& entry, std::string name,
+    BoxWriter(const std::string& text, std::vector<Edit>& edits, const Value& object, std::string name,
               const std::filesystem::path& out)
-        : doc_(doc), edits_(edits), object_(entry.object), members_(entry.object.members()),
+        : text_(text), edits_(edits), object_(object), members_(object.members()),
           dropped_(members_.size(), false), name_(std::move(name)), out_(out) {}
 
     bool has(const std::string& key) const { return find(key) >= 0; }
@@ -223,7 +223,7 @@ public:
         for (const auto& m : members_) {
             spans.emplace_back(m.key.begin(), m.value.end());
         }
-        drop_runs(edits_, &doc_.text, object_, spans, dropped_);
+        drop_runs(edits_, &text_, object_, spans, dropped_);
         if (added_.empty()) {
             return;
         }
@@ -239,11 +239,11 @@ public:
         if (last >= 0) {
             const auto& m = members_[static_cast<size_t>(last)];
             const uint32_t before = last > 0 ? members_[static_cast<size_t>(last) - 1].value.end() : object_.begin();
-            gap = doc_.text.substr(before + 1, m.key.begin() - before - 1);
+            gap = text_.substr(before + 1, m.key.begin() - before - 1);
             if (last > 0 && !gap.empty() && gap.front() == ',') {
                 gap.erase(0, 1);
             }
-            colon = doc_.text.substr(m.key.end(), m.value.begin() - m.key.end());
+            colon = text_.substr(m.key.end(), m.value.begin() - m.key.end());
             at = m.value.end();
             first = false;
         }
@@ -303,9 +303,9 @@ private:
         std::string close = " ]";
         if (shape.is_array() && shape.size() >= 2) {
             const auto items = shape.items();
-            open = doc_.text.substr(shape.begin(), items.front().begin() - shape.begin());
-            comma = doc_.text.substr(items[0].end(), items[1].begin() - items[0].end());
-            close = doc_.text.substr(items.back().end(), shape.end() - items.back().end());
+            open = text_.substr(shape.begin(), items.front().begin() - shape.begin());
+            comma = text_.substr(items[0].end(), items[1].begin() - items[0].end());
+            close = text_.substr(items.back().end(), shape.end() - items.back().end());
         }
         if (atoms.empty()) {
             return "[ ]";
@@ -321,7 +321,7 @@ private:
         return out;
     }
 
-    const pj::Document& doc_;
+    const std::string& text_;  // the file's
     std::vector<Edit>& edits_;
     Value object_;
     std::vector<Value::Member> members_;
@@ -344,13 +344,16 @@ std::string typed_text(const headless::Atoms& atoms, const std::filesystem::path
 void write_changes(Patch& patch, const PatchBox& entry, std::vector<Edit>& edits, const std::filesystem::path& out) {
     // Named by id: a scripting name may be what cannot be written.
     const std::string& name = entry.id;
-    BoxWriter box(patch.doc, edits, entry, name, out);
+    pj::Document part;
+    const Value object = box_object(entry, part);
+    BoxWriter box(patch.doc.text, edits, object, name, out);
     if (!entry.placeholder && !entry.subpatcher) {
         const headless::Dict now = entry.box->save();
-        const bool object_box = entry.object.get("maxclass").str() == "newobj" && entry.object.get("text");
+        const headless::Dict baseline = baseline_of(entry, object);
+        const bool object_box = object.get("maxclass").str() == "newobj" && object.get("text");
         std::optional<std::string> text;
         for (const auto& [key, value] : now) {
-            const headless::Atoms* before = lookup(entry.baseline, key);
+            const headless::Atoms* before = lookup(baseline, key);
             if (before != nullptr && *before == value) {
                 continue;
             }
@@ -361,7 +364,7 @@ void write_changes(Patch& patch, const PatchBox& entry, std::vector<Edit>& edits
             }
             // On opening, the text's `@key` would win over a saved key: change it there.
             if (object_box && key != "text") {
-                std::string changed = text.value_or(std::string(entry.object.get("text").str()));
+                std::string changed = text.value_or(std::string(object.get("text").str()));
                 if (rewrite_text_attribute(changed, key, value)) {
                     typed_text(value, out, name, key);
                     text = std::move(changed);
@@ -375,7 +378,7 @@ void write_changes(Patch& patch, const PatchBox& entry, std::vector<Edit>& edits
         if (text) {
             box.set_text("text", *text);
         }
-        for (const auto& [key, value] : entry.baseline) {
+        for (const auto& [key, value] : baseline) {
             if (lookup(now, key) == nullptr) {
                 box.remove(key);
             }
@@ -408,7 +411,7 @@ std::vector<std::pair<uint32_t, uint32_t>> spans_of(const std::vector<Value>& va
 
 }  // namespace
 
-std::string saved_patch(Patch& patch, const std::filesystem::path& out) {
+void save_patch(Patch& patch, const std::filesystem::path& out) {
     std::vector<Edit> edits;
     // Each patcher of the file in place; a bpatcher's own file is never written.
     std::vector<std::vector<const PatchBox*>> boxes_of(patch.levels.size());
@@ -452,30 +455,25 @@ std::string saved_patch(Patch& patch, const std::filesystem::path& out) {
     std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
         return a.begin != b.begin ? a.begin < b.begin : a.end < b.end;
     });
+    // Every edit is known before the file is made: a patch that cannot be
+    // written leaves nothing behind. The rest streams from the text read.
     const std::string& text = patch.doc.text;
-    std::string saved;
-    saved.reserve(text.size() + 64);
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        throw Failure(out.string() + ": cannot write the file");
+    }
     uint32_t at = 0;
     for (const Edit& e : edits) {
         if (e.begin < at) {
             continue;  // inside a span already dropped
         }
-        saved.append(text, at, e.begin - at);
-        saved += e.text;
+        file.write(text.data() + at, e.begin - at);
+        file.write(e.text.data(), static_cast<std::streamsize>(e.text.size()));
         at = e.end;
     }
-    saved.append(text, at, std::string::npos);
-    return saved;
-}
-
-void write_patch_file(const std::string& text, const std::filesystem::path& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        throw Failure(path.string() + ": cannot write the file");
-    }
-    out << text;
-    if (!out.flush()) {
-        throw Failure(path.string() + ": cannot write the file");
+    file.write(text.data() + at, static_cast<std::streamsize>(text.size() - at));
+    if (!file.flush()) {
+        throw Failure(out.string() + ": cannot write the file");
     }
 }
 
