@@ -7,6 +7,8 @@
 #include <fstream>
 #include <cmath>
 #include <optional>
+#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "failure.h"
@@ -206,6 +208,13 @@ public:
         const Value written = members_[static_cast<size_t>(at)].value;
         if (!(written.is_string() && written.str() == text)) {
             edits_.push_back({written.begin(), written.end(), std::move(quoted)});
+        }
+    }
+
+    // A key the object lacks, its value written as `text`.
+    void add_text(const std::string& key, std::string text) {
+        if (find(key) < 0) {
+            add(key, std::move(text));
         }
     }
 
@@ -409,6 +418,383 @@ std::vector<std::pair<uint32_t, uint32_t>> spans_of(const std::vector<Value>& va
     return spans;
 }
 
+// ---- boxes and lines the run made ----
+
+std::string tabs(size_t n) { return std::string(n, '\t'); }
+
+// How a list's entries and each entry's members are laid out: copied from
+// an entry of the list when it has one, else the host's own layout for an
+// entry `indent` tabs in.
+struct Layout {
+    std::string open;        // after the list's "[", before its first entry
+    std::string separator;   // between two entries
+    std::string close;       // after the last entry, before the "]"
+    std::string entry_open;  // "{" and the space before the wrapping key
+    std::string wrap_colon;  // between the wrapping key and its object
+    std::string inner_open;  // "{" and the space before the first member
+    std::string colon;       // between a member's key and value
+    std::string comma;       // between two members
+    std::string inner_close;
+    std::string entry_close;
+    std::string list_open = "[ ";
+    std::string list_comma = ", ";
+    std::string list_close = " ]";
+
+    explicit Layout(size_t indent)
+        : open(" " + tabs(indent)), separator("\n, " + tabs(indent)), close("\n "),
+          entry_open("{\n" + tabs(indent + 1)), wrap_colon(" : " + tabs(indent + 1)),
+          inner_open("{\n" + tabs(indent + 2)), colon(" : "), comma(",\n" + tabs(indent + 2)),
+          inner_close("\n" + tabs(indent + 1) + "}"), entry_close("\n\n" + tabs(indent) + "}") {}
+};
+
+std::string between(const std::string& text, uint32_t from, uint32_t to) {
+    return from <= to ? text.substr(from, to - from) : std::string();
+}
+
+// Tabs at the start of the line holding `at`, plus one: where an entry of
+// a list opened there stands.
+size_t indent_at(const std::string& text, uint32_t at) {
+    size_t start = text.rfind('\n', at);
+    start = start == std::string::npos ? 0 : start + 1;
+    size_t n = 0;
+    while (start + n < at && text[start + n] == '\t') {
+        ++n;
+    }
+    return n + 1;
+}
+
+Layout layout_of(const std::string& text, const Value& list, const std::vector<Value>& entries) {
+    Layout layout(indent_at(text, list.begin()));
+    if (entries.empty()) {
+        return layout;
+    }
+    layout.open = between(text, list.begin() + 1, entries.front().begin());
+    layout.close = between(text, entries.back().end(), list.end() - 1);
+    if (entries.size() >= 2) {
+        layout.separator = between(text, entries[0].end(), entries[1].begin());
+    }
+    pj::Document part;
+    const Value entry = pj::unfold(entries.front(), part);
+    const auto wrap = entry.members();
+    if (wrap.size() != 1 || !wrap[0].value.is_object()) {
+        return layout;
+    }
+    const Value inner = wrap[0].value;
+    layout.entry_open = between(text, entry.begin(), wrap[0].key.begin());
+    layout.wrap_colon = between(text, wrap[0].key.end(), inner.begin());
+    layout.entry_close = between(text, inner.end(), entry.end());
+    const auto members = inner.members();
+    if (members.empty()) {
+        return layout;
+    }
+    layout.inner_open = between(text, inner.begin(), members.front().key.begin());
+    layout.colon = between(text, members.front().key.end(), members.front().value.begin());
+    layout.comma = members.size() >= 2 ? between(text, members[0].value.end(), members[1].key.begin())
+                                       : "," + layout.inner_open.substr(1);
+    layout.inner_close = between(text, members.back().value.end(), inner.end());
+    for (const auto& m : members) {
+        const auto items = m.value.items();
+        if (m.value.is_array() && items.size() >= 2) {
+            layout.list_open = between(text, m.value.begin(), items.front().begin());
+            layout.list_comma = between(text, items[0].end(), items[1].begin());
+            layout.list_close = between(text, items.back().end(), m.value.end());
+            break;
+        }
+    }
+    return layout;
+}
+
+using Members = std::vector<std::pair<std::string, std::string>>;  // key, value as written
+
+std::string entry_text(const Layout& layout, const char* wrap, Members members) {
+    // As the host writes a box: its keys in alphabetical order.
+    std::sort(members.begin(), members.end());
+    std::string out = layout.entry_open;
+    pj::write_string(out, wrap);
+    out += layout.wrap_colon;
+    out += layout.inner_open;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (i > 0) {
+            out += layout.comma;
+        }
+        pj::write_string(out, members[i].first);
+        out += layout.colon;
+        out += members[i].second;
+    }
+    out += layout.inner_close;
+    out += layout.entry_close;
+    return out;
+}
+
+class NewBoxWriter {
+public:
+    NewBoxWriter(const Layout& layout, const std::filesystem::path& out) : layout_(layout), out_(out) {}
+
+    std::string box(const headless::Box& box, const std::string& id) {
+        name_ = id;
+        Members members;
+        members.emplace_back("id", quoted("id", id));
+        const std::string class_name = box.class_name();
+        const headless::Dict saved = box.save();
+        const headless::Dict given = box.dictionary();
+        const headless::Atoms* text = lookup(given, "text");
+        const bool message = class_name == "message";
+        // Made from a typed text (an object box, or a class named in it): saved as that text.
+        const bool object_box = !message && text != nullptr && !text->empty() &&
+                                text->front().kind == headless::Atom::Kind::Symbol && text->front().s == class_name;
+        members.emplace_back("maxclass", quoted("maxclass", message ? "message" : object_box ? "newobj" : class_name));
+        members.emplace_back("numinlets", number(static_cast<int64_t>(box.inlet_count())));
+        members.emplace_back("numoutlets", number(static_cast<int64_t>(box.outlet_count())));
+        const headless::Rect r = box.rect();
+        members.emplace_back("patching_rect", list("patching_rect", {r.x, r.y, r.width, r.height}));
+        if (object_box) {
+            members.emplace_back("text", quoted("text", typed_text(*text, out_, name_, "text")));
+        }
+        if (!box.varname().empty()) {
+            members.emplace_back("varname", quoted("varname", box.varname()));
+        }
+        for (const auto& [key, value] : saved) {
+            if (key == "maxclass" || key == "patching_rect" || key == "varname" || (object_box && key == "text")) {
+                continue;
+            }
+            if (message && key == "text") {
+                members.emplace_back(key, quoted(key, typed_text(value, out_, name_, key)));
+            } else if (std::none_of(members.begin(), members.end(), [&](const auto& m) { return m.first == key; })) {
+                members.emplace_back(key, value.size() == 1 ? scalar(key, value[0]) : list(key, value));
+            }
+        }
+        return entry_text(layout_, "box", std::move(members));
+    }
+
+    std::string line(const std::string& from, int outlet, const std::string& to, int inlet) {
+        name_ = from;
+        Members members;
+        members.emplace_back("destination", list("destination", {headless::Atom(to), headless::Atom(inlet)}));
+        members.emplace_back("source", list("source", {headless::Atom(from), headless::Atom(outlet)}));
+        return entry_text(layout_, "patchline", std::move(members));
+    }
+
+private:
+    std::string quoted(const std::string& key, const std::string& s) const {
+        std::string out;
+        if (!pj::write_string(out, s)) {
+            unsaveable(out_, name_, key, "text that is not UTF-8");
+        }
+        return out;
+    }
+    static std::string number(int64_t n) {
+        std::string out;
+        pj::write_integer(out, n);
+        return out;
+    }
+    std::string scalar(const std::string& key, const headless::Atom& atom) const {
+        std::string out;
+        if (!finite({atom})) {
+            unsaveable(out_, name_, key, "a value that is not a finite number");
+        }
+        if (!write_atom(out, atom)) {
+            unsaveable(out_, name_, key, "text that is not UTF-8");
+        }
+        return out;
+    }
+    std::string list(const std::string& key, const headless::Atoms& atoms) const {
+        if (atoms.empty()) {
+            return "[ ]";
+        }
+        std::string out = layout_.list_open;
+        for (size_t i = 0; i < atoms.size(); ++i) {
+            if (i > 0) {
+                out += layout_.list_comma;
+            }
+            out += scalar(key, atoms[i]);
+        }
+        out += layout_.list_close;
+        return out;
+    }
+
+    const Layout& layout_;
+    const std::filesystem::path& out_;
+    std::string name_;
+};
+
+// A list's dropped entries and the entries added after its last one; a
+// list left with none of its own is written whole.
+void write_list(std::vector<Edit>& edits, const std::string& text, const Value& list, const std::vector<Value>& entries,
+                const std::vector<bool>& dropped, const std::vector<std::string>& added, const Layout& layout) {
+    const bool kept = std::find(dropped.begin(), dropped.end(), false) != dropped.end();
+    if (added.empty() || kept) {
+        drop_runs(edits, &text, list, spans_of(entries), dropped);
+    }
+    if (added.empty()) {
+        return;
+    }
+    std::string joined;
+    for (const auto& entry : added) {
+        if (kept || !joined.empty()) {
+            joined += layout.separator;
+        }
+        joined += entry;
+    }
+    if (kept) {
+        edits.push_back({entries.back().end(), entries.back().end(), std::move(joined)});
+    } else {
+        edits.push_back({list.begin() + 1, list.end() - 1, layout.open + joined + layout.close});
+    }
+}
+
+uint64_t id_number(std::string_view id) {
+    constexpr std::string_view stem = "obj-";
+    uint64_t n = 0;
+    if (id.substr(0, stem.size()) != stem || id.size() == stem.size() || id.size() > stem.size() + 18) {
+        return 0;
+    }
+    for (const char c : id.substr(stem.size())) {
+        if (c < '0' || c > '9') {
+            return 0;
+        }
+        n = n * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return n;
+}
+
+struct CordKey {
+    uintptr_t from = 0;
+    int outlet = 0;
+    uintptr_t to = 0;
+    int inlet = 0;
+    friend bool operator<(const CordKey& a, const CordKey& b) {
+        return std::tie(a.from, a.outlet, a.to, a.inlet) < std::tie(b.from, b.outlet, b.to, b.inlet);
+    }
+    friend bool operator==(const CordKey&, const CordKey&) = default;
+};
+
+CordKey key_of(const headless::Box* from, int outlet, const headless::Box* to, int inlet) {
+    return {reinterpret_cast<uintptr_t>(from), outlet, reinterpret_cast<uintptr_t>(to), inlet};
+}
+
+// Writes a list's changes; a list the patcher lacks is added as its last key.
+void add_list(Patch& patch, const PatchLevel& level, std::vector<Edit>& edits, const Value& list, const char* key,
+              const std::vector<Value>& entries, const std::vector<bool>& dropped, const std::vector<std::string>& added,
+              const std::filesystem::path& out) {
+    const std::string& text = patch.doc.text;
+    if (list.is_array()) {
+        write_list(edits, text, list, entries, dropped, added, layout_of(text, list, entries));
+        return;
+    }
+    if (added.empty()) {
+        return;
+    }
+    const Layout layout(indent_at(text, level.json.begin()) + 1);
+    std::string written = "[" + layout.open;
+    for (size_t i = 0; i < added.size(); ++i) {
+        written += (i > 0 ? layout.separator : std::string()) + added[i];
+    }
+    written += layout.close + "]";
+    BoxWriter patcher(text, edits, level.json, key, out);
+    patcher.add_text(key, std::move(written));
+    patcher.finish();
+}
+
+// A patcher's lists: its boxes' changes, the boxes gone with their lines,
+// and what the run made in it.
+void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& boxes,
+                 const std::vector<const PatchLine*>& lines, std::vector<Edit>& edits,
+                 const std::filesystem::path& out) {
+    const PatchLevel& level = patch.levels[l];
+    const std::string& text = patch.doc.text;
+    std::vector<headless::Box*> alive = level.patcher != nullptr ? level.patcher->boxes() : std::vector<headless::Box*>{};
+    std::vector<headless::Box*> sorted = alive;
+    std::sort(sorted.begin(), sorted.end(), std::less<const headless::Box*>());
+    const auto is_alive = [&](const headless::Box* b) {
+        return b != nullptr && std::binary_search(sorted.begin(), sorted.end(), b, std::less<const headless::Box*>());
+    };
+
+    std::unordered_set<std::string_view> deleted;
+    std::vector<Value> box_entries;
+    std::vector<bool> box_dropped;
+    uint64_t last_id = 0;
+    std::unordered_map<const headless::Box*, std::string> ids;
+    for (const PatchBox* entry : boxes) {
+        const bool gone = entry->deleted || !is_alive(entry->box);
+        box_entries.push_back(entry->element);
+        box_dropped.push_back(gone);
+        last_id = std::max(last_id, id_number(entry->id));
+        if (gone) {
+            deleted.insert(entry->id);
+        } else {
+            write_changes(patch, *entry, edits, out);
+            ids.emplace(entry->box, entry->id);
+        }
+    }
+    std::vector<headless::Box*> made;
+    for (headless::Box* b : alive) {
+        if (ids.count(b) == 0) {
+            made.push_back(b);
+        }
+    }
+
+    // Lines of the file still standing; any other line between two boxes here is new.
+    std::vector<CordKey> known;
+    std::vector<Value> line_entries;
+    std::vector<bool> line_dropped;
+    const std::string& prefix = level.prefix;
+    for (const PatchLine* line : lines) {
+        const bool gone = deleted.count(line->from) > 0 || deleted.count(line->to) > 0;
+        line_entries.push_back(line->element);
+        line_dropped.push_back(gone);
+        if (gone || !line->connected) {
+            continue;
+        }
+        const auto from = patch.by_id.find(prefix + line->from);
+        const auto to = patch.by_id.find(prefix + line->to);
+        if (from != patch.by_id.end() && to != patch.by_id.end()) {
+            known.push_back(key_of(patch.boxes[from->second].box, line->outlet, patch.boxes[to->second].box, line->inlet));
+        }
+    }
+    std::sort(known.begin(), known.end());
+    std::vector<bool> matched(known.size(), false);
+
+    const Value box_list = level.json.get("boxes");
+    const Value line_list = level.json.get("lines");
+    std::vector<std::string> new_boxes;
+    std::vector<std::string> new_lines;
+    if (!made.empty()) {
+        const Layout layout = layout_of(text, box_list ? box_list : level.json, box_entries);
+        NewBoxWriter writer(layout, out);
+        for (headless::Box* b : made) {
+            std::string id;
+            do {
+                id = "obj-" + std::to_string(++last_id);
+            } while (patch.by_id.count(prefix + id) > 0);
+            new_boxes.push_back(writer.box(*b, id));
+            ids.emplace(b, std::move(id));
+        }
+    }
+    if (level.patcher != nullptr) {
+        const Layout layout = layout_of(text, line_list ? line_list : level.json, line_entries);
+        NewBoxWriter writer(layout, out);
+        for (const headless::Cord& c : level.patcher->cords()) {
+            const auto from = ids.find(c.from);
+            const auto to = ids.find(c.to);
+            if (from == ids.end() || to == ids.end()) {
+                continue;  // across a subpatcher's edge: the file's own line
+            }
+            const CordKey key = key_of(c.from, c.outlet, c.to, c.inlet);
+            auto it = std::lower_bound(known.begin(), known.end(), key);
+            while (it != known.end() && *it == key && matched[static_cast<size_t>(it - known.begin())]) {
+                ++it;
+            }
+            if (it != known.end() && *it == key) {
+                matched[static_cast<size_t>(it - known.begin())] = true;
+                continue;
+            }
+            new_lines.push_back(writer.line(from->second, c.outlet, to->second, c.inlet));
+        }
+    }
+    add_list(patch, level, edits, box_list, "boxes", box_entries, box_dropped, new_boxes, out);
+    add_list(patch, level, edits, line_list, "lines", line_entries, line_dropped, new_lines, out);
+}
+
 }  // namespace
 
 void save_patch(Patch& patch, const std::filesystem::path& out) {
@@ -423,33 +809,9 @@ void save_patch(Patch& patch, const std::filesystem::path& out) {
         lines_of[line.level].push_back(&line);
     }
     for (size_t l = 0; l < patch.levels.size(); ++l) {
-        const PatchLevel& level = patch.levels[l];
-        if (level.read_only) {
-            continue;
+        if (!patch.levels[l].read_only) {
+            write_level(patch, l, boxes_of[l], lines_of[l], edits, out);
         }
-        std::unordered_set<std::string_view> deleted;
-        std::vector<Value> box_elements;
-        std::vector<bool> box_dropped;
-        for (const PatchBox* entry : boxes_of[l]) {
-            box_elements.push_back(entry->element);
-            box_dropped.push_back(entry->deleted);
-            if (entry->deleted) {
-                deleted.insert(entry->id);
-            } else if (entry->box != nullptr) {
-                write_changes(patch, *entry, edits, out);
-            }
-        }
-        if (deleted.empty()) {
-            continue;
-        }
-        drop_runs(edits, &patch.doc.text, level.json.get("boxes"), spans_of(box_elements), box_dropped);
-        std::vector<Value> line_elements;
-        std::vector<bool> line_dropped;
-        for (const PatchLine* line : lines_of[l]) {
-            line_elements.push_back(line->element);
-            line_dropped.push_back(deleted.count(line->from) > 0 || deleted.count(line->to) > 0);
-        }
-        drop_runs(edits, &patch.doc.text, level.json.get("lines"), spans_of(line_elements), line_dropped);
     }
     // An insertion goes before a drop that starts where it stands.
     std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {

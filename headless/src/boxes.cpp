@@ -114,6 +114,14 @@ size_t Box::outlet_count() const {
     return rec ? rec->outlets.size() : 0;
 }
 
+size_t Box::inlet_count() const {
+    if (!impl_->alive) {
+        return 0;
+    }
+    const auto it = impl_->host->proxies.find(impl_->obj);
+    return 1 + (it == impl_->host->proxies.end() ? 0 : it->second.size());
+}
+
 bool Box::outlet_is_float(int outlet) const {
     ObjectRec* rec = impl_->alive ? impl_->host->peek(impl_->obj) : nullptr;
     if (!rec || outlet < 0 || outlet >= (int)rec->outlets.size()) {

@@ -413,6 +413,23 @@ std::vector<Box*> Patcher::boxes() const {
     return drawn;
 }
 
+std::vector<Cord> Patcher::cords() const {
+    std::vector<Cord> out;
+    for (const auto& owned : impl_->owned) {
+        Box* b = owned.get();
+        ObjectRec* rec = b->impl().alive ? impl_->host->peek(b->impl().obj) : nullptr;
+        if (!rec) {
+            continue;
+        }
+        for (size_t i = 0; i < rec->outlets.size(); ++i) {
+            for (const Connection& c : rec->outlets[i]->connections) {
+                out.push_back({b, (int)i, c.to, c.inlet});
+            }
+        }
+    }
+    return out;
+}
+
 void Patcher::connect(Box& from, int outlet, Box& to, int inlet) {
     ObjectRec* rec = impl_->host->peek(from.impl().obj);
     if (!rec || outlet < 0 || outlet >= (int)rec->outlets.size()) {
