@@ -533,6 +533,7 @@ public:
     std::string box(const headless::Box& box, const std::string& id) {
         name_ = id;
         Members members;
+        members.reserve(8);
         members.emplace_back("id", quoted("id", id));
         const std::string class_name = box.class_name();
         const headless::Dict saved = box.save();
@@ -553,7 +554,9 @@ public:
         if (!box.varname().empty()) {
             members.emplace_back("varname", quoted("varname", box.varname()));
         }
-        for (const auto& [key, value] : saved) {
+        for (const auto& kv : saved) {
+            const std::string& key = kv.first;
+            const headless::Atoms& value = kv.second;
             if (key == "maxclass" || key == "patching_rect" || key == "varname" || (object_box && key == "text")) {
                 continue;
             }
@@ -568,7 +571,9 @@ public:
 
     std::string line(const std::string& from, int outlet, const std::string& to, int inlet) {
         name_ = from;
+        // Room made first: GCC 12 at -O3 warns falsely (array bounds) on growing an empty vector here.
         Members members;
+        members.reserve(2);
         members.emplace_back("destination", list("destination", {headless::Atom(to), headless::Atom(inlet)}));
         members.emplace_back("source", list("source", {headless::Atom(from), headless::Atom(outlet)}));
         return entry_text(layout_, "patchline", std::move(members));
@@ -702,45 +707,51 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
                  const std::filesystem::path& out) {
     const PatchLevel& level = patch.levels[l];
     const std::string& text = patch.doc.text;
-    std::vector<headless::Box*> alive = level.patcher != nullptr ? level.patcher->boxes() : std::vector<headless::Box*>{};
-    std::vector<headless::Box*> sorted = alive;
-    std::sort(sorted.begin(), sorted.end(), std::less<const headless::Box*>());
-    const auto is_alive = [&](const headless::Box* b) {
-        return b != nullptr && std::binary_search(sorted.begin(), sorted.end(), b, std::less<const headless::Box*>());
+    // The file's boxes standing here, and the boxes the run made here.
+    const auto file_entry = [&](const headless::Box* b) -> const PatchBox* {
+        const PatchBox* entry = patch.entry_of(b);
+        return entry != nullptr && entry->level == l ? entry : nullptr;
     };
+    std::vector<bool> standing(patch.boxes.size(), false);
+    std::vector<headless::Box*> made;
+    if (level.patcher != nullptr) {
+        for (headless::Box* b : level.patcher->boxes()) {
+            if (const PatchBox* entry = file_entry(b)) {
+                standing[entry->index] = true;
+            } else {
+                made.push_back(b);
+            }
+        }
+    }
 
     std::unordered_set<std::string_view> deleted;
-    std::vector<Value> box_entries;
     std::vector<bool> box_dropped;
     uint64_t last_id = 0;
-    std::unordered_map<const headless::Box*, std::string> ids;
     for (const PatchBox* entry : boxes) {
-        const bool gone = entry->deleted || !is_alive(entry->box);
-        box_entries.push_back(entry->element);
+        const bool gone = entry->deleted || !standing[entry->index];
         box_dropped.push_back(gone);
         last_id = std::max(last_id, id_number(entry->id));
         if (gone) {
             deleted.insert(entry->id);
         } else {
             write_changes(patch, *entry, edits, out);
-            ids.emplace(entry->box, entry->id);
         }
     }
-    std::vector<headless::Box*> made;
-    for (headless::Box* b : alive) {
-        if (ids.count(b) == 0) {
-            made.push_back(b);
+    std::unordered_map<const headless::Box*, std::string> ids;  // of the boxes made
+    const auto id_of = [&](const headless::Box* b) -> const std::string* {
+        if (const PatchBox* entry = file_entry(b)) {
+            return &entry->id;
         }
-    }
+        const auto it = ids.find(b);
+        return it == ids.end() ? nullptr : &it->second;
+    };
 
     // Lines of the file still standing; any other line between two boxes here is new.
     std::vector<CordKey> known;
-    std::vector<Value> line_entries;
     std::vector<bool> line_dropped;
     const std::string& prefix = level.prefix;
     for (const PatchLine* line : lines) {
         const bool gone = deleted.count(line->from) > 0 || deleted.count(line->to) > 0;
-        line_entries.push_back(line->element);
         line_dropped.push_back(gone);
         if (gone || !line->connected) {
             continue;
@@ -758,8 +769,26 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
     const Value line_list = level.json.get("lines");
     std::vector<std::string> new_boxes;
     std::vector<std::string> new_lines;
+    // Each list's entries as the file has them, only for a list that changes.
+    const auto box_entries = [&] {
+        std::vector<Value> v;
+        for (const PatchBox* entry : boxes) {
+            v.push_back(entry->element);
+        }
+        return v;
+    };
+    const auto line_entries = [&] {
+        std::vector<Value> v;
+        for (const PatchLine* line : lines) {
+            v.push_back(line->element);
+        }
+        return v;
+    };
+    const auto changes = [](const std::vector<bool>& dropped, const std::vector<std::string>& added) {
+        return !added.empty() || std::find(dropped.begin(), dropped.end(), true) != dropped.end();
+    };
     if (!made.empty()) {
-        const Layout layout = layout_of(text, box_list ? box_list : level.json, box_entries);
+        const Layout layout = layout_of(text, box_list ? box_list : level.json, box_entries());
         NewBoxWriter writer(layout, out);
         for (headless::Box* b : made) {
             std::string id;
@@ -770,13 +799,18 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
             ids.emplace(b, std::move(id));
         }
     }
+    struct NewCord {
+        const std::string* from;
+        int outlet;
+        const std::string* to;
+        int inlet;
+    };
+    std::vector<NewCord> new_cords;
     if (level.patcher != nullptr) {
-        const Layout layout = layout_of(text, line_list ? line_list : level.json, line_entries);
-        NewBoxWriter writer(layout, out);
         for (const headless::Cord& c : level.patcher->cords()) {
-            const auto from = ids.find(c.from);
-            const auto to = ids.find(c.to);
-            if (from == ids.end() || to == ids.end()) {
+            const std::string* from = id_of(c.from);
+            const std::string* to = id_of(c.to);
+            if (from == nullptr || to == nullptr) {
                 continue;  // across a subpatcher's edge: the file's own line
             }
             const CordKey key = key_of(c.from, c.outlet, c.to, c.inlet);
@@ -788,11 +822,22 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
                 matched[static_cast<size_t>(it - known.begin())] = true;
                 continue;
             }
-            new_lines.push_back(writer.line(from->second, c.outlet, to->second, c.inlet));
+            new_cords.push_back({from, c.outlet, to, c.inlet});
         }
     }
-    add_list(patch, level, edits, box_list, "boxes", box_entries, box_dropped, new_boxes, out);
-    add_list(patch, level, edits, line_list, "lines", line_entries, line_dropped, new_lines, out);
+    if (!new_cords.empty()) {
+        const Layout layout = layout_of(text, line_list ? line_list : level.json, line_entries());
+        NewBoxWriter writer(layout, out);
+        for (const NewCord& c : new_cords) {
+            new_lines.push_back(writer.line(*c.from, c.outlet, *c.to, c.inlet));
+        }
+    }
+    if (changes(box_dropped, new_boxes)) {
+        add_list(patch, level, edits, box_list, "boxes", box_entries(), box_dropped, new_boxes, out);
+    }
+    if (changes(line_dropped, new_lines)) {
+        add_list(patch, level, edits, line_list, "lines", line_entries(), line_dropped, new_lines, out);
+    }
 }
 
 }  // namespace
