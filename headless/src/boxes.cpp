@@ -324,7 +324,7 @@ t_max_err jbox_new(t_jbox* b, t_host_long flags, t_host_long argc, t_atom* argv)
         ctx->object = &b->b_ob;
         Box* box = h->make_box(ctx->patcher, rec->cls, &b->b_ob, b);
         box->impl().flags = flags;
-        b->b_id = gensym(box->impl().id.c_str());
+        b->b_id = gensym(("obj-" + std::to_string(box->impl().number)).c_str());
         ctx->box = box;
         if (const Atoms* name = lookup("varname"); name && !name->empty()) {
             h->rename_box(box, gensym((*name)[0].text().c_str()));

@@ -115,7 +115,7 @@ Box* Host::Impl::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox
     impl->jbox = jbox;
     impl->cls = cls;
     impl->varname = common().s_nothing;
-    impl->id = "obj-" + std::to_string(P.next_box_id++);
+    impl->number = P.next_box_id++;
     auto box = std::make_unique<Box>(std::move(impl));
     Box* b = box.get();
     b->impl().self = b;
