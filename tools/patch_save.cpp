@@ -504,6 +504,12 @@ Layout layout_of(const std::string& text, const Value& list, const std::vector<V
     return layout;
 }
 
+// A patcher's list as laid out, or as the host would lay it out there when
+// the patcher has none.
+Layout list_layout(const std::string& text, const PatchLevel& level, const Value& list, const std::vector<Value>& entries) {
+    return list.is_array() ? layout_of(text, list, entries) : Layout(indent_at(text, level.json.begin()) + 1);
+}
+
 using Members = std::vector<std::pair<std::string, std::string>>;  // key, value as written
 
 std::string entry_text(const Layout& layout, const char* wrap, Members members) {
@@ -682,14 +688,14 @@ void add_list(Patch& patch, const PatchLevel& level, std::vector<Edit>& edits, c
               const std::vector<Value>& entries, const std::vector<bool>& dropped, const std::vector<std::string>& added,
               const std::filesystem::path& out) {
     const std::string& text = patch.doc.text;
+    const Layout layout = list_layout(text, level, list, entries);
     if (list.is_array()) {
-        write_list(edits, text, list, entries, dropped, added, layout_of(text, list, entries));
+        write_list(edits, text, list, entries, dropped, added, layout);
         return;
     }
     if (added.empty()) {
         return;
     }
-    const Layout layout(indent_at(text, level.json.begin()) + 1);
     std::string written = "[" + layout.open;
     for (size_t i = 0; i < added.size(); ++i) {
         written += (i > 0 ? layout.separator : std::string()) + added[i];
@@ -788,7 +794,7 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
         return !added.empty() || std::find(dropped.begin(), dropped.end(), true) != dropped.end();
     };
     if (!made.empty()) {
-        const Layout layout = layout_of(text, box_list ? box_list : level.json, box_entries());
+        const Layout layout = list_layout(text, level, box_list, box_entries());
         NewBoxWriter writer(layout, out);
         for (headless::Box* b : made) {
             std::string id;
@@ -826,7 +832,7 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
         }
     }
     if (!new_cords.empty()) {
-        const Layout layout = layout_of(text, line_list ? line_list : level.json, line_entries());
+        const Layout layout = list_layout(text, level, line_list, line_entries());
         NewBoxWriter writer(layout, out);
         for (const NewCord& c : new_cords) {
             new_lines.push_back(writer.line(*c.from, c.outlet, *c.to, c.inlet));

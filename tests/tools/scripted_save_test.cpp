@@ -35,16 +35,23 @@ std::string line(const char* from, const char* to) {
            "\", 0 ],\n\t\t\t\t\t\"source\" : [ \"" + from + "\", 0 ]\n\t\t\t\t}\n\n\t\t\t}\n";
 }
 
+// The file's lines: two to copy, an empty list as the host writes it, or
+// no "lines" key at all.
+enum class Lines { some, empty, missing };
+
 // Two sliders a -> b, a thispatcher, and a message box that, banged, asks
-// it for a third slider. `lines` false: the file has no lines to copy.
-std::string fixture(bool lines = true) {
+// it for a third slider.
+std::string fixture(Lines lines = Lines::some) {
     std::string out = "{\n\t\"patcher\" : \t{\n\t\t\"fileversion\" : 1,\n\t\t\"boxes\" : [ ";
     out += box("obj-1", "slider", "a", nullptr, 20) + ", ";
     out += box("obj-2", "slider", "b", nullptr, 60) + ", ";
     out += box("obj-4", "message", "mk", "script newobject slider @varname c @patching_rect 200 20 120 22", 100) + ", ";
     out += box("obj-7", "newobj", "tp", "thispatcher", 140);
-    out += " ],\n\t\t\"lines\" : [ ";
-    out += lines ? line("obj-1", "obj-2") + ", " + line("obj-4", "obj-7") + " ]" : std::string(" ]");
+    out += " ]";
+    if (lines != Lines::missing) {
+        out += ",\n\t\t\"lines\" : [ ";
+        out += lines == Lines::some ? line("obj-1", "obj-2") + ", " + line("obj-4", "obj-7") + " ]" : std::string(" ]");
+    }
     out += "\n\t}\n\n}\n";
     return out;
 }
@@ -165,15 +172,16 @@ TEST(ScriptedSave, ANewBoxHoldsWhatAnyBoxHolds) {
 }
 
 TEST(ScriptedSave, NewEntriesAreLaidOutAsTheirNeighboursOrAsTheHostFillsAList) {
-    for (const bool lines : {true, false}) {
-        SCOPED_TRACE(lines ? "lines to copy" : "an empty list of lines");
+    for (const Lines lines : {Lines::some, Lines::empty, Lines::missing}) {
+        SCOPED_TRACE(lines == Lines::some ? "lines to copy" : lines == Lines::empty ? "an empty list" : "no list");
         const std::string before = fixture(lines);
         const Saved s = save(before, make_c + "send tp script connect b 0 c 0\n");
         ASSERT_EQ(s.run.status, 0) << s.run.err;
         // The file's text up to the end of the last box is kept; the box follows in the file's layout.
-        const size_t last_box = before.find(" ],\n\t\t\"lines\"");
+        const size_t last_box = before.find("\n\n\t\t\t}\n", before.find("\"tp\"")) + 7;
         ASSERT_EQ(s.text.substr(0, last_box), before.substr(0, last_box));
-        const std::string added = s.text.substr(last_box, s.text.find(" ],\n\t\t\"lines\"") - last_box);
+        const size_t boxes_end = s.text.find("}\n ]", last_box) + 2;
+        const std::string added = s.text.substr(last_box, boxes_end - last_box);
         EXPECT_EQ(added,
                   ", " + std::string("\t\t\t{\n\t\t\t\t\"box\" : \t\t\t\t{\n\t\t\t\t\t\"id\" : \"obj-8\",\n"
                                      "\t\t\t\t\t\"maxclass\" : \"slider\",\n\t\t\t\t\t\"numinlets\" : 1,\n"
@@ -181,8 +189,9 @@ TEST(ScriptedSave, NewEntriesAreLaidOutAsTheirNeighboursOrAsTheHostFillsAList) {
                                      "\t\t\t\t\t\"patching_rect\" : [ 200.0, 20.0, 120.0, 22.0 ],\n"
                                      "\t\t\t\t\t\"value\" : 0,\n\t\t\t\t\t\"varname\" : \"c\"\n\t\t\t\t}\n\n\t\t\t}\n"));
         const std::string new_line = line("obj-2", "obj-8");
-        const std::string tail = s.text.substr(s.text.find("\"lines\" : ["));
-        EXPECT_EQ(tail, "\"lines\" : [ " + (lines ? line("obj-1", "obj-2") + ", " + line("obj-4", "obj-7") + ", " : "") +
+        const std::string tail = s.text.substr(boxes_end);
+        EXPECT_EQ(tail, " ],\n\t\t\"lines\" : [ " +
+                            (lines == Lines::some ? line("obj-1", "obj-2") + ", " + line("obj-4", "obj-7") + ", " : "") +
                             new_line + " ]\n\t}\n\n}\n");
     }
 }
@@ -219,8 +228,8 @@ TEST(ScriptedSave, DeletedBoxesLeaveWithTheirLines) {
 }
 
 TEST(ScriptedSave, WhatTheRunMadeAndUnmadeLeavesTheFileAsItWas) {
-    for (const bool lines : {true, false}) {
-        SCOPED_TRACE(lines ? "with lines" : "without lines");
+    for (const Lines lines : {Lines::some, Lines::missing}) {
+        SCOPED_TRACE(lines == Lines::some ? "with lines" : "without a list of lines");
         const std::string before = fixture(lines);
         const Saved s = save(before, make_c + "send tp script connect a 0 c 0\nsend tp script delete c\n");
         ASSERT_EQ(s.run.status, 0) << s.run.err;
