@@ -350,10 +350,11 @@ std::string typed_text(const headless::Atoms& atoms, const std::filesystem::path
     return headless::atoms_text(atoms);
 }
 
-void write_changes(Patch& patch, const PatchBox& entry, std::vector<Edit>& edits, const std::filesystem::path& out) {
+// `part` holds the box's contents for the time of the call.
+void write_changes(Patch& patch, const PatchBox& entry, pj::Document& part, std::vector<Edit>& edits,
+                   const std::filesystem::path& out) {
     // Named by id: a scripting name may be what cannot be written.
     const std::string& name = entry.id;
-    pj::Document part;
     const Value object = box_object(entry, part);
     BoxWriter box(patch.doc.text, edits, object, name, out);
     if (!entry.placeholder && !entry.subpatcher) {
@@ -733,6 +734,7 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
     std::unordered_set<std::string_view> deleted;
     std::vector<bool> box_dropped;
     uint64_t last_id = 0;
+    pj::Document part;
     for (const PatchBox* entry : boxes) {
         const bool gone = entry->deleted || !standing[entry->index];
         box_dropped.push_back(gone);
@@ -740,7 +742,7 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
         if (gone) {
             deleted.insert(entry->id);
         } else {
-            write_changes(patch, *entry, edits, out);
+            write_changes(patch, *entry, part, edits, out);
         }
     }
     std::unordered_map<const headless::Box*, std::string> ids;  // of the boxes made
