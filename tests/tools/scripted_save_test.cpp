@@ -94,15 +94,6 @@ std::vector<std::string> reopened(const std::string& saved, const std::string& s
     return out;
 }
 
-const json* box_named(const json& patch, const std::string& varname) {
-    for (const auto& b : patch["patcher"]["boxes"]) {
-        if (b["box"].value("varname", "") == varname) {
-            return &b["box"];
-        }
-    }
-    return nullptr;
-}
-
 std::vector<std::string> line_ends(const json& patch) {
     std::vector<std::string> out;
     for (const auto& l : patch["patcher"]["lines"]) {
@@ -153,22 +144,49 @@ TEST(ScriptedSave, BoxesAndLinesMadeByScriptingAreSavedAndOpenConnected) {
 }
 
 TEST(ScriptedSave, ANewBoxHoldsWhatAnyBoxHolds) {
-    const Saved s = save(fixture(),
-                         "send tp script newobject newobj @text \"route 5 6\" @varname r @patching_position 200 60\n"
-                         "send mk bang\n");
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* saved;  // the box as saved, in JSON
+    };
+    const Case cases[] = {
+        {"an object box, its text as given",
+         "send tp script newobject newobj @text \"route 5 6\" @varname r @patching_position 200 60\n",
+         R"({"id": "obj-8", "maxclass": "newobj", "numinlets": 1, "numoutlets": 3,
+             "patching_rect": [200.0, 60.0, 100.0, 22.0], "text": "route 5 6", "varname": "r"})"},
+        {"its inlets counted with the proxies",
+         "send tp script newdefault d 5 5 delay 50\n",
+         R"({"id": "obj-8", "maxclass": "newobj", "numinlets": 2, "numoutlets": 1,
+             "patching_rect": [5.0, 5.0, 100.0, 22.0], "text": "delay 50", "varname": "d"})"},
+        {"a box of its own class, with its saved attributes",
+         "send mk bang\n",
+         R"({"id": "obj-8", "maxclass": "slider", "numinlets": 1, "numoutlets": 1,
+             "patching_rect": [200.0, 20.0, 120.0, 22.0], "value": 0, "varname": "c"})"},
+        {"a message box, its contents as typed",
+         "send tp script newdefault m 5 5 message go 7\n",
+         R"({"id": "obj-8", "maxclass": "message", "numinlets": 1, "numoutlets": 1,
+             "patching_rect": [5.0, 5.0, 100.0, 22.0], "text": "go 7", "varname": "m"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Saved s = save(fixture(), c.script);
+        ASSERT_EQ(s.run.status, 0) << s.run.err;
+        const auto& boxes = s.patch["patcher"]["boxes"];
+        ASSERT_EQ(boxes.size(), 5u);
+        EXPECT_EQ(boxes.back()["box"].dump(), json::parse(c.saved).dump());
+    }
+}
+
+TEST(ScriptedSave, NewIdsAreUniqueInThePatcher) {
+    const Saved s = save(fixture(), "send mk bang\nsend tp script newdefault m 5 5 message go 7\n"
+                                    "send tp script delete m\nsend tp script newdefault n 5 5 message go 8\n");
     ASSERT_EQ(s.run.status, 0) << s.run.err;
-    const json* route = box_named(s.patch, "r");
-    ASSERT_NE(route, nullptr);
-    EXPECT_EQ(route->dump(), json::parse(R"({"id": "obj-8", "maxclass": "newobj", "numinlets": 1, "numoutlets": 3,
-        "patching_rect": [200.0, 60.0, 100.0, 22.0], "text": "route 5 6", "varname": "r"})")
-                                 .dump());
-    const json* slider = box_named(s.patch, "c");
-    ASSERT_NE(slider, nullptr);
-    EXPECT_EQ((*slider)["id"], "obj-9");
-    EXPECT_EQ((*slider)["maxclass"], "slider");
-    EXPECT_EQ((*slider)["patching_rect"], json::parse("[200.0, 20.0, 120.0, 22.0]"));
-    EXPECT_EQ((*slider)["numoutlets"], 1);
-    EXPECT_EQ((*slider)["value"], 0) << "its saved attributes too";
+    std::vector<std::string> ids;
+    for (const auto& b : s.patch["patcher"]["boxes"]) {
+        ids.push_back(b["box"]["id"]);
+    }
+    // Past the file's highest, whatever boxes the run made and deleted in between.
+    EXPECT_EQ(ids, (std::vector<std::string>{"obj-1", "obj-2", "obj-4", "obj-7", "obj-8", "obj-9"}));
 }
 
 TEST(ScriptedSave, NewEntriesAreLaidOutAsTheirNeighboursOrAsTheHostFillsAList) {
