@@ -756,6 +756,7 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
 
     // Lines of the file still standing; any other line between two boxes here is new.
     std::vector<CordKey> known;
+    known.reserve(lines.size());
     std::vector<bool> line_dropped;
     const std::string& prefix = level.prefix;
     for (const PatchLine* line : lines) {

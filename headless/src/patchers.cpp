@@ -415,16 +415,24 @@ std::vector<Box*> Patcher::boxes() const {
 
 std::vector<Cord> Patcher::cords() const {
     std::vector<Cord> out;
-    for (const auto& owned : impl_->owned) {
-        Box* b = owned.get();
-        ObjectRec* rec = b->impl().alive ? impl_->host->peek(b->impl().obj) : nullptr;
-        if (!rec) {
-            continue;
-        }
-        for (size_t i = 0; i < rec->outlets.size(); ++i) {
-            for (const Connection& c : rec->outlets[i]->connections) {
-                out.push_back({b, (int)i, c.to, c.inlet});
+    // Counted first: a large patcher's list is made at its size once.
+    for (int pass = 0; pass < 2; ++pass) {
+        size_t count = 0;
+        for (const auto& owned : impl_->owned) {
+            Box* b = owned.get();
+            ObjectRec* rec = b->impl().alive ? impl_->host->peek(b->impl().obj) : nullptr;
+            for (size_t i = 0; rec && i < rec->outlets.size(); ++i) {
+                for (const Connection& c : rec->outlets[i]->connections) {
+                    if (pass == 0) {
+                        ++count;
+                    } else {
+                        out.push_back({b, (int)i, c.to, c.inlet});
+                    }
+                }
             }
+        }
+        if (pass == 0) {
+            out.reserve(count);
         }
     }
     return out;
