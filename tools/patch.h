@@ -24,8 +24,7 @@ struct PatchBox {
     size_t inner = 0;        // for a subpatcher: the level it holds (0: none)
     std::string class_name;  // as the patch names it ("newobj" boxes: the first word of their text)
     size_t index = 0;        // in Patch::boxes
-    Value element;           // the array's element, {"box": {...}}
-    Value object;            // the box's own object
+    Value element;           // the array's element, {"box": {...}}, folded: see box_object
     headless::Box* box = nullptr;  // the object, or the placeholder standing in for it
     bool placeholder = false;
     bool subpatcher = false;    // holds a patcher of its own; the host sees only its box
@@ -35,7 +34,11 @@ struct PatchBox {
     std::string name;           // the trace's name for it, as last seen (qualified inside a subpatcher)
     std::string baseline_varname;
     headless::Rect baseline_rect;
-    headless::Dict baseline;  // what the host saved for it once the patch had opened
+    // What the host saved for it once the patch had opened: the keys whose
+    // value was the file's own, by their place among the box's keys, and
+    // the others packed.
+    uint64_t baseline_members = 0;
+    std::string baseline_extra;
 };
 
 struct PatchLine {
@@ -68,6 +71,7 @@ struct Patch {
     std::vector<std::filesystem::path> search_path;  // where a bpatcher's file may be found
     std::vector<PatchLevel> levels;
     std::vector<std::unique_ptr<pj::Document>> files;  // bpatchers' files
+    std::vector<std::unique_ptr<pj::Document>> parts;  // subpatcher boxes' contents
     std::vector<PatchBox> boxes;  // file order
     std::vector<PatchLine> lines;
     std::unordered_map<std::string, size_t> by_id;  // by prefix and id
@@ -102,15 +106,19 @@ std::vector<std::string> box_names(const pj::Document& doc);
 // is a failure.
 void load_patch(Patch& patch, headless::Host& host, const std::function<void(const std::string&)>& warn);
 
+// A box's own object, its contents read into `part`.
+Value box_object(const PatchBox& entry, pj::Document& part);
+
 // Notes what the host would save for every box now: later saves write only
 // what changed since.
 void take_baseline(Patch& patch);
+// That note as a dictionary, given the box's object.
+headless::Dict baseline_of(const PatchBox& entry, const Value& object);
 
-// The file's text with the host's changes since the baseline written in,
-// each in place of the text it replaces. Fails, naming `out`, on a value
-// with no JSON form.
-std::string saved_patch(Patch& patch, const std::filesystem::path& out);
-void write_patch_file(const std::string& text, const std::filesystem::path& path);
+// Writes the file's text to `out` with the host's changes since the
+// baseline written in, each in place of the text it replaces. Fails,
+// naming `out` and before making it, on a value with no JSON form.
+void save_patch(Patch& patch, const std::filesystem::path& out);
 
 // Conversions between the file's values and host atoms.
 std::optional<headless::Atom> atom_of(const Value& value);

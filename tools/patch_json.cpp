@@ -20,14 +20,19 @@ constexpr uint32_t none = std::numeric_limits<uint32_t>::max();
 // start before taking its bracket and its end before taking the closing
 // one; a scalar's event comes once the scalar is read: so a value ends at
 // the stream's place and begins at the first byte after the previous token
-// that is no space or separator.
+// that is no space or separator. An entry of a patcher's "boxes" or
+// "lines" becomes one folded node: the reader still checks its contents,
+// but no node is kept for them.
 class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
 public:
     Builder(Document& doc, const rapidjson::MemoryStream& in, size_t max_depth)
-        : doc_(doc), in_(in), max_depth_(max_depth) {}
+        : doc_(doc), text_(doc.source()), in_(in), max_depth_(max_depth), last_(doc.first) {}
 
     bool Null() { return scalar(Kind::null); }
     bool Bool(bool b) {
+        if (skip_ > 0) {
+            return true;
+        }
         Node& n = add(Kind::boolean);
         n.truth = b;
         return true;
@@ -35,18 +40,24 @@ public:
     bool Int(int i) { return Int64(i); }
     bool Uint(unsigned u) { return Int64(u); }
     bool Int64(int64_t i) {
-        add(Kind::integer).v.i = i;
+        if (skip_ == 0) {
+            add(Kind::integer).v.i = i;
+        }
         return true;
     }
     bool Uint64(uint64_t u) {
         if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
             return Int64(static_cast<int64_t>(u));
         }
-        add(Kind::unsigned_integer).v.u = u;
+        if (skip_ == 0) {
+            add(Kind::unsigned_integer).v.u = u;
+        }
         return true;
     }
     bool Double(double d) {
-        add(Kind::real).v.d = d;
+        if (skip_ == 0) {
+            add(Kind::real).v.d = d;
+        }
         return true;
     }
     // Numbers come as their text and are read here: the reader's own
@@ -80,6 +91,10 @@ public:
         return Double(d);
     }
     bool String(const char* s, rapidjson::SizeType size, bool) {
+        if (skip_ > 0) {
+            return true;
+        }
+        pending_ = Role::other;
         Node& n = add(Kind::string);
         n.v.s.size = size;
         // Text without escapes is its own decoded form: no copy.
@@ -92,7 +107,15 @@ public:
         doc_.pool.append(s, size);
         return true;
     }
-    bool Key(const char* s, rapidjson::SizeType size, bool copy) { return String(s, size, copy); }
+    bool Key(const char* s, rapidjson::SizeType size, bool copy) {
+        if (skip_ > 0) {
+            return true;
+        }
+        const std::string_view key(s, size);
+        String(s, size, copy);
+        pending_ = key == "patcher" ? Role::patcher : key == "boxes" || key == "lines" ? Role::list : Role::other;
+        return true;
+    }
     bool StartObject() { return open(Kind::object); }
     bool StartArray() { return open(Kind::array); }
     bool EndObject(rapidjson::SizeType) { return close(); }
@@ -102,16 +125,20 @@ public:
     std::optional<size_t> too_big_at;  // where a number past the largest double starts
 
 private:
+    // What a container is to the folding: a patcher, its list of boxes or
+    // of lines, or anything else.
+    enum class Role : uint8_t { other, patcher, list };
+
     // Out of range with a non-negative exponent, or with none, is too large.
     static bool too_big(const char* s, const char* last) {
         const char* e = std::find_if(s, last, [](char c) { return c == 'e' || c == 'E'; });
         return e == last || e + 1 == last || e[1] != '-';
     }
-    uint32_t here() const { return static_cast<uint32_t>(in_.Tell()); }
+    uint32_t here() const { return static_cast<uint32_t>(doc_.first + in_.Tell()); }
 
     uint32_t start_after_last() const {
         size_t p = last_;
-        const std::string& t = doc_.text;
+        const std::string& t = text_;
         while (p < t.size() && (t[p] == ' ' || t[p] == '\t' || t[p] == '\n' || t[p] == '\r' || t[p] == ',' ||
                                 t[p] == ':')) {
             ++p;
@@ -119,9 +146,12 @@ private:
         return static_cast<uint32_t>(p);
     }
 
+    uint16_t depth() const { return static_cast<uint16_t>(doc_.depth + open_.size()); }
+
     Node& add(Kind kind) {
         Node n;
         n.kind = kind;
+        n.depth = depth();
         n.begin = start_after_last();
         n.end = here();
         n.next = static_cast<uint32_t>(doc_.nodes.size() + 1);
@@ -130,36 +160,74 @@ private:
         return doc_.nodes.back();
     }
     bool scalar(Kind kind) {
-        add(kind);
+        if (skip_ == 0) {
+            add(kind);
+        }
         return true;
     }
     bool open(Kind kind) {
-        if (open_.size() >= max_depth_) {
+        if (open_.size() + skip_ >= max_depth_) {
             too_deep = true;
             return false;
         }
+        if (skip_ > 0) {
+            ++skip_;
+            return true;
+        }
+        const Role parent = roles_.empty() ? Role::other : roles_.back();
+        Role role = Role::other;
+        if (kind == Kind::object && pending_ == Role::patcher) {
+            role = Role::patcher;
+        } else if (kind == Kind::array && pending_ == Role::list && parent == Role::patcher) {
+            role = Role::list;
+        }
+        pending_ = Role::other;
         Node n;
         n.kind = kind;
+        n.depth = depth();
         n.begin = here();
         last_ = n.begin + 1;
+        if (parent == Role::list) {
+            n.truth = true;
+            skip_ = 1;
+            folded_ = static_cast<uint32_t>(doc_.nodes.size());
+            doc_.nodes.push_back(n);
+            return true;
+        }
         open_.push_back(static_cast<uint32_t>(doc_.nodes.size()));
+        roles_.push_back(role);
         doc_.nodes.push_back(n);
         return true;
     }
     bool close() {
+        if (skip_ > 0) {
+            if (--skip_ == 0) {
+                finish(doc_.nodes[folded_]);
+            }
+            return true;
+        }
         Node& n = doc_.nodes[open_.back()];
         open_.pop_back();
+        roles_.pop_back();
+        finish(n);
+        return true;
+    }
+    void finish(Node& n) {
         n.end = here() + 1;
         n.next = static_cast<uint32_t>(doc_.nodes.size());
         last_ = n.end;
-        return true;
     }
 
     Document& doc_;
+    const std::string& text_;
     const rapidjson::MemoryStream& in_;
     size_t max_depth_;
     size_t last_ = 0;
     std::vector<uint32_t> open_;
+    std::vector<Role> roles_;
+    Role pending_ = Role::other;  // what the last key names
+    size_t skip_ = 0;             // containers open inside the folded one
+    uint32_t folded_ = 0;
 };
 
 std::string reason_of(rapidjson::ParseErrorCode code) {
@@ -218,7 +286,7 @@ std::string_view Value::str() const {
         return {};
     }
     const Node& n = node();
-    return std::string_view(n.truth ? doc_->text : doc_->pool).substr(n.v.s.offset, n.v.s.size);
+    return std::string_view(n.truth ? doc_->source() : doc_->pool).substr(n.v.s.offset, n.v.s.size);
 }
 
 std::string Value::string_or(std::string_view fallback) const {
@@ -328,6 +396,9 @@ std::optional<ParseError> parse(Document& doc, size_t max_depth) {
     }
     doc.nodes.clear();
     doc.pool.clear();
+    doc.whole = nullptr;
+    doc.first = 0;
+    doc.depth = 0;
     rapidjson::MemoryStream in(doc.text.data(), doc.text.size());
     Builder builder(doc, in, max_depth);
     rapidjson::Reader reader;
@@ -348,6 +419,24 @@ std::optional<ParseError> parse(Document& doc, size_t max_depth) {
         return ParseError{in.Tell(), "more text follows the end of the patch"};
     }
     return std::nullopt;
+}
+
+Value unfold(const Value& folded, Document& part) {
+    if (!folded.is_folded()) {
+        return folded;
+    }
+    part.nodes.clear();
+    part.pool.clear();
+    part.whole = folded.doc();
+    part.first = folded.begin();
+    part.depth = folded.node().depth;
+    const std::string& text = part.source();
+    rapidjson::MemoryStream in(text.data() + folded.begin(), folded.end() - folded.begin());
+    Builder builder(part, in, std::numeric_limits<size_t>::max());
+    rapidjson::Reader reader;
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    reader.Parse<flags>(in, builder);
+    return part.root();
 }
 
 std::pair<size_t, size_t> line_and_column(std::string_view text, size_t offset) {

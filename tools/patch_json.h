@@ -14,10 +14,15 @@ namespace runner::pj {
 enum class Kind : uint8_t { null, boolean, integer, unsigned_integer, real, string, array, object };
 
 // One value. Containers are followed by their contents (an object's as key,
-// value, key, value...); `next` is the index just past them.
+// value, key, value...); `next` is the index just past them. A patcher's
+// boxes and lines are folded: each entry is one node whose contents are
+// read on their own when asked for (read_part), so that the whole file's
+// tree never stands in memory at once.
 struct Node {
     Kind kind = Kind::null;
-    bool truth = false;  // a boolean's value; for a string: its text is the file's own, unescaped
+    bool truth = false;  // a boolean's value; for a string: its text is the file's own, unescaped;
+                         // for a container: folded
+    uint16_t depth = 0;  // containers around it, counted from the file's top
     uint32_t begin = 0;  // first byte of the value's text
     uint32_t end = 0;    // one past its last byte
     uint32_t next = 0;
@@ -48,6 +53,8 @@ public:
     bool is_object() const { return *this && kind() == Kind::object; }
     bool is_array() const { return *this && kind() == Kind::array; }
     bool is_string() const { return *this && kind() == Kind::string; }
+    // A box or line entry whose contents only read_part gives.
+    bool is_folded() const { return (is_object() || is_array()) && node().truth; }
     bool is_number() const;
     bool is_integer() const;  // written without fraction or exponent, within 64 bits
     uint32_t begin() const { return node().begin; }
@@ -80,9 +87,19 @@ struct Value::Member {
 };
 
 struct Document {
-    std::string text;
+    std::string text;  // the file's, for a whole file; empty for a part
     std::vector<Node> nodes;
     std::string pool;
+    const Document* whole = nullptr;  // for a part: the document it was read from
+    uint32_t first = 0;               // for a part: where it begins in the text
+    uint16_t depth = 0;               // for a part: containers around it
+
+    Document() = default;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // The text every position refers to: the file's.
+    const std::string& source() const { return whole != nullptr ? whole->source() : text; }
     Value root() const { return nodes.empty() ? Value() : Value(this, 0); }
 };
 
@@ -93,6 +110,11 @@ struct ParseError {
 
 // Reads `doc.text` without recursion; nesting past `max_depth` is an error.
 std::optional<ParseError> parse(Document& doc, size_t max_depth);
+
+// A value with its contents: a folded one's read into `part` (positions
+// stay the file's; what is folded inside stays folded), any other as it
+// is. The file was read whole already, so this cannot fail.
+Value unfold(const Value& value, Document& part);
 
 // 1-based line and column (in characters) of a byte of `text`.
 std::pair<size_t, size_t> line_and_column(std::string_view text, size_t offset);

@@ -3,6 +3,7 @@
 // has not, a patcher of its own for a subpatcher, and connect what can be
 // connected.
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -53,9 +54,11 @@ Value wrapped(const std::filesystem::path& path, const std::string& where, const
 }
 
 void check_boxes(const std::filesystem::path& path, const Value& boxes, const std::string& in) {
-    std::set<std::string_view> ids;
+    std::set<std::string> ids;
     size_t i = 0;
-    for (const Value& element : boxes.items()) {
+    pj::Document part;
+    for (const Value& folded : boxes.items()) {
+        const Value element = pj::unfold(folded, part);
         const std::string where = in + "/boxes/" + std::to_string(i++);
         const Value box = wrapped(path, where, element, "box");
         const std::string at = where + "/box";
@@ -63,7 +66,7 @@ void check_boxes(const std::filesystem::path& path, const Value& boxes, const st
             malformed(path, at, "\"id\" must be a string");
         }
         const std::string_view id = box.get("id").str();
-        if (!ids.insert(id).second) {
+        if (!ids.emplace(id).second) {
             malformed(path, at, "a second box with id " + in_quotes(id));
         }
         if (!box.get("maxclass").is_string()) {
@@ -84,7 +87,9 @@ void check_boxes(const std::filesystem::path& path, const Value& boxes, const st
 
 void check_lines(const std::filesystem::path& path, const Value& lines, const std::string& in) {
     size_t i = 0;
-    for (const Value& element : lines.items()) {
+    pj::Document part;
+    for (const Value& folded : lines.items()) {
+        const Value element = pj::unfold(folded, part);
         const std::string where = in + "/lines/" + std::to_string(i++);
         const Value line = wrapped(path, where, element, "patchline");
         for (const char* end : {"source", "destination"}) {
@@ -204,8 +209,9 @@ void read_patch_file(const std::filesystem::path& path, pj::Document& doc) {
 
 std::vector<std::string> box_names(const pj::Document& doc) {
     std::vector<std::string> names;
+    pj::Document part;
     for (const Value& element : doc.root().get("patcher").get("boxes").items()) {
-        const Value box = element.get("box");
+        const Value box = pj::unfold(element, part).get("box");
         std::string varname = box.get("varname").string_or("");
         names.push_back(varname.empty() ? std::string(box.get("id").str()) : varname);
     }
@@ -289,15 +295,16 @@ private:
         return {};
     }
 
-    void box(size_t level, size_t depth, const Value& element, const std::filesystem::path& file,
+    void box(size_t level, size_t depth, const Value& folded, const std::filesystem::path& file,
              const std::string& at) {
-        const Value box = element.get("box");
+        // Read for the time the box is made; a subpatcher's are kept, as its patcher is in them.
+        std::unique_ptr<pj::Document> part = spare_ ? std::move(spare_) : std::make_unique<pj::Document>();
+        const Value box = pj::unfold(folded, *part).get("box");
         const PatchLevel& lv = patch_.levels[level];
         PatchBox entry;
         entry.level = level;
         entry.index = patch_.boxes.size();
-        entry.element = element;
-        entry.object = box;
+        entry.element = folded;
         entry.id = std::string(box.get("id").str());
         const std::string maxclass(box.get("maxclass").str());
         headless::Atoms text;
@@ -349,20 +356,23 @@ private:
         patch_.levels[level].placeholders += entry.placeholder ? 1 : 0;
         patch_.boxes.push_back(std::move(entry));
 
-        if (inner.is_object()) {
-            PatchLevel sub;
-            sub.prefix = patch_.levels[level].prefix + patch_.boxes[at_index].id + "/";
-            sub.json = inner;
-            sub.read_only = read_only;
-            headless::PatcherOptions options;
-            options.name = sub.prefix.substr(0, sub.prefix.size() - 1);
-            options.in_live = patch_.in_live;
-            sub.patcher = &host_.new_patcher(options);
-            patch_.levels.push_back(std::move(sub));
-            const size_t inner_level = patch_.levels.size() - 1;
-            patch_.boxes[at_index].inner = inner_level;
-            fill(inner_level, depth + 1, inner_file, inner_file == file ? at + "/patcher" : "/patcher");
+        if (!inner.is_object()) {
+            spare_ = std::move(part);
+            return;
         }
+        patch_.parts.push_back(std::move(part));
+        PatchLevel sub;
+        sub.prefix = patch_.levels[level].prefix + patch_.boxes[at_index].id + "/";
+        sub.json = inner;
+        sub.read_only = read_only;
+        headless::PatcherOptions options;
+        options.name = sub.prefix.substr(0, sub.prefix.size() - 1);
+        options.in_live = patch_.in_live;
+        sub.patcher = &host_.new_patcher(options);
+        patch_.levels.push_back(std::move(sub));
+        const size_t inner_level = patch_.levels.size() - 1;
+        patch_.boxes[at_index].inner = inner_level;
+        fill(inner_level, depth + 1, inner_file, inner_file == file ? at + "/patcher" : "/patcher");
     }
 
     PatchBox* find(size_t level, const std::string& id) {
@@ -376,8 +386,8 @@ private:
                                                                         : nullptr;
     }
 
-    void line(size_t level, const Value& element) {
-        const Value line = element.get("patchline");
+    void line(size_t level, const Value& folded) {
+        const Value line = pj::unfold(folded, line_part_).get("patchline");
         const Value source = line.get("source");
         const Value destination = line.get("destination");
         PatchLine l;
@@ -386,7 +396,7 @@ private:
         l.outlet = static_cast<int>(source[1].integer());
         l.to = std::string(destination[0].str());
         l.inlet = static_cast<int>(destination[1].integer());
-        l.element = element;
+        l.element = folded;
         const std::string prefix = patch_.levels[level].prefix;
         const std::string text = "line " + prefix + l.from + " " + std::to_string(l.outlet) + " -> " + prefix + l.to +
                                  " " + std::to_string(l.inlet);
@@ -432,6 +442,8 @@ private:
     std::filesystem::path file_;  // the last bpatcher file read
     std::vector<std::vector<size_t>> inlets_;
     std::vector<std::vector<size_t>> outlets_;
+    std::unique_ptr<pj::Document> spare_;  // a box's contents once read, for the next box
+    pj::Document line_part_;
 };
 
 }  // namespace
@@ -441,20 +453,163 @@ void load_patch(Patch& patch, headless::Host& host, const std::function<void(con
     top.patcher = patch.patcher;
     top.json = patch.doc.root().get("patcher");
     patch.levels.push_back(std::move(top));
+    // Grown once: a patch's records are most of what the runner holds.
+    const size_t boxes = patch.levels[0].json.get("boxes").size();
+    patch.boxes.reserve(boxes);
+    patch.lines.reserve(patch.levels[0].json.get("lines").size());
+    patch.by_id.reserve(boxes);
+    patch.by_box.reserve(boxes);
     Loader loader(patch, host, warn);
     loader.fill(0, 0, patch.path, "/patcher");
     loader.connect_all();
 }
 
+namespace {
+
+// The baseline's keys that the file does not hold as they are, packed: a
+// box's record stays small, most boxes having one such key or none.
+void put_count(std::string& out, uint64_t n) {
+    do {
+        out += static_cast<char>((n & 0x7F) | (n > 0x7F ? 0x80 : 0));
+        n >>= 7;
+    } while (n != 0);
+}
+
+uint64_t get_count(std::string_view in, size_t& at) {
+    uint64_t n = 0;
+    for (int shift = 0; at < in.size(); shift += 7) {
+        const auto c = static_cast<unsigned char>(in[at++]);
+        n |= static_cast<uint64_t>(c & 0x7F) << shift;
+        if ((c & 0x80) == 0) {
+            break;
+        }
+    }
+    return n;
+}
+
+void put_text(std::string& out, std::string_view s) {
+    put_count(out, s.size());
+    out += s;
+}
+
+std::string get_text(std::string_view in, size_t& at) {
+    const size_t n = get_count(in, at);
+    std::string s(in.substr(at, n));
+    at += n;
+    return s;
+}
+
+template <typename T>
+void put_bytes(std::string& out, const T& v) {
+    char bytes[sizeof v];
+    std::memcpy(bytes, &v, sizeof v);
+    out.append(bytes, sizeof v);
+}
+
+template <typename T>
+T get_bytes(std::string_view in, size_t& at) {
+    T v{};
+    std::memcpy(&v, in.data() + at, sizeof v);
+    at += sizeof v;
+    return v;
+}
+
+void encode(std::string& out, const std::string& key, const headless::Atoms& atoms) {
+    put_text(out, key);
+    put_count(out, atoms.size());
+    for (const auto& a : atoms) {
+        out += static_cast<char>(a.kind);
+        switch (a.kind) {
+        case headless::Atom::Kind::Long:
+            // Zigzag: small numbers of either sign take a byte.
+            put_count(out, (static_cast<uint64_t>(a.l) << 1) ^ static_cast<uint64_t>(a.l >> 63));
+            break;
+        case headless::Atom::Kind::Float:
+            put_bytes(out, a.f);
+            break;
+        case headless::Atom::Kind::Symbol:
+            put_text(out, a.s);
+            break;
+        case headless::Atom::Kind::Object:
+            put_bytes(out, a.o);
+            break;
+        }
+    }
+}
+
+void decode(std::string_view in, headless::Dict& dict) {
+    for (size_t at = 0; at < in.size();) {
+        std::string key = get_text(in, at);
+        headless::Atoms atoms(get_count(in, at));
+        for (auto& a : atoms) {
+            a.kind = static_cast<headless::Atom::Kind>(in[at++]);
+            switch (a.kind) {
+            case headless::Atom::Kind::Long: {
+                const uint64_t z = get_count(in, at);
+                a.l = static_cast<int64_t>(z >> 1) ^ -static_cast<int64_t>(z & 1);
+                break;
+            }
+            case headless::Atom::Kind::Float:
+                a.f = get_bytes<double>(in, at);
+                break;
+            case headless::Atom::Kind::Symbol:
+                a.s = get_text(in, at);
+                break;
+            case headless::Atom::Kind::Object:
+                a.o = get_bytes<const void*>(in, at);
+                break;
+            }
+        }
+        dict.emplace_back(std::move(key), std::move(atoms));
+    }
+}
+
+}  // namespace
+
+Value box_object(const PatchBox& entry, pj::Document& part) { return pj::unfold(entry.element, part).get("box"); }
+
+// Most of what the host saves on opening is what the file holds: those keys
+// are noted by their place only, the file keeping their values.
 void take_baseline(Patch& patch) {
+    pj::Document part;
     for (auto& entry : patch.boxes) {
         if (entry.box == nullptr || entry.deleted) {
             continue;
         }
-        entry.baseline = entry.placeholder || entry.subpatcher ? headless::Dict{} : entry.box->save();
+        entry.baseline_members = 0;
+        entry.baseline_extra.clear();
+        if (!entry.placeholder && !entry.subpatcher) {
+            const auto members = box_object(entry, part).members();
+            for (auto& [key, atoms] : entry.box->save()) {
+                size_t at = 0;
+                while (at < members.size() && members[at].key.str() != key) {
+                    ++at;
+                }
+                if (at < 64 && at < members.size() && atoms_of(members[at].value) == atoms) {
+                    entry.baseline_members |= uint64_t{1} << at;
+                } else {
+                    encode(entry.baseline_extra, key, atoms);
+                }
+            }
+        }
         entry.baseline_varname = entry.box->varname();
         entry.baseline_rect = entry.box->rect();
     }
+}
+
+headless::Dict baseline_of(const PatchBox& entry, const Value& object) {
+    headless::Dict dict;
+    decode(entry.baseline_extra, dict);
+    if (entry.baseline_members == 0) {
+        return dict;
+    }
+    const auto members = object.members();
+    for (size_t at = 0; at < members.size() && at < 64; ++at) {
+        if ((entry.baseline_members >> at & 1) != 0) {
+            dict.emplace_back(std::string(members[at].key.str()), *atoms_of(members[at].value));
+        }
+    }
+    return dict;
 }
 
 }  // namespace runner

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <cmath>
 #include <optional>
+#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "failure.h"
@@ -158,9 +160,9 @@ bool same_value(const Value& written, const headless::Atom& atom) {
 // One box's changes, gathered, then turned into edits of the text.
 class BoxWriter {
 public:
-    BoxWriter(const pj::Document& doc, std::vector<Edit>& edits, const PatchBox& entry, std::string name,
+    BoxWriter(const std::string& text, std::vector<Edit>& edits, const Value& object, std::string name,
               const std::filesystem::path& out)
-        : doc_(doc), edits_(edits), object_(entry.object), members_(entry.object.members()),
+        : text_(text), edits_(edits), object_(object), members_(object.members()),
           dropped_(members_.size(), false), name_(std::move(name)), out_(out) {}
 
     bool has(const std::string& key) const { return find(key) >= 0; }
@@ -209,6 +211,13 @@ public:
         }
     }
 
+    // A key the object lacks, its value written as `text`.
+    void add_text(const std::string& key, std::string text) {
+        if (find(key) < 0) {
+            add(key, std::move(text));
+        }
+    }
+
     void remove(const std::string& key) {
         const int at = find(key);
         if (at >= 0) {
@@ -223,7 +232,7 @@ public:
         for (const auto& m : members_) {
             spans.emplace_back(m.key.begin(), m.value.end());
         }
-        drop_runs(edits_, &doc_.text, object_, spans, dropped_);
+        drop_runs(edits_, &text_, object_, spans, dropped_);
         if (added_.empty()) {
             return;
         }
@@ -239,11 +248,11 @@ public:
         if (last >= 0) {
             const auto& m = members_[static_cast<size_t>(last)];
             const uint32_t before = last > 0 ? members_[static_cast<size_t>(last) - 1].value.end() : object_.begin();
-            gap = doc_.text.substr(before + 1, m.key.begin() - before - 1);
+            gap = text_.substr(before + 1, m.key.begin() - before - 1);
             if (last > 0 && !gap.empty() && gap.front() == ',') {
                 gap.erase(0, 1);
             }
-            colon = doc_.text.substr(m.key.end(), m.value.begin() - m.key.end());
+            colon = text_.substr(m.key.end(), m.value.begin() - m.key.end());
             at = m.value.end();
             first = false;
         }
@@ -303,9 +312,9 @@ private:
         std::string close = " ]";
         if (shape.is_array() && shape.size() >= 2) {
             const auto items = shape.items();
-            open = doc_.text.substr(shape.begin(), items.front().begin() - shape.begin());
-            comma = doc_.text.substr(items[0].end(), items[1].begin() - items[0].end());
-            close = doc_.text.substr(items.back().end(), shape.end() - items.back().end());
+            open = text_.substr(shape.begin(), items.front().begin() - shape.begin());
+            comma = text_.substr(items[0].end(), items[1].begin() - items[0].end());
+            close = text_.substr(items.back().end(), shape.end() - items.back().end());
         }
         if (atoms.empty()) {
             return "[ ]";
@@ -321,7 +330,7 @@ private:
         return out;
     }
 
-    const pj::Document& doc_;
+    const std::string& text_;  // the file's
     std::vector<Edit>& edits_;
     Value object_;
     std::vector<Value::Member> members_;
@@ -341,16 +350,20 @@ std::string typed_text(const headless::Atoms& atoms, const std::filesystem::path
     return headless::atoms_text(atoms);
 }
 
-void write_changes(Patch& patch, const PatchBox& entry, std::vector<Edit>& edits, const std::filesystem::path& out) {
+// `part` holds the box's contents for the time of the call.
+void write_changes(Patch& patch, const PatchBox& entry, pj::Document& part, std::vector<Edit>& edits,
+                   const std::filesystem::path& out) {
     // Named by id: a scripting name may be what cannot be written.
     const std::string& name = entry.id;
-    BoxWriter box(patch.doc, edits, entry, name, out);
+    const Value object = box_object(entry, part);
+    BoxWriter box(patch.doc.text, edits, object, name, out);
     if (!entry.placeholder && !entry.subpatcher) {
         const headless::Dict now = entry.box->save();
-        const bool object_box = entry.object.get("maxclass").str() == "newobj" && entry.object.get("text");
+        const headless::Dict baseline = baseline_of(entry, object);
+        const bool object_box = object.get("maxclass").str() == "newobj" && object.get("text");
         std::optional<std::string> text;
         for (const auto& [key, value] : now) {
-            const headless::Atoms* before = lookup(entry.baseline, key);
+            const headless::Atoms* before = lookup(baseline, key);
             if (before != nullptr && *before == value) {
                 continue;
             }
@@ -361,7 +374,7 @@ void write_changes(Patch& patch, const PatchBox& entry, std::vector<Edit>& edits
             }
             // On opening, the text's `@key` would win over a saved key: change it there.
             if (object_box && key != "text") {
-                std::string changed = text.value_or(std::string(entry.object.get("text").str()));
+                std::string changed = text.value_or(std::string(object.get("text").str()));
                 if (rewrite_text_attribute(changed, key, value)) {
                     typed_text(value, out, name, key);
                     text = std::move(changed);
@@ -375,7 +388,7 @@ void write_changes(Patch& patch, const PatchBox& entry, std::vector<Edit>& edits
         if (text) {
             box.set_text("text", *text);
         }
-        for (const auto& [key, value] : entry.baseline) {
+        for (const auto& [key, value] : baseline) {
             if (lookup(now, key) == nullptr) {
                 box.remove(key);
             }
@@ -406,9 +419,439 @@ std::vector<std::pair<uint32_t, uint32_t>> spans_of(const std::vector<Value>& va
     return spans;
 }
 
+// ---- boxes and lines the run made ----
+
+std::string tabs(size_t n) { return std::string(n, '\t'); }
+
+// How a list's entries and each entry's members are laid out: copied from
+// an entry of the list when it has one, else the host's own layout for an
+// entry `indent` tabs in.
+struct Layout {
+    std::string open;        // after the list's "[", before its first entry
+    std::string separator;   // between two entries
+    std::string close;       // after the last entry, before the "]"
+    std::string entry_open;  // "{" and the space before the wrapping key
+    std::string wrap_colon;  // between the wrapping key and its object
+    std::string inner_open;  // "{" and the space before the first member
+    std::string colon;       // between a member's key and value
+    std::string comma;       // between two members
+    std::string inner_close;
+    std::string entry_close;
+    std::string list_open = "[ ";
+    std::string list_comma = ", ";
+    std::string list_close = " ]";
+
+    explicit Layout(size_t indent)
+        : open(" " + tabs(indent)), separator("\n, " + tabs(indent)), close("\n "),
+          entry_open("{\n" + tabs(indent + 1)), wrap_colon(" : " + tabs(indent + 1)),
+          inner_open("{\n" + tabs(indent + 2)), colon(" : "), comma(",\n" + tabs(indent + 2)),
+          inner_close("\n" + tabs(indent + 1) + "}"), entry_close("\n\n" + tabs(indent) + "}") {}
+};
+
+std::string between(const std::string& text, uint32_t from, uint32_t to) {
+    return from <= to ? text.substr(from, to - from) : std::string();
+}
+
+// Tabs at the start of the line holding `at`, plus one: where an entry of
+// a list opened there stands.
+size_t indent_at(const std::string& text, uint32_t at) {
+    size_t start = text.rfind('\n', at);
+    start = start == std::string::npos ? 0 : start + 1;
+    size_t n = 0;
+    while (start + n < at && text[start + n] == '\t') {
+        ++n;
+    }
+    return n + 1;
+}
+
+Layout layout_of(const std::string& text, const Value& list, const std::vector<Value>& entries) {
+    Layout layout(indent_at(text, list.begin()));
+    if (entries.empty()) {
+        return layout;
+    }
+    layout.open = between(text, list.begin() + 1, entries.front().begin());
+    layout.close = between(text, entries.back().end(), list.end() - 1);
+    if (entries.size() >= 2) {
+        layout.separator = between(text, entries[0].end(), entries[1].begin());
+    }
+    pj::Document part;
+    const Value entry = pj::unfold(entries.front(), part);
+    const auto wrap = entry.members();
+    if (wrap.size() != 1 || !wrap[0].value.is_object()) {
+        return layout;
+    }
+    const Value inner = wrap[0].value;
+    layout.entry_open = between(text, entry.begin(), wrap[0].key.begin());
+    layout.wrap_colon = between(text, wrap[0].key.end(), inner.begin());
+    layout.entry_close = between(text, inner.end(), entry.end());
+    const auto members = inner.members();
+    if (members.empty()) {
+        return layout;
+    }
+    layout.inner_open = between(text, inner.begin(), members.front().key.begin());
+    layout.colon = between(text, members.front().key.end(), members.front().value.begin());
+    layout.comma = members.size() >= 2 ? between(text, members[0].value.end(), members[1].key.begin())
+                                       : "," + layout.inner_open.substr(1);
+    layout.inner_close = between(text, members.back().value.end(), inner.end());
+    for (const auto& m : members) {
+        const auto items = m.value.items();
+        if (m.value.is_array() && items.size() >= 2) {
+            layout.list_open = between(text, m.value.begin(), items.front().begin());
+            layout.list_comma = between(text, items[0].end(), items[1].begin());
+            layout.list_close = between(text, items.back().end(), m.value.end());
+            break;
+        }
+    }
+    return layout;
+}
+
+// A patcher's list as laid out, or as the host would lay it out there when
+// the patcher has none.
+Layout list_layout(const std::string& text, const PatchLevel& level, const Value& list, const std::vector<Value>& entries) {
+    return list.is_array() ? layout_of(text, list, entries) : Layout(indent_at(text, level.json.begin()) + 1);
+}
+
+using Members = std::vector<std::pair<std::string, std::string>>;  // key, value as written
+
+std::string entry_text(const Layout& layout, const char* wrap, Members members) {
+    // As the host writes a box: its keys in alphabetical order.
+    std::sort(members.begin(), members.end());
+    std::string out = layout.entry_open;
+    pj::write_string(out, wrap);
+    out += layout.wrap_colon;
+    out += layout.inner_open;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (i > 0) {
+            out += layout.comma;
+        }
+        pj::write_string(out, members[i].first);
+        out += layout.colon;
+        out += members[i].second;
+    }
+    out += layout.inner_close;
+    out += layout.entry_close;
+    return out;
+}
+
+class NewBoxWriter {
+public:
+    NewBoxWriter(const Layout& layout, const std::filesystem::path& out) : layout_(layout), out_(out) {}
+
+    std::string box(const headless::Box& box, const std::string& id) {
+        name_ = id;
+        Members members;
+        members.reserve(8);
+        members.emplace_back("id", quoted("id", id));
+        const std::string class_name = box.class_name();
+        const headless::Dict saved = box.save();
+        const headless::Dict given = box.dictionary();
+        const headless::Atoms* text = lookup(given, "text");
+        const bool message = class_name == "message";
+        // Made from a typed text (an object box, or a class named in it): saved as that text.
+        const bool object_box = !message && text != nullptr && !text->empty() &&
+                                text->front().kind == headless::Atom::Kind::Symbol && text->front().s == class_name;
+        members.emplace_back("maxclass", quoted("maxclass", message ? "message" : object_box ? "newobj" : class_name));
+        members.emplace_back("numinlets", number(static_cast<int64_t>(box.inlet_count())));
+        members.emplace_back("numoutlets", number(static_cast<int64_t>(box.outlet_count())));
+        const headless::Rect r = box.rect();
+        members.emplace_back("patching_rect", list("patching_rect", {r.x, r.y, r.width, r.height}));
+        if (object_box) {
+            members.emplace_back("text", quoted("text", typed_text(*text, out_, name_, "text")));
+        }
+        if (!box.varname().empty()) {
+            members.emplace_back("varname", quoted("varname", box.varname()));
+        }
+        for (const auto& kv : saved) {
+            const std::string& key = kv.first;
+            const headless::Atoms& value = kv.second;
+            if (key == "maxclass" || key == "patching_rect" || key == "varname" || (object_box && key == "text")) {
+                continue;
+            }
+            if (message && key == "text") {
+                members.emplace_back(key, quoted(key, typed_text(value, out_, name_, key)));
+            } else if (std::none_of(members.begin(), members.end(), [&](const auto& m) { return m.first == key; })) {
+                members.emplace_back(key, value.size() == 1 ? scalar(key, value[0]) : list(key, value));
+            }
+        }
+        return entry_text(layout_, "box", std::move(members));
+    }
+
+    std::string line(const std::string& from, int outlet, const std::string& to, int inlet) {
+        name_ = from;
+        // Room made first: GCC 12 at -O3 warns falsely (array bounds) on growing an empty vector here.
+        Members members;
+        members.reserve(2);
+        members.emplace_back("destination", list("destination", {headless::Atom(to), headless::Atom(inlet)}));
+        members.emplace_back("source", list("source", {headless::Atom(from), headless::Atom(outlet)}));
+        return entry_text(layout_, "patchline", std::move(members));
+    }
+
+private:
+    std::string quoted(const std::string& key, const std::string& s) const {
+        std::string out;
+        if (!pj::write_string(out, s)) {
+            unsaveable(out_, name_, key, "text that is not UTF-8");
+        }
+        return out;
+    }
+    static std::string number(int64_t n) {
+        std::string out;
+        pj::write_integer(out, n);
+        return out;
+    }
+    std::string scalar(const std::string& key, const headless::Atom& atom) const {
+        std::string out;
+        if (!finite({atom})) {
+            unsaveable(out_, name_, key, "a value that is not a finite number");
+        }
+        if (!write_atom(out, atom)) {
+            unsaveable(out_, name_, key, "text that is not UTF-8");
+        }
+        return out;
+    }
+    std::string list(const std::string& key, const headless::Atoms& atoms) const {
+        if (atoms.empty()) {
+            return "[ ]";
+        }
+        std::string out = layout_.list_open;
+        for (size_t i = 0; i < atoms.size(); ++i) {
+            if (i > 0) {
+                out += layout_.list_comma;
+            }
+            out += scalar(key, atoms[i]);
+        }
+        out += layout_.list_close;
+        return out;
+    }
+
+    const Layout& layout_;
+    const std::filesystem::path& out_;
+    std::string name_;
+};
+
+// A list's dropped entries and the entries added after its last one; a
+// list left with none of its own is written whole.
+void write_list(std::vector<Edit>& edits, const std::string& text, const Value& list, const std::vector<Value>& entries,
+                const std::vector<bool>& dropped, const std::vector<std::string>& added, const Layout& layout) {
+    const bool kept = std::find(dropped.begin(), dropped.end(), false) != dropped.end();
+    if (added.empty() || kept) {
+        drop_runs(edits, &text, list, spans_of(entries), dropped);
+    }
+    if (added.empty()) {
+        return;
+    }
+    std::string joined;
+    for (const auto& entry : added) {
+        if (kept || !joined.empty()) {
+            joined += layout.separator;
+        }
+        joined += entry;
+    }
+    if (kept) {
+        edits.push_back({entries.back().end(), entries.back().end(), std::move(joined)});
+    } else {
+        edits.push_back({list.begin() + 1, list.end() - 1, layout.open + joined + layout.close});
+    }
+}
+
+uint64_t id_number(std::string_view id) {
+    constexpr std::string_view stem = "obj-";
+    uint64_t n = 0;
+    if (id.substr(0, stem.size()) != stem || id.size() == stem.size() || id.size() > stem.size() + 18) {
+        return 0;
+    }
+    for (const char c : id.substr(stem.size())) {
+        if (c < '0' || c > '9') {
+            return 0;
+        }
+        n = n * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return n;
+}
+
+struct CordKey {
+    uintptr_t from = 0;
+    int outlet = 0;
+    uintptr_t to = 0;
+    int inlet = 0;
+    friend bool operator<(const CordKey& a, const CordKey& b) {
+        return std::tie(a.from, a.outlet, a.to, a.inlet) < std::tie(b.from, b.outlet, b.to, b.inlet);
+    }
+    friend bool operator==(const CordKey&, const CordKey&) = default;
+};
+
+CordKey key_of(const headless::Box* from, int outlet, const headless::Box* to, int inlet) {
+    return {reinterpret_cast<uintptr_t>(from), outlet, reinterpret_cast<uintptr_t>(to), inlet};
+}
+
+// Writes a list's changes; a list the patcher lacks is added as its last key.
+void add_list(Patch& patch, const PatchLevel& level, std::vector<Edit>& edits, const Value& list, const char* key,
+              const std::vector<Value>& entries, const std::vector<bool>& dropped, const std::vector<std::string>& added,
+              const std::filesystem::path& out) {
+    const std::string& text = patch.doc.text;
+    const Layout layout = list_layout(text, level, list, entries);
+    if (list.is_array()) {
+        write_list(edits, text, list, entries, dropped, added, layout);
+        return;
+    }
+    if (added.empty()) {
+        return;
+    }
+    std::string written = "[" + layout.open;
+    for (size_t i = 0; i < added.size(); ++i) {
+        written += (i > 0 ? layout.separator : std::string()) + added[i];
+    }
+    written += layout.close + "]";
+    BoxWriter patcher(text, edits, level.json, key, out);
+    patcher.add_text(key, std::move(written));
+    patcher.finish();
+}
+
+// A patcher's lists: its boxes' changes, the boxes gone with their lines,
+// and what the run made in it.
+void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& boxes,
+                 const std::vector<const PatchLine*>& lines, std::vector<Edit>& edits,
+                 const std::filesystem::path& out) {
+    const PatchLevel& level = patch.levels[l];
+    const std::string& text = patch.doc.text;
+    // The file's boxes standing here, and the boxes the run made here.
+    const auto file_entry = [&](const headless::Box* b) -> const PatchBox* {
+        const PatchBox* entry = patch.entry_of(b);
+        return entry != nullptr && entry->level == l ? entry : nullptr;
+    };
+    std::vector<bool> standing(patch.boxes.size(), false);
+    std::vector<headless::Box*> made;
+    if (level.patcher != nullptr) {
+        for (headless::Box* b : level.patcher->boxes()) {
+            if (const PatchBox* entry = file_entry(b)) {
+                standing[entry->index] = true;
+            } else {
+                made.push_back(b);
+            }
+        }
+    }
+
+    std::unordered_set<std::string_view> deleted;
+    std::vector<bool> box_dropped;
+    uint64_t last_id = 0;
+    pj::Document part;
+    for (const PatchBox* entry : boxes) {
+        const bool gone = entry->deleted || !standing[entry->index];
+        box_dropped.push_back(gone);
+        last_id = std::max(last_id, id_number(entry->id));
+        if (gone) {
+            deleted.insert(entry->id);
+        } else {
+            write_changes(patch, *entry, part, edits, out);
+        }
+    }
+    std::unordered_map<const headless::Box*, std::string> ids;  // of the boxes made
+    const auto id_of = [&](const headless::Box* b) -> const std::string* {
+        if (const PatchBox* entry = file_entry(b)) {
+            return &entry->id;
+        }
+        const auto it = ids.find(b);
+        return it == ids.end() ? nullptr : &it->second;
+    };
+
+    // Lines of the file still standing; any other line between two boxes here is new.
+    std::vector<CordKey> known;
+    known.reserve(lines.size());
+    std::vector<bool> line_dropped;
+    const std::string& prefix = level.prefix;
+    for (const PatchLine* line : lines) {
+        const bool gone = deleted.count(line->from) > 0 || deleted.count(line->to) > 0;
+        line_dropped.push_back(gone);
+        if (gone || !line->connected) {
+            continue;
+        }
+        const auto from = patch.by_id.find(prefix + line->from);
+        const auto to = patch.by_id.find(prefix + line->to);
+        if (from != patch.by_id.end() && to != patch.by_id.end()) {
+            known.push_back(key_of(patch.boxes[from->second].box, line->outlet, patch.boxes[to->second].box, line->inlet));
+        }
+    }
+    std::sort(known.begin(), known.end());
+    std::vector<bool> matched(known.size(), false);
+
+    const Value box_list = level.json.get("boxes");
+    const Value line_list = level.json.get("lines");
+    std::vector<std::string> new_boxes;
+    std::vector<std::string> new_lines;
+    // Each list's entries as the file has them, only for a list that changes.
+    const auto box_entries = [&] {
+        std::vector<Value> v;
+        for (const PatchBox* entry : boxes) {
+            v.push_back(entry->element);
+        }
+        return v;
+    };
+    const auto line_entries = [&] {
+        std::vector<Value> v;
+        for (const PatchLine* line : lines) {
+            v.push_back(line->element);
+        }
+        return v;
+    };
+    const auto changes = [](const std::vector<bool>& dropped, const std::vector<std::string>& added) {
+        return !added.empty() || std::find(dropped.begin(), dropped.end(), true) != dropped.end();
+    };
+    if (!made.empty()) {
+        const Layout layout = list_layout(text, level, box_list, box_entries());
+        NewBoxWriter writer(layout, out);
+        for (headless::Box* b : made) {
+            std::string id;
+            do {
+                id = "obj-" + std::to_string(++last_id);
+            } while (patch.by_id.count(prefix + id) > 0);
+            new_boxes.push_back(writer.box(*b, id));
+            ids.emplace(b, std::move(id));
+        }
+    }
+    struct NewCord {
+        const std::string* from;
+        int outlet;
+        const std::string* to;
+        int inlet;
+    };
+    std::vector<NewCord> new_cords;
+    if (level.patcher != nullptr) {
+        for (const headless::Cord& c : level.patcher->cords()) {
+            const std::string* from = id_of(c.from);
+            const std::string* to = id_of(c.to);
+            if (from == nullptr || to == nullptr) {
+                continue;  // across a subpatcher's edge: the file's own line
+            }
+            const CordKey key = key_of(c.from, c.outlet, c.to, c.inlet);
+            auto it = std::lower_bound(known.begin(), known.end(), key);
+            while (it != known.end() && *it == key && matched[static_cast<size_t>(it - known.begin())]) {
+                ++it;
+            }
+            if (it != known.end() && *it == key) {
+                matched[static_cast<size_t>(it - known.begin())] = true;
+                continue;
+            }
+            new_cords.push_back({from, c.outlet, to, c.inlet});
+        }
+    }
+    if (!new_cords.empty()) {
+        const Layout layout = list_layout(text, level, line_list, line_entries());
+        NewBoxWriter writer(layout, out);
+        for (const NewCord& c : new_cords) {
+            new_lines.push_back(writer.line(*c.from, c.outlet, *c.to, c.inlet));
+        }
+    }
+    if (changes(box_dropped, new_boxes)) {
+        add_list(patch, level, edits, box_list, "boxes", box_entries(), box_dropped, new_boxes, out);
+    }
+    if (changes(line_dropped, new_lines)) {
+        add_list(patch, level, edits, line_list, "lines", line_entries(), line_dropped, new_lines, out);
+    }
+}
+
 }  // namespace
 
-std::string saved_patch(Patch& patch, const std::filesystem::path& out) {
+void save_patch(Patch& patch, const std::filesystem::path& out) {
     std::vector<Edit> edits;
     // Each patcher of the file in place; a bpatcher's own file is never written.
     std::vector<std::vector<const PatchBox*>> boxes_of(patch.levels.size());
@@ -420,62 +863,33 @@ std::string saved_patch(Patch& patch, const std::filesystem::path& out) {
         lines_of[line.level].push_back(&line);
     }
     for (size_t l = 0; l < patch.levels.size(); ++l) {
-        const PatchLevel& level = patch.levels[l];
-        if (level.read_only) {
-            continue;
+        if (!patch.levels[l].read_only) {
+            write_level(patch, l, boxes_of[l], lines_of[l], edits, out);
         }
-        std::unordered_set<std::string_view> deleted;
-        std::vector<Value> box_elements;
-        std::vector<bool> box_dropped;
-        for (const PatchBox* entry : boxes_of[l]) {
-            box_elements.push_back(entry->element);
-            box_dropped.push_back(entry->deleted);
-            if (entry->deleted) {
-                deleted.insert(entry->id);
-            } else if (entry->box != nullptr) {
-                write_changes(patch, *entry, edits, out);
-            }
-        }
-        if (deleted.empty()) {
-            continue;
-        }
-        drop_runs(edits, &patch.doc.text, level.json.get("boxes"), spans_of(box_elements), box_dropped);
-        std::vector<Value> line_elements;
-        std::vector<bool> line_dropped;
-        for (const PatchLine* line : lines_of[l]) {
-            line_elements.push_back(line->element);
-            line_dropped.push_back(deleted.count(line->from) > 0 || deleted.count(line->to) > 0);
-        }
-        drop_runs(edits, &patch.doc.text, level.json.get("lines"), spans_of(line_elements), line_dropped);
     }
     // An insertion goes before a drop that starts where it stands.
     std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
         return a.begin != b.begin ? a.begin < b.begin : a.end < b.end;
     });
+    // Every edit is known before the file is made: a patch that cannot be
+    // written leaves nothing behind. The rest streams from the text read.
     const std::string& text = patch.doc.text;
-    std::string saved;
-    saved.reserve(text.size() + 64);
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        throw Failure(out.string() + ": cannot write the file");
+    }
     uint32_t at = 0;
     for (const Edit& e : edits) {
         if (e.begin < at) {
             continue;  // inside a span already dropped
         }
-        saved.append(text, at, e.begin - at);
-        saved += e.text;
+        file.write(text.data() + at, e.begin - at);
+        file.write(e.text.data(), static_cast<std::streamsize>(e.text.size()));
         at = e.end;
     }
-    saved.append(text, at, std::string::npos);
-    return saved;
-}
-
-void write_patch_file(const std::string& text, const std::filesystem::path& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        throw Failure(path.string() + ": cannot write the file");
-    }
-    out << text;
-    if (!out.flush()) {
-        throw Failure(path.string() + ": cannot write the file");
+    file.write(text.data() + at, static_cast<std::streamsize>(text.size() - at));
+    if (!file.flush()) {
+        throw Failure(out.string() + ": cannot write the file");
     }
 }
 

@@ -197,7 +197,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
 #endif
         }
         if (options.save) {
-            write_patch_file(saved_patch(patch, *options.save), *options.save);
+            save_patch(patch, *options.save);
         }
     } catch (const Failure& failure) {
         sink.flush();

@@ -138,7 +138,8 @@ double port_x(const headless::Rect& r, int port, size_t ports) {
 size_t inlets_of(const Shown& shown, int needed) {
     size_t n = 1;
     if (shown.entry != nullptr) {
-        const double saved = shown.entry->object.get("numinlets").number();
+        pj::Document part;
+        const double saved = box_object(*shown.entry, part).get("numinlets").number();
         n = saved > 0 ? static_cast<size_t>(saved) : n;
     }
     return std::max(n, static_cast<size_t>(needed + 1));
@@ -163,8 +164,10 @@ std::string text_of(const Shown& shown, const std::string& class_name) {
     if (shown.entry != nullptr && shown.entry->message && !shown.entry->placeholder) {
         return headless::atoms_text(shown.box->attr("text"));
     }
-    if (shown.entry != nullptr && shown.entry->object.get("text").is_string()) {
-        return std::string(shown.entry->object.get("text").str());
+    pj::Document part;
+    if (const Value text = shown.entry != nullptr ? box_object(*shown.entry, part).get("text") : Value();
+        text.is_string()) {
+        return std::string(text.str());
     }
     return class_name;
 }

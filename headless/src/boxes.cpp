@@ -115,6 +115,14 @@ size_t Box::outlet_count() const {
     return rec ? rec->outlets.size() : 0;
 }
 
+size_t Box::inlet_count() const {
+    if (!impl_->alive) {
+        return 0;
+    }
+    const std::vector<t_object*>* proxies = impl_->host->classes.proxies_of(impl_->obj);
+    return 1 + (proxies ? proxies->size() : 0);
+}
+
 bool Box::outlet_is_float(int outlet) const {
     ObjectRec* rec = impl_->alive ? impl_->host->objects.peek(impl_->obj) : nullptr;
     if (!rec || outlet < 0 || outlet >= (int)rec->outlets.size()) {
@@ -317,7 +325,7 @@ t_max_err jbox_new(t_jbox* b, t_host_long flags, t_host_long argc, t_atom* argv)
         ctx->object = &b->b_ob;
         Box* box = h->patchers.make_box(ctx->patcher, rec->cls, &b->b_ob, b);
         box->impl().flags = flags;
-        b->b_id = gensym(box->impl().id.c_str());
+        b->b_id = gensym(("obj-" + std::to_string(box->impl().number)).c_str());
         ctx->box = box;
         if (const Atoms* name = lookup("varname"); name && !name->empty()) {
             h->patchers.rename_box(box, gensym((*name)[0].text().c_str()));

@@ -7,7 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdarg>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -67,6 +72,101 @@ private:
     // The slot of the last name found: a drag asks for the same handler
     // event after event. Any thread may look up, so it is kept atomically.
     mutable std::atomic<size_t> last_{0};
+};
+
+// A list of plain values in one word, used as a std::vector is: most of a
+// record's lists stay empty, and an empty std::vector costs three words in
+// every record of every object and box.
+template <typename T>
+class SmallList {
+    static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= 8);
+
+public:
+    SmallList() = default;
+    SmallList(const SmallList& other) { append(other.begin(), other.end()); }
+    SmallList(SmallList&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    SmallList& operator=(const SmallList& other) {
+        if (this != &other) {
+            clear();
+            append(other.begin(), other.end());
+        }
+        return *this;
+    }
+    SmallList& operator=(SmallList&& other) noexcept {
+        std::swap(block_, other.block_);
+        return *this;
+    }
+    ~SmallList() { std::free(block_); }
+    operator std::vector<T>() const { return std::vector<T>(begin(), end()); }
+
+    size_t size() const { return block_ ? head()->size : 0; }
+    bool empty() const { return size() == 0; }
+    T* begin() { return block_ ? items() : nullptr; }
+    T* end() { return begin() + size(); }
+    const T* begin() const { return block_ ? items() : nullptr; }
+    const T* end() const { return begin() + size(); }
+    T* data() { return begin(); }
+    const T* data() const { return begin(); }
+    T& operator[](size_t i) { return begin()[i]; }
+    const T& operator[](size_t i) const { return begin()[i]; }
+    T& front() { return *begin(); }
+    T& back() { return end()[-1]; }
+
+    void push_back(const T& value) { insert(end(), value); }
+    T* insert(T* at, const T& value) {
+        const size_t i = (size_t)(at - begin());
+        const size_t n = size();
+        const T copy = value;  // it may be one of ours, and the block may move
+        reserve(n + 1);
+        T* b = items();
+        std::memmove(b + i + 1, b + i, (n - i) * sizeof(T));
+        b[i] = copy;
+        head()->size = (uint32_t)(n + 1);
+        return b + i;
+    }
+    T* erase(T* at) { return erase(at, at + 1); }
+    T* erase(T* first, T* last) {
+        if (first != last) {
+            std::memmove(first, last, (size_t)(end() - last) * sizeof(T));
+            head()->size -= (uint32_t)(last - first);
+        }
+        return first;
+    }
+    void clear() {
+        std::free(block_);
+        block_ = nullptr;
+    }
+    void reserve(size_t n) {
+        const size_t have = block_ ? head()->capacity : 0;
+        if (n <= have) {
+            return;
+        }
+        const size_t capacity = std::max<size_t>(n, have * 2);
+        const size_t count = size();
+        void* grown = std::realloc(block_, sizeof(Head) + capacity * sizeof(T));
+        if (!grown) {
+            throw std::bad_alloc();
+        }
+        block_ = grown;
+        head()->size = (uint32_t)count;
+        head()->capacity = (uint32_t)capacity;
+    }
+
+private:
+    struct Head {
+        uint32_t size;
+        uint32_t capacity;
+    };
+    void append(const T* first, const T* last) {
+        reserve(size() + (size_t)(last - first));
+        for (; first != last; ++first) {
+            push_back(*first);
+        }
+    }
+    Head* head() const { return (Head*)block_; }
+    T* items() const { return (T*)((char*)block_ + sizeof(Head)); }
+
+    void* block_ = nullptr;
 };
 
 // The object behind a patcher or a view: its header, then the record.

@@ -31,13 +31,13 @@ struct ObjectRec {
     t_host_long size = 0;
     bool host_owned = false;
     MethodTable own_methods;
-    std::vector<Attachment> clients;  // attached to this object, in order of attachment
-    std::vector<t_object*> watching;  // what this object is attached to
+    SmallList<Attachment> clients;  // attached to this object, in order of attachment
+    SmallList<t_object*> watching;  // what this object is attached to
     bool freeing = false;
 
     // classes
-    std::vector<const AttrRec*> disabled;
-    std::vector<OutletRec*> outlets;  // left to right
+    SmallList<const AttrRec*> disabled;
+    SmallList<OutletRec*> outlets;  // left to right
     // patchers
     Box* box = nullptr;                // the patcher's box holding this object
     CreationContext* creation = nullptr;

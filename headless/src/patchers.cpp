@@ -145,7 +145,7 @@ Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* 
     impl->jbox = jbox;
     impl->cls = cls;
     impl->varname = common().s_nothing;
-    impl->id = "obj-" + std::to_string(P.next_box_id++);
+    impl->number = P.next_box_id++;
     auto box = std::make_unique<Box>(std::move(impl));
     Box* b = box.get();
     b->impl().self = b;
@@ -458,6 +458,31 @@ std::vector<Box*> Patcher::boxes() const {
         return B.alive && B.jbox && B.jbox->b_background;
     });
     return drawn;
+}
+
+std::vector<Cord> Patcher::cords() const {
+    std::vector<Cord> out;
+    // Counted first: a large patcher's list is made at its size once.
+    for (int pass = 0; pass < 2; ++pass) {
+        size_t count = 0;
+        for (const auto& owned : impl_->owned) {
+            Box* b = owned.get();
+            ObjectRec* rec = b->impl().alive ? impl_->host->objects.peek(b->impl().obj) : nullptr;
+            for (size_t i = 0; rec && i < rec->outlets.size(); ++i) {
+                for (const Connection& c : rec->outlets[i]->connections) {
+                    if (pass == 0) {
+                        ++count;
+                    } else {
+                        out.push_back({b, (int)i, c.to, c.inlet});
+                    }
+                }
+            }
+        }
+        if (pass == 0) {
+            out.reserve(count);
+        }
+    }
+    return out;
 }
 
 void Patcher::connect(Box& from, int outlet, Box& to, int inlet) {

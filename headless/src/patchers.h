@@ -78,9 +78,9 @@ struct Box::Impl {
     bool drag_delta = false;
     t_object* dict = nullptr;
     bool alive = true;
-    std::string id;
+    uint64_t number = 0;                // its id in the patcher is "obj-" and this number
     uint64_t stacking = 0;              // grows towards the front
-    std::vector<OutletRec*> incoming;  // outlets with a line to this box
+    SmallList<OutletRec*> incoming;    // outlets with a line to this box
     GridPlace grid;
 
     Rect get_rect() const;

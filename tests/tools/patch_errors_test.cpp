@@ -36,6 +36,14 @@ TEST(PatchErrors, EachFaultIsNamedWithItsPlace) {
         {"a number past the largest double", R"({"patcher": {"boxes": [], "n": -1e400}})",
          ":1:32: invalid JSON: a number too large for a double"},
         {"not UTF-8", "{\"patcher\": {\"boxes\": [], \"t\": \"\xff\"}}", ":1:33: invalid JSON: text that is not UTF-8"},
+        // A box's or a line's contents are read again on their own later: the first reading checks them all.
+        {"nested 60,000 deep in a box", R"({"patcher": {"boxes": [{"box": {"x": )" + std::string(60000, '[') +
+                                            std::string(60000, ']') + "}}]}}",
+         ":1:545: invalid JSON: values nested deeper than 512 levels"},
+        {"a number past the largest double in a box", R"({"patcher": {"boxes": [{"box": {"n": 1e400}}]}})",
+         ":1:38: invalid JSON: a number too large for a double"},
+        {"not UTF-8 in a line", "{\"patcher\": {\"lines\": [{\"patchline\": {\"t\": \"\xff\"}}]}}",
+         ":1:45: invalid JSON: text that is not UTF-8"},
         {"text after the patch", "{\"patcher\": {}}\n{}", ":2:1: invalid JSON: more text follows the end of the patch"},
         {"top level is a list", "[]", ": /: expected an object holding \"patcher\": {...}"},
         {"no patcher", R"({"boxes": []})", ": /: expected an object holding \"patcher\": {...}"},

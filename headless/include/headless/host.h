@@ -326,6 +326,14 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// A line between two boxes, as the patcher holds it.
+struct Cord {
+    Box* from = nullptr;
+    int outlet = 0;
+    Box* to = nullptr;
+    int inlet = 0;
+};
+
 class Patcher {
 public:
     // Makes a box of the class from its saved dictionary ("maxclass" is added
@@ -335,6 +343,9 @@ public:
     void delete_box(Box& box);
     Box* find(std::string_view varname) const;
     std::vector<Box*> boxes() const;  // drawing order, back to front
+    // The lines out of its boxes, box by box in order of making, each box's
+    // outlets from the left, each outlet's lines in order of connecting.
+    std::vector<Cord> cords() const;
     void connect(Box& from, int outlet, Box& to, int inlet);
 
     void set_in_live(bool in_live);
@@ -407,6 +418,7 @@ public:
     bool in_drag_delta_mode() const;
     Cursor cursor() const;  // set on this box
     size_t outlet_count() const;
+    size_t inlet_count() const;  // the first and one for each proxy
     bool outlet_is_float(int outlet) const;
 
     // A message from the patch, dispatched as the host does.
