@@ -215,7 +215,7 @@ Atoms Box::value() const {
 }
 
 Dict Box::dictionary() const {
-    return impl_->dict ? dict_contents(impl_->host, impl_->dict) : Dict{};
+    return impl_->dict.contents();
 }
 
 }  // namespace headless

@@ -1,4 +1,6 @@
 // Dictionaries: a box's saved keys in order, handed to its constructor.
+#include <cstring>
+
 #include "host_impl.h"
 #include "objects.h"
 #include "patchers.h"
@@ -52,6 +54,73 @@ void Patchers::release_dict(ObjectRec* rec) {
     if (rec->cls == dict_class_) {
         delete ((DictObject*)rec->obj)->entries;
     }
+}
+
+// The block: the numbers of keys and of atoms (32 bits each), the keys'
+// symbols, each key's number of atoms (32 bits), the atoms' words, their
+// types (8 bits). Read and written by copying, so nothing needs alignment.
+FrozenDict::FrozenDict(const DictObject& d) {
+    const uint32_t keys = (uint32_t)d.entries->size();
+    uint32_t atoms = 0;
+    for (const auto& e : *d.entries) {
+        atoms += (uint32_t)e.second.size();
+    }
+    block_ = std::make_unique<unsigned char[]>(8 + keys * (sizeof(t_symbol*) + 4) + atoms * (sizeof(word) + 1));
+    unsigned char* p = block_.get();
+    auto put = [&p](const void* v, size_t n) {
+        std::memcpy(p, v, n);
+        p += n;
+    };
+    put(&keys, 4);
+    put(&atoms, 4);
+    for (const auto& e : *d.entries) {
+        put(&e.first, sizeof(t_symbol*));
+    }
+    for (const auto& e : *d.entries) {
+        const uint32_t n = (uint32_t)e.second.size();
+        put(&n, 4);
+    }
+    for (const auto& e : *d.entries) {
+        for (const t_atom& at : e.second) {
+            put(&at.a_w, sizeof(word));
+        }
+    }
+    for (const auto& e : *d.entries) {
+        for (const t_atom& at : e.second) {
+            *p++ = (unsigned char)at.a_type;
+        }
+    }
+}
+
+Dict FrozenDict::contents() const {
+    Dict out;
+    if (!block_) {
+        return out;
+    }
+    const unsigned char* p = block_.get();
+    uint32_t keys = 0;
+    uint32_t atoms = 0;
+    std::memcpy(&keys, p, 4);
+    std::memcpy(&atoms, p + 4, 4);
+    const unsigned char* key_at = p + 8;
+    const unsigned char* count_at = key_at + keys * sizeof(t_symbol*);
+    const unsigned char* word_at = count_at + keys * 4;
+    const unsigned char* type_at = word_at + atoms * sizeof(word);
+    std::vector<t_atom> v;
+    for (uint32_t i = 0; i < keys; ++i) {
+        t_symbol* key = nullptr;
+        uint32_t n = 0;
+        std::memcpy(&key, key_at + i * sizeof(t_symbol*), sizeof key);
+        std::memcpy(&n, count_at + i * 4, 4);
+        v.assign(n, t_atom{});
+        for (t_atom& at : v) {
+            std::memcpy(&at.a_w, word_at, sizeof(word));
+            at.a_type = *type_at++;
+            word_at += sizeof(word);
+        }
+        out.emplace_back(key->s_name, from_host_atoms((t_host_long)v.size(), v.data()));
+    }
+    return out;
 }
 
 Dict dict_contents(Host::Impl* h, t_object* d) {

@@ -246,10 +246,7 @@ void Patchers::remove_box(Box* box) {
     if (ObjectRec* rec = host_.objects.peek(B.obj)) {
         rec->box = nullptr;
     }
-    if (B.dict) {
-        free_dict(B.dict);
-        B.dict = nullptr;
-    }
+    B.dict = FrozenDict();
     for (auto it = P.owned.rbegin(); it != P.owned.rend(); ++it) {
         if (it->get() == box) {
             // Kept, not destroyed: handlers up the stack may still hold it.
@@ -419,10 +416,12 @@ Box* Patchers::new_box(Patcher* patcher, std::string_view class_name, const Dict
             }
         }
     }
-    if (box->impl().dict) {
-        free_dict(box->impl().dict);
+    // The dictionary was lent for the constructor only: a module that kept
+    // it meets a freed object.
+    if (ObjectRec* d = host_.objects.peek(ctx.dict); d && d->cls == dict_class_) {
+        box->impl().dict = FrozenDict(*(DictObject*)ctx.dict);
     }
-    box->impl().dict = ctx.dict;
+    free_dict(ctx.dict);
     return box;
 }
 

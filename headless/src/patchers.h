@@ -30,6 +30,20 @@ struct DictObject {
     std::vector<std::pair<t_symbol*, std::vector<t_atom>>>* entries;
 };
 
+// A box's dictionary as its constructor left it, kept in one block once the
+// host's dictionary object is gone: the keys, each one's number of atoms,
+// then the atoms' words and types.
+class FrozenDict {
+public:
+    FrozenDict() = default;
+    explicit FrozenDict(const DictObject& d);
+    Dict contents() const;
+    explicit operator bool() const { return block_ != nullptr; }
+
+private:
+    std::unique_ptr<unsigned char[]> block_;
+};
+
 // Where a box sits in a patcher's grid of square cells.
 struct GridPlace {
     bool placed = false;
@@ -76,7 +90,7 @@ struct Box::Impl {
     Rect rect;  // for boxes without a box header
     t_atom_long flags = 0;
     bool drag_delta = false;
-    t_object* dict = nullptr;
+    FrozenDict dict;
     bool alive = true;
     uint64_t number = 0;                // its id in the patcher is "obj-" and this number
     uint64_t stacking = 0;              // grows towards the front

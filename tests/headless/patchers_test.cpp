@@ -31,6 +31,16 @@ void looker_free(t_jbox* x) {
     jbox_free(x);
 }
 
+// Keeps the dictionary it was lent past its constructor, and adds to it.
+t_dictionary* kept_dict = nullptr;
+void* keeper_new(t_symbol*, t_host_long argc, t_atom* argv) {
+    kept_dict = object_dictionaryarg(argc, argv);
+    dictionary_appendlong(kept_dict, gensym("added"), -7);
+    auto* x = (t_jbox*)object_alloc(looker_class);
+    jbox_new(x, 0, argc, argv);
+    return x;
+}
+
 class Patchers : public ProbeTest {
 protected:
     void SetUp() override {
@@ -60,6 +70,38 @@ TEST_F(Patchers, ABoxIsMadeFromItsDictionary) {
     EXPECT_EQ(patcher().boxes(), std::vector<Box*>{b});
     EXPECT_EQ(patcher().new_box("nosuchclass"), nullptr);
     EXPECT_EQ(console_texts(Level::error), std::vector<std::string>{"nosuchclass: No such object"});
+}
+
+TEST_F(Patchers, ABoxsDictionaryOutlivesTheOneLentToItsConstructor) {
+    t_class* keeper = class_new("keeper", as_method(keeper_new), as_method(looker_free), (t_host_long)sizeof(t_jbox),
+                                nullptr, A_GIMME, 0);
+    keeper->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+    jbox_initclass(keeper, 0);
+    class_register(gensym("box"), keeper);
+    const Dict saved{{"varname", {"k"}},
+                     {"patching_rect", {1.5, -2.0, 30.0, 40.25}},
+                     {"empty", {}},
+                     {"mixed", {3, "word", 0.5, -9}}};
+    Box* b = patcher().new_box("keeper", saved);
+    ASSERT_NE(b, nullptr);
+    Dict expected = saved;
+    expected.insert(expected.begin(), {"maxclass", {"keeper"}});
+    expected.push_back({"added", {-7}});
+    EXPECT_EQ(b->dictionary(), expected) << "as the constructor left it, in order, each atom of its kind";
+    Box* other = patcher().new_box("keeper");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(b->dictionary(), expected) << "untouched by the next box's";
+    EXPECT_EQ(other->dictionary(), (Dict{{"maxclass", {"keeper"}}, {"added", {-7}}}));
+
+    expect_violation("freed-object-use");
+    t_atom_long v = 5;
+    EXPECT_EQ(dictionary_getlong(kept_dict, gensym("added"), &v), MAX_ERR_INVALID_PTR);
+    EXPECT_EQ(v, 5);
+    ASSERT_FALSE(host().violations().empty());
+    EXPECT_EQ(host().violations().back().kind, "freed-object-use");
+    EXPECT_NE(host().violations().back().detail.find("dictionary_getlong"), std::string::npos);
+    patcher().delete_box(*b);
+    patcher().delete_box(*other);
 }
 
 TEST_F(Patchers, LookUpsAnswerWhileABoxIsMadeInAPatcherOnly) {
