@@ -2,6 +2,7 @@
 // read from it, and beside them the boxes the host made for the top level.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,11 +43,12 @@ struct PatchBox {
 };
 
 struct PatchLine {
-    size_t level = 0;
-    std::string from;
-    int outlet = 0;
-    std::string to;
-    int inlet = 0;
+    static constexpr uint32_t no_box = UINT32_MAX;
+    uint32_t level = 0;
+    uint32_t from = no_box;  // its ends in Patch::boxes; no_box where the file names no box of its patcher
+    uint32_t to = no_box;
+    int32_t outlet = 0;
+    int32_t inlet = 0;
     bool connected = false;
     Value element;  // in the file's "lines" array
 };

@@ -390,21 +390,27 @@ private:
         const Value line = pj::unfold(folded, line_part_).get("patchline");
         const Value source = line.get("source");
         const Value destination = line.get("destination");
+        const std::string from_id(source[0].str());
+        const std::string to_id(destination[0].str());
         PatchLine l;
-        l.level = level;
-        l.from = std::string(source[0].str());
-        l.outlet = static_cast<int>(source[1].integer());
-        l.to = std::string(destination[0].str());
-        l.inlet = static_cast<int>(destination[1].integer());
+        l.level = static_cast<uint32_t>(level);
+        l.outlet = static_cast<int32_t>(source[1].integer());
+        l.inlet = static_cast<int32_t>(destination[1].integer());
         l.element = folded;
         const std::string prefix = patch_.levels[level].prefix;
-        const std::string text = "line " + prefix + l.from + " " + std::to_string(l.outlet) + " -> " + prefix + l.to +
+        const std::string text = "line " + prefix + from_id + " " + std::to_string(l.outlet) + " -> " + prefix + to_id +
                                  " " + std::to_string(l.inlet);
         ++patch_.levels[level].lines;
-        PatchBox* from = find(level, l.from);
-        PatchBox* to = find(level, l.to);
+        PatchBox* from = find(level, from_id);
+        PatchBox* to = find(level, to_id);
+        if (from != nullptr) {
+            l.from = static_cast<uint32_t>(from->index);
+        }
+        if (to != nullptr) {
+            l.to = static_cast<uint32_t>(to->index);
+        }
         if (from == nullptr || to == nullptr) {
-            warn_(text + ": no box " + prefix + (from == nullptr ? l.from : l.to) + ": left unconnected");
+            warn_(text + ": no box " + prefix + (from == nullptr ? from_id : to_id) + ": left unconnected");
             patch_.lines.push_back(std::move(l));
             return;
         }

@@ -731,7 +731,6 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
         }
     }
 
-    std::unordered_set<std::string_view> deleted;
     std::vector<bool> box_dropped;
     uint64_t last_id = 0;
     pj::Document part;
@@ -739,9 +738,7 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
         const bool gone = entry->deleted || !standing[entry->index];
         box_dropped.push_back(gone);
         last_id = std::max(last_id, id_number(entry->id));
-        if (gone) {
-            deleted.insert(entry->id);
-        } else {
+        if (!gone) {
             write_changes(patch, *entry, part, edits, out);
         }
     }
@@ -759,17 +756,17 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
     known.reserve(lines.size());
     std::vector<bool> line_dropped;
     const std::string& prefix = level.prefix;
+    // A line goes with either of its boxes; an end naming no box never went.
+    const auto gone_box = [&](uint32_t i) {
+        return i != PatchLine::no_box && (patch.boxes[i].deleted || !standing[i]);
+    };
     for (const PatchLine* line : lines) {
-        const bool gone = deleted.count(line->from) > 0 || deleted.count(line->to) > 0;
+        const bool gone = gone_box(line->from) || gone_box(line->to);
         line_dropped.push_back(gone);
-        if (gone || !line->connected) {
+        if (gone || !line->connected || line->from == PatchLine::no_box || line->to == PatchLine::no_box) {
             continue;
         }
-        const auto from = patch.by_id.find(prefix + line->from);
-        const auto to = patch.by_id.find(prefix + line->to);
-        if (from != patch.by_id.end() && to != patch.by_id.end()) {
-            known.push_back(key_of(patch.boxes[from->second].box, line->outlet, patch.boxes[to->second].box, line->inlet));
-        }
+        known.push_back(key_of(patch.boxes[line->from].box, line->outlet, patch.boxes[line->to].box, line->inlet));
     }
     std::sort(known.begin(), known.end());
     std::vector<bool> matched(known.size(), false);

@@ -260,7 +260,7 @@ void draw_edge_mark(cairo_t* cr, headless::Point p, double width, double height)
 void write_snapshot(Patch& patch, headless::Host& host, int view, bool presentation,
                     const std::filesystem::path& path) {
     std::vector<Shown> shown;
-    std::unordered_map<std::string, size_t> by_id;
+    std::unordered_map<size_t, size_t> by_entry;  // the shown place of each entry of Patch::boxes
     for (headless::Box* box : patch.patcher->boxes()) {
         if (flag(box, "hidden") || (presentation && !flag(box, "presentation"))) {
             continue;
@@ -270,7 +270,7 @@ void write_snapshot(Patch& patch, headless::Host& host, int view, bool presentat
             s.rect = rect_of(box->attr("presentation_rect")).value_or(s.rect);
         }
         if (s.entry != nullptr) {
-            by_id[s.entry->id] = shown.size();
+            by_entry[s.entry->index] = shown.size();
         }
         shown.push_back(s);
     }
@@ -342,9 +342,9 @@ void write_snapshot(Patch& patch, headless::Host& host, int view, bool presentat
     }
 
     for (const PatchLine& line : patch.lines) {
-        const auto from = by_id.find(line.from);
-        const auto to = by_id.find(line.to);
-        if (line.level != 0 || !line.connected || from == by_id.end() || to == by_id.end()) {
+        const auto from = by_entry.find(line.from);
+        const auto to = by_entry.find(line.to);
+        if (line.level != 0 || !line.connected || from == by_entry.end() || to == by_entry.end()) {
             continue;
         }
         draw_cord(cr, shown[from->second], line.outlet, shown[to->second], line.inlet);
