@@ -188,7 +188,7 @@ namespace {
 
 // Instance methods first, then the class the object's header names.
 const MethodRec* direct_method(const ObjectRec* rec, const t_object* x, const t_symbol* s) {
-    if (const MethodRec* m = rec->own_methods.empty() ? nullptr : rec->own_methods.find(s)) {
+    if (const MethodRec* m = rec->own_methods ? rec->own_methods->find(s) : nullptr) {
         return m;
     }
     const ClassRec* cls = class_of(x->o_class);

@@ -110,7 +110,7 @@ bool MethodTable::remove(const t_symbol* name) {
 }
 
 const MethodRec* ObjectRec::find_method(const t_symbol* name) const {
-    if (const MethodRec* m = own_methods.empty() ? nullptr : own_methods.find(name)) {
+    if (const MethodRec* m = own_methods ? own_methods->find(name) : nullptr) {
         return m;
     }
     return cls ? cls->methods.find(name) : nullptr;
@@ -350,7 +350,10 @@ t_max_err object_addmethod(void* x, method m, const char* name, ...) {
     if (!mr) {
         return MAX_ERR_GENERIC;
     }
-    rec->own_methods.add(std::move(*mr));
+    if (!rec->own_methods) {
+        rec->own_methods = std::make_unique<MethodTable>();
+    }
+    rec->own_methods->add(std::move(*mr));
     return MAX_ERR_NONE;
 }
 
@@ -364,7 +367,7 @@ t_max_err object_deletemethod(void* x, t_symbol* s) {
     if (!rec) {
         return MAX_ERR_INVALID_PTR;
     }
-    return rec->own_methods.remove(s) ? MAX_ERR_NONE : MAX_ERR_GENERIC;
+    return rec->own_methods && rec->own_methods->remove(s) ? MAX_ERR_NONE : MAX_ERR_GENERIC;
 }
 
 t_symbol* object_classname(void* x) {

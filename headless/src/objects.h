@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -30,10 +31,12 @@ struct ObjectRec {
     uint64_t generation = 0;
     t_host_long size = 0;
     bool host_owned = false;
-    MethodTable own_methods;
+    bool freeing = false;
+    bool jbox_made = false;
+    // Few objects add methods of their own: the table is made at the first.
+    std::unique_ptr<MethodTable> own_methods;
     SmallList<Attachment> clients;  // attached to this object, in order of attachment
     SmallList<t_object*> watching;  // what this object is attached to
-    bool freeing = false;
 
     // classes
     SmallList<const AttrRec*> disabled;
@@ -41,7 +44,6 @@ struct ObjectRec {
     // patchers
     Box* box = nullptr;                // the patcher's box holding this object
     CreationContext* creation = nullptr;
-    bool jbox_made = false;
 
     const MethodRec* find_method(const t_symbol* name) const;
     bool is_disabled(const AttrRec* attr) const;
