@@ -56,57 +56,47 @@ void Patchers::release_dict(ObjectRec* rec) {
     }
 }
 
-// The block: the numbers of keys and of atoms (32 bits each), the keys'
-// symbols, each key's number of atoms (32 bits), the atoms' words, their
-// types (8 bits). Read and written by copying, so nothing needs alignment.
-FrozenDict::FrozenDict(const DictObject& d) {
+// The shape: the number of keys (32 bits), the keys' symbols, each key's
+// number of atoms (32 bits), the atoms' types (8 bits). Read and written by
+// copying, so nothing in it needs alignment.
+FrozenDict::FrozenDict(const DictObject& d, Shapes& shapes) {
+    std::string shape;
+    auto put = [&shape](const void* v, size_t n) { shape.append(static_cast<const char*>(v), n); };
     const uint32_t keys = (uint32_t)d.entries->size();
-    uint32_t atoms = 0;
-    for (const auto& e : *d.entries) {
-        atoms += (uint32_t)e.second.size();
-    }
-    block_ = std::make_unique<unsigned char[]>(8 + keys * (sizeof(t_symbol*) + 4) + atoms * (sizeof(word) + 1));
-    unsigned char* p = block_.get();
-    auto put = [&p](const void* v, size_t n) {
-        std::memcpy(p, v, n);
-        p += n;
-    };
+    size_t atoms = 0;
     put(&keys, 4);
-    put(&atoms, 4);
     for (const auto& e : *d.entries) {
         put(&e.first, sizeof(t_symbol*));
+        atoms += e.second.size();
     }
     for (const auto& e : *d.entries) {
         const uint32_t n = (uint32_t)e.second.size();
         put(&n, 4);
     }
+    words_ = atoms ? std::make_unique<word[]>(atoms) : nullptr;
+    size_t a = 0;
     for (const auto& e : *d.entries) {
         for (const t_atom& at : e.second) {
-            put(&at.a_w, sizeof(word));
+            shape += (char)(unsigned char)at.a_type;
+            words_[a++] = at.a_w;
         }
     }
-    for (const auto& e : *d.entries) {
-        for (const t_atom& at : e.second) {
-            *p++ = (unsigned char)at.a_type;
-        }
-    }
+    shape_ = &*shapes.insert(std::move(shape)).first;
 }
 
 Dict FrozenDict::contents() const {
     Dict out;
-    if (!block_) {
+    if (!shape_) {
         return out;
     }
-    const unsigned char* p = block_.get();
+    const char* p = shape_->data();
     uint32_t keys = 0;
-    uint32_t atoms = 0;
     std::memcpy(&keys, p, 4);
-    std::memcpy(&atoms, p + 4, 4);
-    const unsigned char* key_at = p + 8;
-    const unsigned char* count_at = key_at + keys * sizeof(t_symbol*);
-    const unsigned char* word_at = count_at + keys * 4;
-    const unsigned char* type_at = word_at + atoms * sizeof(word);
+    const char* key_at = p + 4;
+    const char* count_at = key_at + keys * sizeof(t_symbol*);
+    const char* type_at = count_at + keys * 4;
     std::vector<t_atom> v;
+    size_t a = 0;
     for (uint32_t i = 0; i < keys; ++i) {
         t_symbol* key = nullptr;
         uint32_t n = 0;
@@ -114,9 +104,8 @@ Dict FrozenDict::contents() const {
         std::memcpy(&n, count_at + i * 4, 4);
         v.assign(n, t_atom{});
         for (t_atom& at : v) {
-            std::memcpy(&at.a_w, word_at, sizeof(word));
-            at.a_type = *type_at++;
-            word_at += sizeof(word);
+            at.a_type = (unsigned char)*type_at++;
+            at.a_w = words_[a++];
         }
         out.emplace_back(key->s_name, from_host_atoms((t_host_long)v.size(), v.data()));
     }

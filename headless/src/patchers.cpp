@@ -419,7 +419,7 @@ Box* Patchers::new_box(Patcher* patcher, std::string_view class_name, const Dict
     // The dictionary was lent for the constructor only: a module that kept
     // it meets a freed object.
     if (ObjectRec* d = host_.objects.peek(ctx.dict); d && d->cls == dict_class_) {
-        box->impl().dict = FrozenDict(*(DictObject*)ctx.dict);
+        box->impl().dict = freeze_dict(*(DictObject*)ctx.dict);
     }
     free_dict(ctx.dict);
     return box;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,18 +31,21 @@ struct DictObject {
     std::vector<std::pair<t_symbol*, std::vector<t_atom>>>* entries;
 };
 
-// A box's dictionary as its constructor left it, kept in one block once the
-// host's dictionary object is gone: the keys, each one's number of atoms,
-// then the atoms' words and types.
+// A box's dictionary as its constructor left it, kept once the host's
+// dictionary object is gone: the atoms' words in one block, and its shape
+// (keys, each one's number of atoms, the atoms' types), which boxes of one
+// kind share.
 class FrozenDict {
 public:
+    using Shapes = std::unordered_set<std::string>;
     FrozenDict() = default;
-    explicit FrozenDict(const DictObject& d);
+    FrozenDict(const DictObject& d, Shapes& shapes);
     Dict contents() const;
-    explicit operator bool() const { return block_ != nullptr; }
+    explicit operator bool() const { return shape_ != nullptr; }
 
 private:
-    std::unique_ptr<unsigned char[]> block_;
+    const std::string* shape_ = nullptr;
+    std::unique_ptr<word[]> words_;
 };
 
 // Where a box sits in a patcher's grid of square cells.
@@ -173,6 +177,8 @@ public:
     ClassRec* dict_class() const { return dict_class_; }
     // The host's end: a dictionary's entries go with its record.
     void release_dict(ObjectRec* rec);
+    // A box's dictionary, kept past its constructor.
+    FrozenDict freeze_dict(const DictObject& d) { return FrozenDict(d, dict_shapes_); }
 
 private:
     Host::Impl& host_;
@@ -183,6 +189,7 @@ private:
     std::vector<std::string> failing_lookups_;
     ClassRec* patcher_class_ = nullptr;
     ClassRec* dict_class_ = nullptr;
+    FrozenDict::Shapes dict_shapes_;
 };
 
 Dict dict_contents(Host::Impl* h, t_object* d);

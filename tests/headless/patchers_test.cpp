@@ -90,8 +90,18 @@ TEST_F(Patchers, ABoxsDictionaryOutlivesTheOneLentToItsConstructor) {
     EXPECT_EQ(b->dictionary(), expected) << "as the constructor left it, in order, each atom of its kind";
     Box* other = patcher().new_box("keeper");
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(b->dictionary(), expected) << "untouched by the next box's";
+    const Dict twin_saved{{"varname", {"t"}},
+                          {"patching_rect", {9.0, 8.0, 7.0, 6.0}},
+                          {"empty", {}},
+                          {"mixed", {4, "other", 1.5, 2}}};
+    Box* twin = patcher().new_box("keeper", twin_saved);
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(b->dictionary(), expected) << "untouched by the next boxes'";
     EXPECT_EQ(other->dictionary(), (Dict{{"maxclass", {"keeper"}}, {"added", {-7}}}));
+    Dict twin_expected = twin_saved;
+    twin_expected.insert(twin_expected.begin(), {"maxclass", {"keeper"}});
+    twin_expected.push_back({"added", {-7}});
+    EXPECT_EQ(twin->dictionary(), twin_expected) << "same keys and kinds, its own values";
 
     expect_violation("freed-object-use");
     t_atom_long v = 5;
@@ -102,6 +112,8 @@ TEST_F(Patchers, ABoxsDictionaryOutlivesTheOneLentToItsConstructor) {
     EXPECT_NE(host().violations().back().detail.find("dictionary_getlong"), std::string::npos);
     patcher().delete_box(*b);
     patcher().delete_box(*other);
+    patcher().delete_box(*twin);
+    EXPECT_EQ(b->dictionary(), Dict{}) << "a deleted box keeps none";
 }
 
 TEST_F(Patchers, LookUpsAnswerWhileABoxIsMadeInAPatcherOnly) {
