@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,26 +21,28 @@ namespace runner {
 using pj::Value;
 
 struct PatchBox {
-    std::string id;          // as the file gives it, unique in its own patcher only
-    size_t level = 0;        // the patcher it is in: Patch::levels
-    size_t inner = 0;        // for a subpatcher: the level it holds (0: none)
-    std::string class_name;  // as the patch names it ("newobj" boxes: the first word of their text)
-    size_t index = 0;        // in Patch::boxes
-    Value element;           // the array's element, {"box": {...}}, folded: see box_object
+    std::string id;           // as the file gives it, unique in its own patcher only
+    uint32_t level = 0;       // the patcher it is in: Patch::levels
+    uint32_t inner = 0;       // for a subpatcher: the level it holds (0: none)
+    uint32_t index = 0;       // in Patch::boxes
+    bool placeholder : 1 = false;
+    bool subpatcher : 1 = false;  // holds a patcher of its own; the host sees only its box
+    bool message : 1 = false;     // a message box: its "text" is the message, parsed into atoms
+    bool deleted : 1 = false;
+    bool deleting : 1 = false;    // being freed: ask the box nothing more
+    std::string_view class_name;  // as the patch names it ("newobj" boxes: the first word of their text); in Patch::class_names
+    Value element;                // the array's element, {"box": {...}}, folded: see box_object
     headless::Box* box = nullptr;  // the object, or the placeholder standing in for it
-    bool placeholder = false;
-    bool subpatcher = false;    // holds a patcher of its own; the host sees only its box
-    bool message = false;       // a message box: its "text" is the message, parsed into atoms
-    bool deleted = false;
-    bool deleting = false;      // being freed: ask the box nothing more
-    std::string name;           // the trace's name for it, as last seen (qualified inside a subpatcher)
-    std::string baseline_varname;
-    headless::Rect baseline_rect;
     // What the host saved for it once the patch had opened: the keys whose
     // value was the file's own, by their place among the box's keys, and
-    // the others packed.
+    // the others packed; its name and place where they were not the file's.
     uint64_t baseline_members = 0;
     std::string baseline_extra;
+    struct Place {
+        std::string varname;
+        headless::Rect rect;
+    };
+    std::unique_ptr<Place> baseline_place;
 };
 
 struct PatchLine {
@@ -78,6 +81,9 @@ struct Patch {
     std::vector<PatchLine> lines;
     std::unordered_map<std::string, size_t> by_id;  // by prefix and id
     std::unordered_map<const headless::Box*, size_t> by_box;
+    std::set<std::string, std::less<>> class_names;
+    // The trace's names of boxes going or gone, as last seen (qualified inside a subpatcher).
+    std::unordered_map<size_t, std::string> kept_names;
 
     // By scripting name first, then by id, each after the prefix of its
     // subpatcher ("obj-7/fader"); deleted boxes are gone.
@@ -89,7 +95,7 @@ struct Patch {
     std::string name_of(const PatchBox& entry) const;
     // Holds a box's live name for the time it is going: a box being freed
     // may still speak.
-    void keep_name(PatchBox& entry) const;
+    void keep_name(const PatchBox& entry);
     // A deleted subpatcher's patchers go with it, and everything in them.
     void close_subpatcher(PatchBox& entry);
 };
@@ -116,6 +122,9 @@ Value box_object(const PatchBox& entry, pj::Document& part);
 void take_baseline(Patch& patch);
 // That note as a dictionary, given the box's object.
 headless::Dict baseline_of(const PatchBox& entry, const Value& object);
+// The box's name and place in that note, given its object.
+std::string baseline_varname(const PatchBox& entry, const Value& object);
+headless::Rect baseline_rect(const PatchBox& entry, const Value& object);
 
 // Writes the file's text to `out` with the host's changes since the
 // baseline written in, each in place of the text it replaces. Fails,

@@ -302,8 +302,8 @@ private:
         const Value box = pj::unfold(folded, *part).get("box");
         const PatchLevel& lv = patch_.levels[level];
         PatchBox entry;
-        entry.level = level;
-        entry.index = patch_.boxes.size();
+        entry.level = static_cast<uint32_t>(level);
+        entry.index = static_cast<uint32_t>(patch_.boxes.size());
         entry.element = folded;
         entry.id = std::string(box.get("id").str());
         const std::string maxclass(box.get("maxclass").str());
@@ -311,10 +311,11 @@ private:
         const bool object_box = maxclass == "newobj";
         if (object_box) {
             text = headless::parse_atoms(box.get("text").str());
-            entry.class_name = first_word(text);
+            entry.class_name = *patch_.class_names.insert(first_word(text)).first;
         } else {
-            entry.class_name = maxclass;
+            entry.class_name = *patch_.class_names.insert(maxclass).first;
         }
+        const std::string class_name(entry.class_name);
         entry.message = maxclass == "message";
         Value inner = box.get("patcher");
         bool read_only = lv.read_only;
@@ -333,21 +334,22 @@ private:
 
             entry.subpatcher = true;
             entry.box = patcher.new_box("placeholder", placeholder_dict(box));
-        } else if (plain_class_name(entry.class_name) && host_.load_class(entry.class_name)) {
-            entry.box = patcher.new_box(entry.class_name, box_dict(box, object_box ? &text : nullptr, entry.message));
+        } else if (plain_class_name(class_name) && host_.load_class(class_name)) {
+            entry.box = patcher.new_box(class_name, box_dict(box, object_box ? &text : nullptr, entry.message));
             if (entry.box == nullptr) {
-                warn_once(entry.class_name, "class " + entry.class_name + " made no object: kept as a placeholder");
+                warn_once(class_name, "class " + class_name + " made no object: kept as a placeholder");
             }
-        } else if (!host_.class_info(entry.class_name)) {
-            warn_once(entry.class_name, "unknown class " + entry.class_name + ": kept as a placeholder");
+        } else if (!host_.class_info(class_name)) {
+            warn_once(class_name, "unknown class " + class_name + ": kept as a placeholder");
         }
         if (entry.box == nullptr) {
             entry.placeholder = true;
             entry.box = patcher.new_box("placeholder", placeholder_dict(box));
         }
-        const std::string varname = box.get("varname").string_or("");
-        entry.name = lv.prefix + (varname.empty() ? entry.id : varname);
         const size_t at_index = patch_.boxes.size();
+        if (const std::string varname = box.get("varname").string_or(""); entry.box == nullptr && !varname.empty()) {
+            patch_.kept_names[at_index] = lv.prefix + varname;
+        }
         patch_.by_id.emplace(lv.prefix + entry.id, at_index);
         if (entry.box != nullptr) {
             patch_.by_box[entry.box] = at_index;
@@ -371,7 +373,7 @@ private:
         sub.patcher = &host_.new_patcher(options);
         patch_.levels.push_back(std::move(sub));
         const size_t inner_level = patch_.levels.size() - 1;
-        patch_.boxes[at_index].inner = inner_level;
+        patch_.boxes[at_index].inner = static_cast<uint32_t>(inner_level);
         fill(inner_level, depth + 1, inner_file, inner_file == file ? at + "/patcher" : "/patcher");
     }
 
@@ -432,7 +434,7 @@ private:
             }
         }
         if (static_cast<size_t>(out_number) >= out_box->outlet_count()) {
-            warn_(text + ": " + from->class_name + " has no outlet " + std::to_string(l.outlet) + ": left unconnected");
+ warn_(text + ": " + std::string(from->class_name) + " has no outlet " + std::to_string(l.outlet) + ": left unconnected");
         } else {
             patch_.levels[level].patcher->connect(*out_box, out_number, *in_box, l.inlet);
             l.connected = true;
@@ -570,6 +572,17 @@ void decode(std::string_view in, headless::Dict& dict) {
     }
 }
 
+// A box's name and place as its file gives them, none where it gives none.
+std::string file_varname(const Value& object) { return object.get("varname").string_or(""); }
+
+std::optional<headless::Rect> file_rect(const Value& object) {
+    const Value r = object.get("patching_rect");
+    if (!is_rect(r)) {
+        return std::nullopt;
+    }
+    return headless::Rect{r[0].number(), r[1].number(), r[2].number(), r[3].number()};
+}
+
 }  // namespace
 
 Value box_object(const PatchBox& entry, pj::Document& part) { return pj::unfold(entry.element, part).get("box"); }
@@ -584,8 +597,9 @@ void take_baseline(Patch& patch) {
         }
         entry.baseline_members = 0;
         entry.baseline_extra.clear();
+        const Value object = box_object(entry, part);
         if (!entry.placeholder && !entry.subpatcher) {
-            const auto members = box_object(entry, part).members();
+            const auto members = object.members();
             for (auto& [key, atoms] : entry.box->save()) {
                 size_t at = 0;
                 while (at < members.size() && members[at].key.str() != key) {
@@ -598,9 +612,21 @@ void take_baseline(Patch& patch) {
                 }
             }
         }
-        entry.baseline_varname = entry.box->varname();
-        entry.baseline_rect = entry.box->rect();
+        entry.baseline_place.reset();
+        std::string varname = entry.box->varname();
+        const headless::Rect rect = entry.box->rect();
+        if (varname != file_varname(object) || file_rect(object) != rect) {
+            entry.baseline_place = std::make_unique<PatchBox::Place>(PatchBox::Place{std::move(varname), rect});
+        }
     }
+}
+
+std::string baseline_varname(const PatchBox& entry, const Value& object) {
+    return entry.baseline_place ? entry.baseline_place->varname : file_varname(object);
+}
+
+headless::Rect baseline_rect(const PatchBox& entry, const Value& object) {
+    return entry.baseline_place ? entry.baseline_place->rect : file_rect(object).value_or(headless::Rect{});
 }
 
 headless::Dict baseline_of(const PatchBox& entry, const Value& object) {

@@ -45,11 +45,17 @@ std::string Patch::name_of(const PatchBox& entry) const {
         const std::string& prefix = entry.level < levels.size() ? levels[entry.level].prefix : std::string();
         return prefix + (varname.empty() ? entry.id : varname);
     }
-    return entry.name;
+    const auto kept = kept_names.find(entry.index);
+    if (kept != kept_names.end()) {
+        return kept->second;
+    }
+    const std::string& prefix = entry.level < levels.size() ? levels[entry.level].prefix : std::string();
+    return prefix + entry.id;
 }
 
-void Patch::keep_name(PatchBox& entry) const {
-    entry.name = name_of(entry);
+void Patch::keep_name(const PatchBox& entry) {
+    std::string name = name_of(entry);
+    kept_names[entry.index] = std::move(name);
 }
 
 std::string Patch::name_of(const headless::Box* box) {

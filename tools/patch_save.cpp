@@ -396,7 +396,7 @@ void write_changes(Patch& patch, const PatchBox& entry, pj::Document& part, std:
     }
     // A placeholder's own saved keys are not the box's; its name and place are.
     const std::string varname = entry.box->varname();
-    if (varname != entry.baseline_varname) {
+    if (varname != baseline_varname(entry, object)) {
         if (varname.empty()) {
             box.remove("varname");
         } else {
@@ -404,7 +404,7 @@ void write_changes(Patch& patch, const PatchBox& entry, pj::Document& part, std:
         }
     }
     const headless::Rect rect = entry.box->rect();
-    if (rect != entry.baseline_rect) {
+    if (rect != baseline_rect(entry, object)) {
         box.set("patching_rect", headless::Atoms{rect.x, rect.y, rect.width, rect.height});
     }
     box.finish();

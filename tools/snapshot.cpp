@@ -314,7 +314,7 @@ void write_snapshot(Patch& patch, headless::Host& host, int view, bool presentat
 
     const headless::Box* hovered = nullptr;
     for (const Shown& s : shown) {
-        const std::string class_name = s.entry != nullptr ? s.entry->class_name : s.box->class_name();
+        const std::string class_name = s.entry != nullptr ? std::string(s.entry->class_name) : s.box->class_name();
         const auto& r = s.rect;
         if (r.x <= pointer.x && pointer.x <= r.x + r.width && r.y <= pointer.y && pointer.y <= r.y + r.height) {
             hovered = s.box;
