@@ -2,8 +2,11 @@
 // stays valid and identical across hosts, as in the real environment.
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "host_impl.h"
 #include "symbols.h"
@@ -11,9 +14,26 @@
 namespace headless {
 namespace {
 
+// Each symbol and its name in one block; the table holds the symbols,
+// found by their names' text.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    size_t operator()(const t_symbol* s) const { return (*this)(std::string_view(s->s_name)); }
+};
+struct NameEq {
+    using is_transparent = void;
+    static std::string_view name(std::string_view s) { return s; }
+    static std::string_view name(const t_symbol* s) { return s->s_name; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+        return name(a) == name(b);
+    }
+};
+
 struct SymbolTable {
     std::mutex mutex;
-    std::unordered_map<std::string, t_symbol*> symbols;
+    std::unordered_set<t_symbol*, NameHash, NameEq> symbols;
 };
 
 // Never destroyed: symbols outlive every host and every static destructor.
@@ -26,16 +46,21 @@ t_symbol* intern(const char* s) {
     if (!s) {
         s = "";
     }
+    const std::string_view name(s);
     SymbolTable& t = table();
     std::lock_guard lock(t.mutex);
-    auto it = t.symbols.find(s);
+    auto it = t.symbols.find(name);
     if (it != t.symbols.end()) {
-        return it->second;
+        return *it;
     }
-    auto* sym = new t_symbol;
-    auto [pos, inserted] = t.symbols.emplace(s, sym);
-    sym->s_name = pos->first.c_str();
+    void* block = ::operator new(sizeof(t_symbol) + name.size() + 1);
+    auto* sym = new (block) t_symbol;
+    char* text = static_cast<char*>(block) + sizeof(t_symbol);
+    std::memcpy(text, name.data(), name.size());
+    text[name.size()] = '\0';
+    sym->s_name = text;
     sym->s_thing = nullptr;
+    t.symbols.insert(sym);
     return sym;
 }
 
