@@ -418,6 +418,9 @@ std::optional<ParseError> parse(Document& doc, size_t max_depth) {
     if (in.Tell() < doc.text.size() && doc.text.find_first_not_of(" \t\r\n", in.Tell()) != std::string::npos) {
         return ParseError{in.Tell(), "more text follows the end of the patch"};
     }
+    // Kept for the whole run: no room past what was read.
+    doc.nodes.shrink_to_fit();
+    doc.pool.shrink_to_fit();
     return std::nullopt;
 }
 

@@ -194,7 +194,22 @@ void read_patch_file(const std::filesystem::path& path, pj::Document& doc) {
     if (!in) {
         throw Failure(path.string() + ": cannot read the file");
     }
-    doc.text.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read at its size in one go: grown as it reads, the text would pass
+    // through copies up to twice its size.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) {
+        doc.text.resize(static_cast<size_t>(size));
+        in.read(doc.text.data(), size);
+        doc.text.resize(static_cast<size_t>(in.gcount()));
+        in.clear();
+    } else {
+        in.clear();
+        in.seekg(0, std::ios::beg);
+    }
+    // Whatever a file that is not seekable, or grew meanwhile, still holds.
+    doc.text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     // As a script's errors read: PATCH:LINE:COLUMN: what.
     if (const auto error = pj::parse(doc, max_json_depth)) {
         const auto [line, column] = pj::line_and_column(doc.text, error->offset);

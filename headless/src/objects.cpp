@@ -168,7 +168,7 @@ ObjectRec* Objects::object(const void* p, const char* call) {
         if (f == freed_.end()) {
             return nullptr;
         }
-        class_name = f->second.class_name;
+        class_name = f->second.class_name->s_name;
     }
     char buf[64];
     std::snprintf(buf, sizeof buf, " on the freed %p (", p);
@@ -217,7 +217,7 @@ void Objects::release_object(ObjectRec* rec) {
     {
         std::lock_guard lock(mutex_);
         live_.erase(p);
-        freed_[p] = {rec->cls ? rec->cls->name : ""};
+        freed_[p] = {rec->cls ? rec->cls->sym : gensym("")};
         __atomic_store_n(&rec->obj->o_magic, freed_magic, __ATOMIC_RELEASE);
         __atomic_store_n(&rec->obj->o_inlet, nullptr, __ATOMIC_RELEASE);
         std::memset((char*)p + sizeof(t_object), 0xDD, (size_t)size - sizeof(t_object));

@@ -89,7 +89,7 @@ public:
 
 private:
     struct FreedRec {
-        std::string class_name;
+        const t_symbol* class_name;  // a word: every object freed leaves one behind
     };
 
     void release_quarantine();

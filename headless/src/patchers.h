@@ -94,8 +94,8 @@ struct Box::Impl {
     Rect rect;  // for boxes without a box header
     t_atom_long flags = 0;
     bool drag_delta = false;
-    FrozenDict dict;
     bool alive = true;
+    FrozenDict dict;
     uint64_t number = 0;                // its id in the patcher is "obj-" and this number
     uint64_t stacking = 0;              // grows towards the front
     SmallList<OutletRec*> incoming;    // outlets with a line to this box
