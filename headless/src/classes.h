@@ -83,7 +83,7 @@ struct OutletRec {
     t_object* owner = nullptr;
     Kind kind = Kind::Any;
     bool dead = false;
-    std::vector<Connection> connections;
+    SmallList<Connection> connections;  // most outlets hold one line or none
 };
 
 class Classes {

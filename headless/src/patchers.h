@@ -52,7 +52,7 @@ private:
 struct GridPlace {
     bool placed = false;
     bool wide = false;  // too big (or not finite) for cells: kept in one list
-    int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // cells covered, inclusive
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // cells covered, inclusive
 };
 
 // A patcher's boxes by the cells their rectangles cover, so a point is
@@ -77,7 +77,7 @@ public:
 private:
     static constexpr double cell_size = 128;
     static constexpr int64_t max_cells = 64;  // per box; more go to the wide list
-    static int64_t cell_of(double v);
+    static int32_t cell_of(double v);
     static uint64_t key(int64_t x, int64_t y) { return ((uint64_t)(uint32_t)x << 32) | (uint32_t)y; }
     std::unordered_map<uint64_t, std::vector<Box*>> cells_;
     std::vector<Box*> wide_;

@@ -9,12 +9,12 @@
 
 namespace headless {
 
-int64_t SpatialIndex::cell_of(double v) {
+int32_t SpatialIndex::cell_of(double v) {
     // Far-off points fold onto the outermost cells; no box is listed there
     // that does not also pass the exact test made afterwards.
-    constexpr double limit = 1e15;
+    constexpr double limit = 2e11;  // cells within 32 bits
     double c = std::floor(std::clamp(v, -limit, limit) / cell_size);
-    return (int64_t)c;
+    return (int32_t)c;
 }
 
 void SpatialIndex::place(Box* box, const Rect& r) {
@@ -30,7 +30,7 @@ void SpatialIndex::place(Box* box, const Rect& r) {
         g.x1 = cell_of(x1);
         g.y0 = cell_of(y0);
         g.y1 = cell_of(y1);
-        int64_t across = g.x1 - g.x0 + 1, down = g.y1 - g.y0 + 1;
+        int64_t across = (int64_t)g.x1 - g.x0 + 1, down = (int64_t)g.y1 - g.y0 + 1;
         g.wide = across > max_cells || down > max_cells || across * down > max_cells;
     }
     if (g.wide) {

@@ -78,6 +78,8 @@ TEST_F(Indexes, BigFarAndOddRectanglesAreFoundAtTheirEdges) {
         {"far to the left and up", {-5000, -4000, 30, 30}, {-4990, -3980}, true},
         {"bigger than many cells", {0, 0, 100000, 100000}, {99999, 99999}, true},
         {"far off in the thousands of millions", {3e9, 3e9, 10, 10}, {3e9 + 5, 3e9 + 5}, true},
+        {"past the outermost cells", {5e11, -5e11, 10, 10}, {5e11 + 5, -5e11 + 5}, true},
+        {"past them, folded onto the same cell but elsewhere", {5e11, 0, 10, 10}, {6e11, 5}, false},
         {"a negative width holds nothing", {100, 100, -50, 20}, {75, 110}, false},
         {"an empty rectangle holds its corner", {10, 10, 0, 0}, {10, 10}, true},
     };
