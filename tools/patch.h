@@ -79,7 +79,7 @@ struct Patch {
     std::vector<std::unique_ptr<pj::Document>> parts;  // subpatcher boxes' contents
     std::vector<PatchBox> boxes;  // file order
     std::vector<PatchLine> lines;
-    std::unordered_map<std::string, size_t> by_id;  // by prefix and id
+    std::vector<uint32_t> by_id;  // places in `boxes` by patcher and id, once every box is read
     std::unordered_map<const headless::Box*, size_t> by_box;
     std::set<std::string, std::less<>> class_names;
     // The trace's names of boxes going or gone, as last seen (qualified inside a subpatcher).
@@ -88,6 +88,10 @@ struct Patch {
     // By scripting name first, then by id, each after the prefix of its
     // subpatcher ("obj-7/fader"); deleted boxes are gone.
     PatchBox* find(std::string_view name);
+    // The file's box of that id in that patcher (Patch::levels), deleted or not.
+    PatchBox* with_id(size_t level, std::string_view id);
+    // Orders by_id, once every box is read.
+    void index_ids();
     PatchBox* entry_of(const headless::Box* box);
     // How the trace names a box: its scripting name, else its id.
     std::string name_of(const headless::Box* box);

@@ -365,7 +365,6 @@ private:
         if (const std::string varname = box.get("varname").string_or(""); entry.box == nullptr && !varname.empty()) {
             patch_.kept_names[at_index] = lv.prefix + varname;
         }
-        patch_.by_id.emplace(lv.prefix + entry.id, at_index);
         if (entry.box != nullptr) {
             patch_.by_box[entry.box] = at_index;
         }
@@ -393,8 +392,7 @@ private:
     }
 
     PatchBox* find(size_t level, const std::string& id) {
-        const auto it = patch_.by_id.find(patch_.levels[level].prefix + id);
-        return it == patch_.by_id.end() ? nullptr : &patch_.boxes[it->second];
+        return patch_.with_id(level, id);
     }
 
     PatchBox* port(const PatchBox& subpatcher, bool inlet, int number) {
@@ -480,10 +478,10 @@ void load_patch(Patch& patch, headless::Host& host, const std::function<void(con
     const size_t boxes = patch.levels[0].json.get("boxes").size();
     patch.boxes.reserve(boxes);
     patch.lines.reserve(patch.levels[0].json.get("lines").size());
-    patch.by_id.reserve(boxes);
     patch.by_box.reserve(boxes);
     Loader loader(patch, host, warn);
     loader.fill(0, 0, patch.path, "/patcher");
+    patch.index_ids();
     loader.connect_all();
 }
 

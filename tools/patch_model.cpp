@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "patch.h"
 
 namespace runner {
@@ -20,11 +22,33 @@ PatchBox* Patch::find(std::string_view name) {
             return entry;
         }
     }
-    const auto it = by_id.find(std::string(name));
-    if (it == by_id.end() || boxes[it->second].deleted) {
+    PatchBox* entry = level != nullptr ? with_id(static_cast<size_t>(level - levels.data()), local) : nullptr;
+    return entry == nullptr || entry->deleted ? nullptr : entry;
+}
+
+namespace {
+bool before(const PatchBox& b, size_t level, std::string_view id) {
+    return b.level != level ? b.level < level : std::string_view(b.id) < id;
+}
+}  // namespace
+
+void Patch::index_ids() {
+    by_id.resize(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        by_id[i] = static_cast<uint32_t>(i);
+    }
+    // Stable: of two boxes alike, the first in the file is found.
+    std::stable_sort(by_id.begin(), by_id.end(),
+                     [&](uint32_t a, uint32_t b) { return before(boxes[a], boxes[b].level, boxes[b].id); });
+}
+
+PatchBox* Patch::with_id(size_t level, std::string_view id) {
+    const auto it = std::lower_bound(by_id.begin(), by_id.end(), 0,
+                                     [&](uint32_t i, int) { return before(boxes[i], level, id); });
+    if (it == by_id.end() || boxes[*it].level != level || boxes[*it].id != id) {
         return nullptr;
     }
-    return &boxes[it->second];
+    return &boxes[*it];
 }
 
 PatchBox* Patch::entry_of(const headless::Box* box) {

@@ -755,7 +755,6 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
     std::vector<CordKey> known;
     known.reserve(lines.size());
     std::vector<bool> line_dropped;
-    const std::string& prefix = level.prefix;
     // A line goes with either of its boxes; an end naming no box never went.
     const auto gone_box = [&](uint32_t i) {
         return i != PatchLine::no_box && (patch.boxes[i].deleted || !standing[i]);
@@ -800,7 +799,7 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
             std::string id;
             do {
                 id = "obj-" + std::to_string(++last_id);
-            } while (patch.by_id.count(prefix + id) > 0);
+            } while (patch.with_id(l, id) != nullptr);
             new_boxes.push_back(writer.box(*b, id));
             ids.emplace(b, std::move(id));
         }
