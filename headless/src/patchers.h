@@ -79,7 +79,7 @@ private:
     static constexpr int64_t max_cells = 64;  // per box; more go to the wide list
     static int32_t cell_of(double v);
     static uint64_t key(int64_t x, int64_t y) { return ((uint64_t)(uint32_t)x << 32) | (uint32_t)y; }
-    std::unordered_map<uint64_t, std::vector<Box*>> cells_;
+    std::unordered_map<uint64_t, SmallList<Box*>> cells_;  // most cells hold a box or two
     std::vector<Box*> wide_;
 };
 

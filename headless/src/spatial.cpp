@@ -50,11 +50,11 @@ void SpatialIndex::remove(Box* box) {
         return;
     }
     g.placed = false;
-    auto drop = [box](std::vector<Box*>& list) {
+    auto drop = [box](auto& list) {
         auto it = std::find(list.begin(), list.end(), box);
         if (it != list.end()) {
             *it = list.back();
-            list.pop_back();
+            list.erase(list.end() - 1);
         }
     };
     if (g.wide) {
