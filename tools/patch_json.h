@@ -119,10 +119,4 @@ Value unfold(const Value& value, Document& part);
 // 1-based line and column (in characters) of a byte of `text`.
 std::pair<size_t, size_t> line_and_column(std::string_view text, size_t offset);
 
-// Values as the host writes them. Each returns false when the value has no
-// JSON form (a non-finite number, text that is not UTF-8).
-bool write_string(std::string& out, std::string_view s);
-bool write_number(std::string& out, double d);
-void write_integer(std::string& out, int64_t i);
-
 }  // namespace runner::pj

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "failure.h"
+#include "json_write.h"
 #include "patch.h"
 
 namespace runner {
@@ -197,7 +198,7 @@ public:
 
     void set_text(const std::string& key, const std::string& text) {
         std::string quoted;
-        if (!pj::write_string(quoted, text)) {
+        if (!json::string(quoted, text, json::Mode::strict)) {
             unsaveable(out_, name_, key, "text that is not UTF-8");
         }
         const int at = find(key);
@@ -263,7 +264,7 @@ public:
             }
             first = false;
             text += gap;
-            pj::write_string(text, key);
+            json::string(text, key, json::Mode::strict);
             text += colon;
             text += value;
         }
@@ -517,14 +518,14 @@ std::string entry_text(const Layout& layout, const char* wrap, Members members) 
     // As the host writes a box: its keys in alphabetical order.
     std::sort(members.begin(), members.end());
     std::string out = layout.entry_open;
-    pj::write_string(out, wrap);
+    json::string(out, wrap, json::Mode::strict);
     out += layout.wrap_colon;
     out += layout.inner_open;
     for (size_t i = 0; i < members.size(); ++i) {
         if (i > 0) {
             out += layout.comma;
         }
-        pj::write_string(out, members[i].first);
+        json::string(out, members[i].first, json::Mode::strict);
         out += layout.colon;
         out += members[i].second;
     }
@@ -589,14 +590,14 @@ public:
 private:
     std::string quoted(const std::string& key, const std::string& s) const {
         std::string out;
-        if (!pj::write_string(out, s)) {
+        if (!json::string(out, s, json::Mode::strict)) {
             unsaveable(out_, name_, key, "text that is not UTF-8");
         }
         return out;
     }
     static std::string number(int64_t n) {
         std::string out;
-        pj::write_integer(out, n);
+        json::integer(out, n);
         return out;
     }
     std::string scalar(const std::string& key, const headless::Atom& atom) const {
