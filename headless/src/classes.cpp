@@ -47,22 +47,6 @@ std::optional<MethodRec> read_method(method m, const char* name, va_list ap, con
     return rec;
 }
 
-// The host's record of a class sits in bytes of the class the host keeps for
-// itself, with a check word beside it that only this host writes.
-namespace {
-constexpr uint64_t class_check = 0x5a454c56434c4153ull;
-}
-
-ClassRec* class_of(const t_class* c) {
-    if (!c) {
-        return nullptr;
-    }
-    ClassRec* rec;
-    uint64_t check;
-    std::memcpy(&rec, c->c_host_a, sizeof rec);
-    std::memcpy(&check, c->c_host_a + sizeof rec, sizeof check);
-    return check == (class_check ^ (uint64_t)(uintptr_t)rec) ? rec : nullptr;
-}
 
 AttrRec* ClassRec::attr(const t_symbol* key) const {
     auto it = attr_index.find(key);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -63,7 +64,20 @@ struct ClassRec {
     AttrRec* attr(const t_symbol* key) const;
 };
 
-ClassRec* class_of(const t_class* c);
+// The host's record of a class sits in bytes of the class the host keeps for
+// itself, with a check word beside it that only this host writes.
+inline constexpr uint64_t class_check = 0x5a454c56434c4153ull;
+
+inline ClassRec* class_of(const t_class* c) {
+    if (!c) {
+        return nullptr;
+    }
+    ClassRec* rec;
+    uint64_t check;
+    std::memcpy(&rec, c->c_host_a, sizeof rec);
+    std::memcpy(&check, c->c_host_a + sizeof rec, sizeof check);
+    return check == (class_check ^ (uint64_t)(uintptr_t)rec) ? rec : nullptr;
+}
 
 // Argument forms as class_new, class_addmethod and object_addmethod take
 // them, ended by 0; false when no 0 came within max_forms.

@@ -18,8 +18,6 @@
 namespace headless {
 namespace {
 
-std::atomic<Host*> current_host{nullptr};
-
 // Hosts alive, oldest first: when the current one goes, the newest left
 // becomes current again.
 std::mutex hosts_mutex;
@@ -27,10 +25,7 @@ std::vector<Host*> hosts_alive;
 
 }  // namespace
 
-Host::Impl* current_impl() {
-    Host* h = current_host.load(std::memory_order_acquire);
-    return h ? &h->impl() : nullptr;
-}
+std::atomic<Host::Impl*> current_host_impl{nullptr};
 
 // The modules. After ~Impl has each let go of what it holds, they go last
 // to first: the views and cursors before the patchers, the scheduler before
@@ -105,7 +100,7 @@ Host::Host(HostOptions options) : impl_(std::make_unique<Impl>(this)) {
     impl_->cursors.start_display_counter();
     std::lock_guard lock(hosts_mutex);
     hosts_alive.push_back(this);
-    current_host.store(this, std::memory_order_release);
+    current_host_impl.store(impl_.get(), std::memory_order_release);
 }
 
 Host::~Host() {
@@ -113,14 +108,15 @@ Host::~Host() {
     {
         std::lock_guard lock(hosts_mutex);
         hosts_alive.erase(std::remove(hosts_alive.begin(), hosts_alive.end(), this), hosts_alive.end());
-        Host* self = this;
-        current_host.compare_exchange_strong(self, hosts_alive.empty() ? nullptr : hosts_alive.back());
+        Host::Impl* self = impl_.get();
+        current_host_impl.compare_exchange_strong(self, hosts_alive.empty() ? nullptr : &hosts_alive.back()->impl());
     }
     impl_.reset();
 }
 
 Host* Host::current() {
-    return current_host.load(std::memory_order_acquire);
+    Host::Impl* h = current_impl();
+    return h ? h->self : nullptr;
 }
 
 Host::Impl& Host::impl() {

@@ -4,6 +4,7 @@
 // Nothing outside headless/src sees this.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -50,6 +51,10 @@ public:
     Views& views;
 };
 
-Host::Impl* current_impl();
+// The current host, read on every call of the API: kept inline.
+extern std::atomic<Host::Impl*> current_host_impl;
+inline Host::Impl* current_impl() {
+    return current_host_impl.load(std::memory_order_acquire);
+}
 
 }  // namespace headless

@@ -56,7 +56,6 @@ void Objects::release_all_objects() {
 }
 
 namespace {
-constexpr t_ptr_uint live_magic = 0x4c495645u;   // "LIVE"
 constexpr t_ptr_uint freed_magic = 0x44454144u;  // "DEAD"
 }  // namespace
 
@@ -71,11 +70,7 @@ auto method_slot(const std::vector<std::pair<const t_symbol*, size_t>>& index, c
 }
 }  // namespace
 
-const MethodRec* MethodTable::find(const t_symbol* name) const {
-    const size_t last = last_.load(std::memory_order_relaxed);
-    if (last < index_.size() && index_[last].first == name) {
-        return &list_[index_[last].second];
-    }
+const MethodRec* MethodTable::search(const t_symbol* name) const {
     const auto it = method_slot(index_, name);
     if (it == index_.end() || it->first != name) {
         return nullptr;
@@ -91,6 +86,7 @@ void MethodTable::add(MethodRec rec) {
         return;
     }
     index_.insert(it, {rec.name, list_.size()});
+    names_ |= name_bit(rec.name);
     list_.push_back(std::move(rec));
 }
 
@@ -101,8 +97,10 @@ bool MethodTable::remove(const t_symbol* name) {
     }
     list_.erase(list_.begin() + (std::ptrdiff_t)it->second);
     index_.clear();
+    names_ = 0;
     for (size_t i = 0; i < list_.size(); ++i) {
         index_.emplace_back(list_[i].name, i);
+        names_ |= name_bit(list_[i].name);
     }
     std::sort(index_.begin(), index_.end(),
               [](const auto& a, const auto& b) { return std::less<const t_symbol*>()(a.first, b.first); });
@@ -134,23 +132,6 @@ ObjectRec* Objects::peek(const void* p) const {
 bool Objects::was_freed(const void* p) const {
     std::lock_guard lock(mutex_);
     return live_.find(p) == live_.end() && freed_.find(p) != freed_.end();
-}
-
-ObjectRec* live_record(const t_object* x) {
-    if (__atomic_load_n(&x->o_magic, __ATOMIC_ACQUIRE) != live_magic) {
-        return nullptr;
-    }
-    return static_cast<ObjectRec*>(__atomic_load_n(&x->o_inlet, __ATOMIC_ACQUIRE));
-}
-
-ObjectRec* Objects::direct_object(const t_object* x, const char* call) {
-    if (!x) {
-        return nullptr;
-    }
-    if (ObjectRec* rec = live_record(x)) {
-        return rec;
-    }
-    return object(x, call);
 }
 
 ObjectRec* Objects::object(const void* p, const char* call) {

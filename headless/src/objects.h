@@ -49,8 +49,15 @@ struct ObjectRec {
     bool is_disabled(const AttrRec* attr) const;
 };
 
+inline constexpr t_ptr_uint live_magic = 0x4c495645u;  // "LIVE"
+
 // The record of an object whose header says it is live, or null.
-ObjectRec* live_record(const t_object* x);
+inline ObjectRec* live_record(const t_object* x) {
+    if (__atomic_load_n(&x->o_magic, __ATOMIC_ACQUIRE) != live_magic) {
+        return nullptr;
+    }
+    return static_cast<ObjectRec*>(__atomic_load_n(&x->o_inlet, __ATOMIC_ACQUIRE));
+}
 
 class Objects {
 public:
@@ -63,7 +70,15 @@ public:
     // For the direct look-ups: no lock and no table on the path of a live
     // object, whose header says it is live and leads to its record; anything
     // else goes the way of object().
-    ObjectRec* direct_object(const t_object* x, const char* call);
+    ObjectRec* direct_object(const t_object* x, const char* call) {
+        if (!x) {
+            return nullptr;
+        }
+        if (ObjectRec* rec = live_record(x)) {
+            return rec;
+        }
+        return object(x, call);
+    }
     bool was_freed(const void* p) const;
     // The registry held still, for work that must not meet a half-made object.
     std::unique_lock<std::recursive_mutex> hold() const { return std::unique_lock(mutex_); }

@@ -87,7 +87,8 @@ void send_injected(t_zelvane* x, t_symbol* s, short argc, t_atom* argv) {
         return;
     }
     // Injection never takes the multitouch form.
-    relay_in_form(target, injected((e_event_kind)(row - zelvane_events), view, argc, argv), false);
+    const t_event e = injected((e_event_kind)(row - zelvane_events), view, argc, argv);
+    relay_in_form(target, e, e.kind, e.pt, e.modifiers, false);
 }
 
 }  // namespace

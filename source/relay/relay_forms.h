@@ -1,6 +1,7 @@
 // The ways an event reaches the target.
 #pragma once
 
+#include "layer/events.h"
 #include "layer/zelvane.h"
 
 struct t_event;
@@ -8,8 +9,10 @@ struct t_event;
 // The event in the form its kind takes: the direct form for pointer and
 // wheel events, or the multitouch form where the kind has one and
 // `multitouch` says the target handles it; the message form for focus and
-// keys. A target without the handler is not affected.
-void relay_in_form(t_object* target, const t_event& e, bool multitouch);
+// keys. A target without the handler is not affected. The kind, point and
+// modifiers given stand for the event's own.
+void relay_in_form(t_object* target, const t_event& e, e_event_kind kind, t_pt pt, int32_t modifiers,
+                   bool multitouch);
 
 // The direct form: the target's own handler of `event`, found as the host
 // finds it, called with the view, a copy of the point and the modifiers.
