@@ -47,7 +47,6 @@ std::optional<MethodRec> read_method(method m, const char* name, va_list ap, con
     return rec;
 }
 
-
 AttrRec* ClassRec::attr(const t_symbol* key) const {
     auto it = attr_index.find(key);
     return it == attr_index.end() ? nullptr : it->second;

@@ -79,7 +79,7 @@ public:
 private:
     static uint64_t name_bit(const t_symbol* name) {
         const auto p = (uintptr_t)name;
-        return uint64_t{1} << ((p >> 4 ^ p >> 10) & 63);
+        return uint64_t{1} << (((p >> 4) ^ (p >> 10)) & 63);
     }
     const MethodRec* search(const t_symbol* name) const;
 

@@ -104,6 +104,7 @@ TEST_F(Dispatch, InstanceMethodsComeFirstInEveryLookUp) {
     EXPECT_EQ(object_deletemethod(x, bang), MAX_ERR_NONE);
     EXPECT_NE(object_deletemethod(x, gensym("nosuch")), MAX_ERR_NONE) << "harmless";
     EXPECT_EQ(zgetfn(x, bang), class_bang);
+    EXPECT_EQ(zgetfn(x, gensym("mousedown")), as_method(instance_mousedown)) << "the other instance method stays";
     b->send("bang");
     EXPECT_EQ(take_log(), std::vector<std::string>{"b bang"});
 }
