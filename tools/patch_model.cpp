@@ -68,23 +68,25 @@ std::optional<uint32_t> BoxIndex::find(const headless::Box* box) const {
     return s.box != nullptr ? std::optional<uint32_t>(s.index) : std::nullopt;
 }
 
+namespace {
+bool before(const Patch& patch, const PatchBox& b, size_t level, std::string_view id) {
+    return b.level != level ? b.level < level : patch.id(b) < id;
+}
+}  // namespace
+
 void Patch::index_ids() {
     by_id.resize(boxes.size());
     for (size_t i = 0; i < boxes.size(); ++i) {
         by_id[i] = static_cast<uint32_t>(i);
     }
-    const auto before = [&](const PatchBox& b, size_t level, std::string_view id) {
-        return b.level != level ? b.level < level : this->id(b) < id;
-    };
     // Stable: of two boxes alike, the first in the file is found.
     std::stable_sort(by_id.begin(), by_id.end(),
-                     [&](uint32_t a, uint32_t b) { return before(boxes[a], boxes[b].level, id(boxes[b])); });
+                     [&](uint32_t a, uint32_t b) { return before(*this, boxes[a], boxes[b].level, id(boxes[b])); });
 }
 
 PatchBox* Patch::with_id(size_t level, std::string_view id) {
-    const auto it = std::lower_bound(by_id.begin(), by_id.end(), 0, [&](uint32_t i, int) {
-        return boxes[i].level != level ? boxes[i].level < level : this->id(boxes[i]) < id;
-    });
+    const auto it = std::lower_bound(by_id.begin(), by_id.end(), 0,
+                                     [&](uint32_t i, int) { return before(*this, boxes[i], level, id); });
     if (it == by_id.end() || boxes[*it].level != level || this->id(boxes[*it]) != id) {
         return nullptr;
     }

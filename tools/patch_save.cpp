@@ -670,6 +670,11 @@ uint64_t id_number(std::string_view id) {
     return n;
 }
 
+// What a line of the file and a line of the host are matched by.
+std::tuple<uint32_t, int, uint32_t, int> ends_of(const PatchLine& line) {
+    return {line.from, line.outlet, line.to, line.inlet};
+}
+
 // Writes a list's changes; a list the patcher lacks is added as its last key.
 void add_list(Patch& patch, const PatchLevel& level, std::vector<Edit>& edits, const Value& list, const char* key,
               const std::vector<Value>& entries, const std::vector<bool>& dropped, const std::vector<std::string>& added,
@@ -741,11 +746,6 @@ void write_level(Patch& patch, size_t l, const std::vector<uint32_t>& boxes, con
 
     // Lines of the file still standing, by their ends; any other line
     // between two boxes here is new.
-    const auto line_before = [&](uint32_t a, uint32_t b) {
-        const PatchLine& x = patch.lines[a];
-        const PatchLine& y = patch.lines[b];
-        return std::tie(x.from, x.outlet, x.to, x.inlet) < std::tie(y.from, y.outlet, y.to, y.inlet);
-    };
     std::vector<uint32_t> known;
     known.reserve(lines.size());
     std::vector<bool> line_dropped;
@@ -763,7 +763,8 @@ void write_level(Patch& patch, size_t l, const std::vector<uint32_t>& boxes, con
         }
         known.push_back(i);
     }
-    std::sort(known.begin(), known.end(), line_before);
+    std::sort(known.begin(), known.end(),
+              [&](uint32_t a, uint32_t b) { return ends_of(patch.lines[a]) < ends_of(patch.lines[b]); });
     std::vector<bool> matched(known.size(), false);
 
     const Value box_list = level.json.get("boxes");
@@ -817,20 +818,10 @@ void write_level(Patch& patch, size_t l, const std::vector<uint32_t>& boxes, con
             const PatchBox* from_entry = file_entry(c.from);
             const PatchBox* to_entry = file_entry(c.to);
             if (from_entry != nullptr && to_entry != nullptr) {
-                PatchLine cord;
-                cord.from = from_entry->index;
-                cord.outlet = c.outlet;
-                cord.to = to_entry->index;
-                cord.inlet = c.inlet;
-                const auto key_before = [&](uint32_t i, const PatchLine& k) {
-                    const PatchLine& x = patch.lines[i];
-                    return std::tie(x.from, x.outlet, x.to, x.inlet) < std::tie(k.from, k.outlet, k.to, k.inlet);
-                };
-                const auto same = [&](uint32_t i) {
-                    const PatchLine& x = patch.lines[i];
-                    return x.from == cord.from && x.outlet == cord.outlet && x.to == cord.to && x.inlet == cord.inlet;
-                };
-                auto it = std::lower_bound(known.begin(), known.end(), cord, key_before);
+                const auto key = std::make_tuple(from_entry->index, c.outlet, to_entry->index, c.inlet);
+                auto it = std::lower_bound(known.begin(), known.end(), key,
+                                           [&](uint32_t i, const auto& k) { return ends_of(patch.lines[i]) < k; });
+                const auto same = [&](uint32_t i) { return ends_of(patch.lines[i]) == key; };
                 while (it != known.end() && same(*it) && matched[static_cast<size_t>(it - known.begin())]) {
                     ++it;
                 }
