@@ -20,24 +20,34 @@ namespace runner {
 
 using pj::Value;
 
+// A stretch of one of the patch's pools of text (Patch::ids, Patch::baselines).
+struct TextSpan {
+    uint32_t at = 0;
+    uint32_t size = 0;
+};
+
+// One per box of the file, and most of what the runner keeps: small, and
+// pointing into the patch for its texts.
 struct PatchBox {
-    std::string id;           // as the file gives it, unique in its own patcher only
-    uint32_t level = 0;       // the patcher it is in: Patch::levels
-    uint32_t inner = 0;       // for a subpatcher: the level it holds (0: none)
-    uint32_t index = 0;       // in Patch::boxes
+    uint32_t level = 0;    // the patcher it is in: Patch::levels
+    uint32_t inner = 0;    // for a subpatcher: the level it holds (0: none)
+    uint32_t index = 0;    // in Patch::boxes
+    uint32_t element = 0;  // the array's element, {"box": {...}}, in its level's document, folded: see box_object
+    TextSpan id;           // as the file gives it, unique in its own patcher only: Patch::id
+    // What the host saved for it once the patch had opened: the keys whose
+    // value was the file's own, by their place among the box's keys, and
+    // the others packed in Patch::baselines; its name and place where they
+    // were not the file's.
+    TextSpan baseline_extra;
     bool placeholder : 1 = false;
     bool subpatcher : 1 = false;  // holds a patcher of its own; the host sees only its box
     bool message : 1 = false;     // a message box: its "text" is the message, parsed into atoms
     bool deleted : 1 = false;
     bool deleting : 1 = false;    // being freed: ask the box nothing more
-    std::string_view class_name;  // as the patch names it ("newobj" boxes: the first word of their text); in Patch::class_names
-    Value element;                // the array's element, {"box": {...}}, folded: see box_object
+    // As the patch names it ("newobj" boxes: the first word of their text); in Patch::class_names.
+    const std::string* class_name = nullptr;
     headless::Box* box = nullptr;  // the object, or the placeholder standing in for it
-    // What the host saved for it once the patch had opened: the keys whose
-    // value was the file's own, by their place among the box's keys, and
-    // the others packed; its name and place where they were not the file's.
     uint64_t baseline_members = 0;
-    std::string baseline_extra;
     struct Place {
         std::string varname;
         headless::Rect rect;
@@ -52,8 +62,27 @@ struct PatchLine {
     uint32_t to = no_box;
     int32_t outlet = 0;
     int32_t inlet = 0;
+    uint32_t element = 0;  // in the file's "lines" array, in its level's document
     bool connected = false;
-    Value element;  // in the file's "lines" array
+};
+
+// The file's boxes by the host's box, filled as they are made: open
+// addressing, one pair per slot, nothing taken from the heap per box.
+class BoxIndex {
+public:
+    void reserve(size_t n);
+    void insert(const headless::Box* box, uint32_t index);
+    // The place last given for the box, or none.
+    std::optional<uint32_t> find(const headless::Box* box) const;
+
+private:
+    struct Slot {
+        const headless::Box* box = nullptr;
+        uint32_t index = 0;
+    };
+    size_t slot_of(const headless::Box* box) const;
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
 };
 
 // One patcher of the patch: the top level, or one held by a subpatcher box.
@@ -80,7 +109,9 @@ struct Patch {
     std::vector<PatchBox> boxes;  // file order
     std::vector<PatchLine> lines;
     std::vector<uint32_t> by_id;  // places in `boxes` by patcher and id, once every box is read
-    std::unordered_map<const headless::Box*, size_t> by_box;
+    BoxIndex by_box;
+    std::string ids;        // the boxes' ids, one after the other
+    std::string baselines;  // the boxes' baselines' packed keys
     std::set<std::string, std::less<>> class_names;
     // The trace's names of boxes going or gone, as last seen (qualified inside a subpatcher).
     std::unordered_map<size_t, std::string> kept_names;
@@ -88,6 +119,10 @@ struct Patch {
     // By scripting name first, then by id, each after the prefix of its
     // subpatcher ("obj-7/fader"); deleted boxes are gone.
     PatchBox* find(std::string_view name);
+    std::string_view id(const PatchBox& entry) const { return std::string_view(ids).substr(entry.id.at, entry.id.size); }
+    // An entry of a patcher's "boxes" or "lines", folded.
+    Value element(const PatchBox& entry) const { return Value(levels[entry.level].json.doc(), entry.element); }
+    Value element(const PatchLine& line) const { return Value(levels[line.level].json.doc(), line.element); }
     // The file's box of that id in that patcher (Patch::levels), deleted or not.
     PatchBox* with_id(size_t level, std::string_view id);
     // Orders by_id, once every box is read.
@@ -119,13 +154,13 @@ std::vector<std::string> box_names(const pj::Document& doc);
 void load_patch(Patch& patch, headless::Host& host, const std::function<void(const std::string&)>& warn);
 
 // A box's own object, its contents read into `part`.
-Value box_object(const PatchBox& entry, pj::Document& part);
+Value box_object(const Patch& patch, const PatchBox& entry, pj::Document& part);
 
 // Notes what the host would save for every box now: later saves write only
 // what changed since.
 void take_baseline(Patch& patch);
 // That note as a dictionary, given the box's object.
-headless::Dict baseline_of(const PatchBox& entry, const Value& object);
+headless::Dict baseline_of(const Patch& patch, const PatchBox& entry, const Value& object);
 // The box's name and place in that note, given its object.
 std::string baseline_varname(const PatchBox& entry, const Value& object);
 headless::Rect baseline_rect(const PatchBox& entry, const Value& object);

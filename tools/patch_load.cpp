@@ -263,8 +263,8 @@ public:
         outlets_.assign(patch_.levels.size(), {});
         for (size_t i = 0; i < patch_.boxes.size(); ++i) {
             const PatchBox& entry = patch_.boxes[i];
-            if (!entry.placeholder && (entry.class_name == "inlet" || entry.class_name == "outlet")) {
-                (entry.class_name == "inlet" ? inlets_ : outlets_)[entry.level].push_back(i);
+            if (!entry.placeholder && (*entry.class_name == "inlet" || *entry.class_name == "outlet")) {
+                (*entry.class_name == "inlet" ? inlets_ : outlets_)[entry.level].push_back(i);
             }
         }
         for (auto* ports : {&inlets_, &outlets_}) {
@@ -319,18 +319,20 @@ private:
         PatchBox entry;
         entry.level = static_cast<uint32_t>(level);
         entry.index = static_cast<uint32_t>(patch_.boxes.size());
-        entry.element = folded;
-        entry.id = std::string(box.get("id").str());
+        entry.element = folded.index();
+        const std::string_view id = box.get("id").str();
+        entry.id = {static_cast<uint32_t>(patch_.ids.size()), static_cast<uint32_t>(id.size())};
+        patch_.ids += id;
         const std::string maxclass(box.get("maxclass").str());
         headless::Atoms text;
         const bool object_box = maxclass == "newobj";
         if (object_box) {
             text = headless::parse_atoms(box.get("text").str());
-            entry.class_name = *patch_.class_names.insert(first_word(text)).first;
+            entry.class_name = &*patch_.class_names.insert(first_word(text)).first;
         } else {
-            entry.class_name = *patch_.class_names.insert(maxclass).first;
+            entry.class_name = &*patch_.class_names.insert(maxclass).first;
         }
-        const std::string class_name(entry.class_name);
+        const std::string& class_name = *entry.class_name;
         entry.message = maxclass == "message";
         Value inner = box.get("patcher");
         bool read_only = lv.read_only;
@@ -366,7 +368,7 @@ private:
             patch_.kept_names[at_index] = lv.prefix + varname;
         }
         if (entry.box != nullptr) {
-            patch_.by_box[entry.box] = at_index;
+            patch_.by_box.insert(entry.box, static_cast<uint32_t>(at_index));
         }
         ++patch_.levels[level].boxes;
         patch_.levels[level].placeholders += entry.placeholder ? 1 : 0;
@@ -378,7 +380,7 @@ private:
         }
         patch_.parts.push_back(std::move(part));
         PatchLevel sub;
-        sub.prefix = patch_.levels[level].prefix + patch_.boxes[at_index].id + "/";
+        sub.prefix = patch_.levels[level].prefix + std::string(patch_.id(patch_.boxes[at_index])) + "/";
         sub.json = inner;
         sub.read_only = read_only;
         headless::PatcherOptions options;
@@ -411,7 +413,7 @@ private:
         l.level = static_cast<uint32_t>(level);
         l.outlet = static_cast<int32_t>(source[1].integer());
         l.inlet = static_cast<int32_t>(destination[1].integer());
-        l.element = folded;
+        l.element = folded.index();
         const std::string prefix = patch_.levels[level].prefix;
         const std::string text = "line " + prefix + from_id + " " + std::to_string(l.outlet) + " -> " + prefix + to_id +
                                  " " + std::to_string(l.inlet);
@@ -447,7 +449,7 @@ private:
             }
         }
         if (static_cast<size_t>(out_number) >= out_box->outlet_count()) {
- warn_(text + ": " + std::string(from->class_name) + " has no outlet " + std::to_string(l.outlet) + ": left unconnected");
+ warn_(text + ": " + *from->class_name + " has no outlet " + std::to_string(l.outlet) + ": left unconnected");
         } else {
             patch_.levels[level].patcher->connect(*out_box, out_number, *in_box, l.inlet);
             l.connected = true;
@@ -481,6 +483,7 @@ void load_patch(Patch& patch, headless::Host& host, const std::function<void(con
     patch.by_box.reserve(boxes);
     Loader loader(patch, host, warn);
     loader.fill(0, 0, patch.path, "/patcher");
+    patch.ids.shrink_to_fit();
     patch.index_ids();
     loader.connect_all();
 }
@@ -598,19 +601,24 @@ std::optional<headless::Rect> file_rect(const Value& object) {
 
 }  // namespace
 
-Value box_object(const PatchBox& entry, pj::Document& part) { return pj::unfold(entry.element, part).get("box"); }
+Value box_object(const Patch& patch, const PatchBox& entry, pj::Document& part) {
+    return pj::unfold(patch.element(entry), part).get("box");
+}
 
 // Most of what the host saves on opening is what the file holds: those keys
 // are noted by their place only, the file keeping their values.
 void take_baseline(Patch& patch) {
     pj::Document part;
+    patch.baselines.clear();
+    std::string extra;
     for (auto& entry : patch.boxes) {
+        entry.baseline_extra = {};
         if (entry.box == nullptr || entry.deleted) {
             continue;
         }
         entry.baseline_members = 0;
-        entry.baseline_extra.clear();
-        const Value object = box_object(entry, part);
+        extra.clear();
+        const Value object = box_object(patch, entry, part);
         if (!entry.placeholder && !entry.subpatcher) {
             const auto members = object.members();
             for (auto& [key, atoms] : entry.box->save()) {
@@ -621,10 +629,12 @@ void take_baseline(Patch& patch) {
                 if (at < 64 && at < members.size() && atoms_of(members[at].value) == atoms) {
                     entry.baseline_members |= uint64_t{1} << at;
                 } else {
-                    encode(entry.baseline_extra, key, atoms);
+                    encode(extra, key, atoms);
                 }
             }
         }
+        entry.baseline_extra = {static_cast<uint32_t>(patch.baselines.size()), static_cast<uint32_t>(extra.size())};
+        patch.baselines += extra;
         entry.baseline_place.reset();
         std::string varname = entry.box->varname();
         const headless::Rect rect = entry.box->rect();
@@ -632,6 +642,8 @@ void take_baseline(Patch& patch) {
             entry.baseline_place = std::make_unique<PatchBox::Place>(PatchBox::Place{std::move(varname), rect});
         }
     }
+    // Kept for the whole run: no room past what was written.
+    patch.baselines.shrink_to_fit();
 }
 
 std::string baseline_varname(const PatchBox& entry, const Value& object) {
@@ -642,9 +654,9 @@ headless::Rect baseline_rect(const PatchBox& entry, const Value& object) {
     return entry.baseline_place ? entry.baseline_place->rect : file_rect(object).value_or(headless::Rect{});
 }
 
-headless::Dict baseline_of(const PatchBox& entry, const Value& object) {
+headless::Dict baseline_of(const Patch& patch, const PatchBox& entry, const Value& object) {
     headless::Dict dict;
-    decode(entry.baseline_extra, dict);
+    decode(std::string_view(patch.baselines).substr(entry.baseline_extra.at, entry.baseline_extra.size), dict);
     if (entry.baseline_members == 0) {
         return dict;
     }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "patch.h"
 
@@ -26,9 +27,50 @@ PatchBox* Patch::find(std::string_view name) {
     return entry == nullptr || entry->deleted ? nullptr : entry;
 }
 
+void BoxIndex::reserve(size_t n) {
+    if (n * 5 <= slots_.size() * 4) {
+        return;
+    }
+    size_t size = 64;
+    while (n * 5 > size * 4) {
+        size *= 2;
+    }
+    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
+    for (const Slot& s : old) {
+        if (s.box != nullptr) {
+            slots_[slot_of(s.box)] = s;
+        }
+    }
+}
+
+size_t BoxIndex::slot_of(const headless::Box* box) const {
+    // Fibonacci hashing: boxes lie at steps of their record's size.
+    const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(box)) * 0x9E3779B97F4A7C15ull;
+    size_t i = static_cast<size_t>(h >> 32) & (slots_.size() - 1);
+    while (slots_[i].box != nullptr && slots_[i].box != box) {
+        i = (i + 1) & (slots_.size() - 1);
+    }
+    return i;
+}
+
+void BoxIndex::insert(const headless::Box* box, uint32_t index) {
+    reserve(count_ + 1);
+    Slot& s = slots_[slot_of(box)];
+    count_ += s.box == nullptr ? 1 : 0;
+    s = {box, index};
+}
+
+std::optional<uint32_t> BoxIndex::find(const headless::Box* box) const {
+    if (slots_.empty()) {
+        return std::nullopt;
+    }
+    const Slot& s = slots_[slot_of(box)];
+    return s.box != nullptr ? std::optional<uint32_t>(s.index) : std::nullopt;
+}
+
 namespace {
-bool before(const PatchBox& b, size_t level, std::string_view id) {
-    return b.level != level ? b.level < level : std::string_view(b.id) < id;
+bool before(const Patch& patch, const PatchBox& b, size_t level, std::string_view id) {
+    return b.level != level ? b.level < level : patch.id(b) < id;
 }
 }  // namespace
 
@@ -39,13 +81,13 @@ void Patch::index_ids() {
     }
     // Stable: of two boxes alike, the first in the file is found.
     std::stable_sort(by_id.begin(), by_id.end(),
-                     [&](uint32_t a, uint32_t b) { return before(boxes[a], boxes[b].level, boxes[b].id); });
+                     [&](uint32_t a, uint32_t b) { return before(*this, boxes[a], boxes[b].level, id(boxes[b])); });
 }
 
 PatchBox* Patch::with_id(size_t level, std::string_view id) {
     const auto it = std::lower_bound(by_id.begin(), by_id.end(), 0,
-                                     [&](uint32_t i, int) { return before(boxes[i], level, id); });
-    if (it == by_id.end() || boxes[*it].level != level || boxes[*it].id != id) {
+                                     [&](uint32_t i, int) { return before(*this, boxes[i], level, id); });
+    if (it == by_id.end() || boxes[*it].level != level || this->id(boxes[*it]) != id) {
         return nullptr;
     }
     return &boxes[*it];
@@ -55,26 +97,26 @@ PatchBox* Patch::entry_of(const headless::Box* box) {
     if (box == nullptr) {
         return nullptr;
     }
-    const auto it = by_box.find(box);
+    const auto at = by_box.find(box);
     // A deleted box's address may come back for a new one.
-    if (it == by_box.end() || boxes[it->second].deleted || boxes[it->second].box != box) {
+    if (!at || boxes[*at].deleted || boxes[*at].box != box) {
         return nullptr;
     }
-    return &boxes[it->second];
+    return &boxes[*at];
 }
 
 std::string Patch::name_of(const PatchBox& entry) const {
     if (entry.box != nullptr && !entry.deleting && !entry.deleted) {
         std::string varname = entry.box->varname();
         const std::string& prefix = entry.level < levels.size() ? levels[entry.level].prefix : std::string();
-        return prefix + (varname.empty() ? entry.id : varname);
+        return prefix + (varname.empty() ? std::string(id(entry)) : varname);
     }
     const auto kept = kept_names.find(entry.index);
     if (kept != kept_names.end()) {
         return kept->second;
     }
     const std::string& prefix = entry.level < levels.size() ? levels[entry.level].prefix : std::string();
-    return prefix + entry.id;
+    return prefix + std::string(id(entry));
 }
 
 void Patch::keep_name(const PatchBox& entry) {

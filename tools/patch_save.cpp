@@ -355,12 +355,12 @@ std::string typed_text(const headless::Atoms& atoms, const std::filesystem::path
 void write_changes(Patch& patch, const PatchBox& entry, pj::Document& part, std::vector<Edit>& edits,
                    const std::filesystem::path& out) {
     // Named by id: a scripting name may be what cannot be written.
-    const std::string& name = entry.id;
-    const Value object = box_object(entry, part);
+    const std::string name(patch.id(entry));
+    const Value object = box_object(patch, entry, part);
     BoxWriter box(patch.doc.text, edits, object, name, out);
     if (!entry.placeholder && !entry.subpatcher) {
         const headless::Dict now = entry.box->save();
-        const headless::Dict baseline = baseline_of(entry, object);
+        const headless::Dict baseline = baseline_of(patch, entry, object);
         const bool object_box = object.get("maxclass").str() == "newobj" && object.get("text");
         std::optional<std::string> text;
         for (const auto& [key, value] : now) {
@@ -670,19 +670,9 @@ uint64_t id_number(std::string_view id) {
     return n;
 }
 
-struct CordKey {
-    uintptr_t from = 0;
-    int outlet = 0;
-    uintptr_t to = 0;
-    int inlet = 0;
-    friend bool operator<(const CordKey& a, const CordKey& b) {
-        return std::tie(a.from, a.outlet, a.to, a.inlet) < std::tie(b.from, b.outlet, b.to, b.inlet);
-    }
-    friend bool operator==(const CordKey&, const CordKey&) = default;
-};
-
-CordKey key_of(const headless::Box* from, int outlet, const headless::Box* to, int inlet) {
-    return {reinterpret_cast<uintptr_t>(from), outlet, reinterpret_cast<uintptr_t>(to), inlet};
+// What a line of the file and a line of the host are matched by.
+std::tuple<uint32_t, int, uint32_t, int> ends_of(const PatchLine& line) {
+    return {line.from, line.outlet, line.to, line.inlet};
 }
 
 // Writes a list's changes; a list the patcher lacks is added as its last key.
@@ -709,10 +699,10 @@ void add_list(Patch& patch, const PatchLevel& level, std::vector<Edit>& edits, c
 }
 
 // A patcher's lists: its boxes' changes, the boxes gone with their lines,
-// and what the run made in it.
-void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& boxes,
-                 const std::vector<const PatchLine*>& lines, std::vector<Edit>& edits,
-                 const std::filesystem::path& out) {
+// and what the run made in it. `boxes` and `lines` are the level's places
+// in Patch::boxes and Patch::lines.
+void write_level(Patch& patch, size_t l, const std::vector<uint32_t>& boxes, const std::vector<uint32_t>& lines,
+                 std::vector<Edit>& edits, const std::filesystem::path& out) {
     const PatchLevel& level = patch.levels[l];
     const std::string& text = patch.doc.text;
     // The file's boxes standing here, and the boxes the run made here.
@@ -733,42 +723,48 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
     }
 
     std::vector<bool> box_dropped;
+    box_dropped.reserve(boxes.size());
     uint64_t last_id = 0;
     pj::Document part;
-    for (const PatchBox* entry : boxes) {
-        const bool gone = entry->deleted || !standing[entry->index];
+    for (const uint32_t i : boxes) {
+        const PatchBox& entry = patch.boxes[i];
+        const bool gone = entry.deleted || !standing[entry.index];
         box_dropped.push_back(gone);
-        last_id = std::max(last_id, id_number(entry->id));
+        last_id = std::max(last_id, id_number(patch.id(entry)));
         if (!gone) {
-            write_changes(patch, *entry, part, edits, out);
+            write_changes(patch, entry, part, edits, out);
         }
     }
     std::unordered_map<const headless::Box*, std::string> ids;  // of the boxes made
-    const auto id_of = [&](const headless::Box* b) -> const std::string* {
+    const auto id_of = [&](const headless::Box* b) -> std::optional<std::string_view> {
         if (const PatchBox* entry = file_entry(b)) {
-            return &entry->id;
+            return patch.id(*entry);
         }
         const auto it = ids.find(b);
-        return it == ids.end() ? nullptr : &it->second;
+        return it == ids.end() ? std::nullopt : std::optional<std::string_view>(it->second);
     };
 
-    // Lines of the file still standing; any other line between two boxes here is new.
-    std::vector<CordKey> known;
+    // Lines of the file still standing, by their ends; any other line
+    // between two boxes here is new.
+    std::vector<uint32_t> known;
     known.reserve(lines.size());
     std::vector<bool> line_dropped;
+    line_dropped.reserve(lines.size());
     // A line goes with either of its boxes; an end naming no box never went.
     const auto gone_box = [&](uint32_t i) {
         return i != PatchLine::no_box && (patch.boxes[i].deleted || !standing[i]);
     };
-    for (const PatchLine* line : lines) {
-        const bool gone = gone_box(line->from) || gone_box(line->to);
+    for (const uint32_t i : lines) {
+        const PatchLine& line = patch.lines[i];
+        const bool gone = gone_box(line.from) || gone_box(line.to);
         line_dropped.push_back(gone);
-        if (gone || !line->connected || line->from == PatchLine::no_box || line->to == PatchLine::no_box) {
+        if (gone || !line.connected || line.from == PatchLine::no_box || line.to == PatchLine::no_box) {
             continue;
         }
-        known.push_back(key_of(patch.boxes[line->from].box, line->outlet, patch.boxes[line->to].box, line->inlet));
+        known.push_back(i);
     }
-    std::sort(known.begin(), known.end());
+    std::sort(known.begin(), known.end(),
+              [&](uint32_t a, uint32_t b) { return ends_of(patch.lines[a]) < ends_of(patch.lines[b]); });
     std::vector<bool> matched(known.size(), false);
 
     const Value box_list = level.json.get("boxes");
@@ -778,15 +774,15 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
     // Each list's entries as the file has them, only for a list that changes.
     const auto box_entries = [&] {
         std::vector<Value> v;
-        for (const PatchBox* entry : boxes) {
-            v.push_back(entry->element);
+        for (const uint32_t i : boxes) {
+            v.push_back(patch.element(patch.boxes[i]));
         }
         return v;
     };
     const auto line_entries = [&] {
         std::vector<Value> v;
-        for (const PatchLine* line : lines) {
-            v.push_back(line->element);
+        for (const uint32_t i : lines) {
+            v.push_back(patch.element(patch.lines[i]));
         }
         return v;
     };
@@ -806,36 +802,42 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
         }
     }
     struct NewCord {
-        const std::string* from;
+        std::string_view from;
         int outlet;
-        const std::string* to;
+        std::string_view to;
         int inlet;
     };
     std::vector<NewCord> new_cords;
     if (level.patcher != nullptr) {
-        for (const headless::Cord& c : level.patcher->cords()) {
-            const std::string* from = id_of(c.from);
-            const std::string* to = id_of(c.to);
-            if (from == nullptr || to == nullptr) {
-                continue;  // across a subpatcher's edge: the file's own line
+        level.patcher->each_cord([&](const headless::Cord& c) {
+            const auto from = id_of(c.from);
+            const auto to = id_of(c.to);
+            if (!from || !to) {
+                return;  // across a subpatcher's edge: the file's own line
             }
-            const CordKey key = key_of(c.from, c.outlet, c.to, c.inlet);
-            auto it = std::lower_bound(known.begin(), known.end(), key);
-            while (it != known.end() && *it == key && matched[static_cast<size_t>(it - known.begin())]) {
-                ++it;
+            const PatchBox* from_entry = file_entry(c.from);
+            const PatchBox* to_entry = file_entry(c.to);
+            if (from_entry != nullptr && to_entry != nullptr) {
+                const auto key = std::make_tuple(from_entry->index, c.outlet, to_entry->index, c.inlet);
+                auto it = std::lower_bound(known.begin(), known.end(), key,
+                                           [&](uint32_t i, const auto& k) { return ends_of(patch.lines[i]) < k; });
+                const auto same = [&](uint32_t i) { return ends_of(patch.lines[i]) == key; };
+                while (it != known.end() && same(*it) && matched[static_cast<size_t>(it - known.begin())]) {
+                    ++it;
+                }
+                if (it != known.end() && same(*it)) {
+                    matched[static_cast<size_t>(it - known.begin())] = true;
+                    return;
+                }
             }
-            if (it != known.end() && *it == key) {
-                matched[static_cast<size_t>(it - known.begin())] = true;
-                continue;
-            }
-            new_cords.push_back({from, c.outlet, to, c.inlet});
-        }
+            new_cords.push_back({*from, c.outlet, *to, c.inlet});
+        });
     }
     if (!new_cords.empty()) {
         const Layout layout = list_layout(text, level, line_list, line_entries());
         NewBoxWriter writer(layout, out);
         for (const NewCord& c : new_cords) {
-            new_lines.push_back(writer.line(*c.from, c.outlet, *c.to, c.inlet));
+            new_lines.push_back(writer.line(std::string(c.from), c.outlet, std::string(c.to), c.inlet));
         }
     }
     if (changes(box_dropped, new_boxes)) {
@@ -851,13 +853,28 @@ void write_level(Patch& patch, size_t l, const std::vector<const PatchBox*>& box
 void save_patch(Patch& patch, const std::filesystem::path& out) {
     std::vector<Edit> edits;
     // Each patcher of the file in place; a bpatcher's own file is never written.
-    std::vector<std::vector<const PatchBox*>> boxes_of(patch.levels.size());
-    std::vector<std::vector<const PatchLine*>> lines_of(patch.levels.size());
+    std::vector<std::vector<uint32_t>> boxes_of(patch.levels.size());
+    std::vector<std::vector<uint32_t>> lines_of(patch.levels.size());
+    // Counted first: the top level's lists are about the patch's size.
+    std::vector<size_t> counts(patch.levels.size(), 0);
     for (const auto& entry : patch.boxes) {
-        boxes_of[entry.level].push_back(&entry);
+        ++counts[entry.level];
     }
+    for (size_t l = 0; l < counts.size(); ++l) {
+        boxes_of[l].reserve(counts[l]);
+    }
+    std::fill(counts.begin(), counts.end(), 0);
     for (const auto& line : patch.lines) {
-        lines_of[line.level].push_back(&line);
+        ++counts[line.level];
+    }
+    for (size_t l = 0; l < counts.size(); ++l) {
+        lines_of[l].reserve(counts[l]);
+    }
+    for (const auto& entry : patch.boxes) {
+        boxes_of[entry.level].push_back(entry.index);
+    }
+    for (size_t i = 0; i < patch.lines.size(); ++i) {
+        lines_of[patch.lines[i].level].push_back(static_cast<uint32_t>(i));
     }
     for (size_t l = 0; l < patch.levels.size(); ++l) {
         if (!patch.levels[l].read_only) {

@@ -115,6 +115,7 @@ struct Shown {
     headless::Box* box = nullptr;
     const PatchBox* entry = nullptr;
     headless::Rect rect;
+    const Patch* patch = nullptr;  // the entry's
 };
 
 bool flag(const headless::Box* box, std::string_view name) { return first_number(box->attr(name)) != 0; }
@@ -139,7 +140,7 @@ size_t inlets_of(const Shown& shown, int needed) {
     size_t n = 1;
     if (shown.entry != nullptr) {
         pj::Document part;
-        const double saved = box_object(*shown.entry, part).get("numinlets").number();
+        const double saved = box_object(*shown.patch, *shown.entry, part).get("numinlets").number();
         n = saved > 0 ? static_cast<size_t>(saved) : n;
     }
     return std::max(n, static_cast<size_t>(needed + 1));
@@ -165,7 +166,7 @@ std::string text_of(const Shown& shown, const std::string& class_name) {
         return headless::atoms_text(shown.box->attr("text"));
     }
     pj::Document part;
-    if (const Value text = shown.entry != nullptr ? box_object(*shown.entry, part).get("text") : Value();
+    if (const Value text = shown.entry != nullptr ? box_object(*shown.patch, *shown.entry, part).get("text") : Value();
         text.is_string()) {
         return std::string(text.str());
     }
@@ -265,7 +266,7 @@ void write_snapshot(Patch& patch, headless::Host& host, int view, bool presentat
         if (flag(box, "hidden") || (presentation && !flag(box, "presentation"))) {
             continue;
         }
-        Shown s{box, patch.entry_of(box), box->rect()};
+        Shown s{box, patch.entry_of(box), box->rect(), &patch};
         if (presentation) {
             s.rect = rect_of(box->attr("presentation_rect")).value_or(s.rect);
         }
@@ -314,7 +315,7 @@ void write_snapshot(Patch& patch, headless::Host& host, int view, bool presentat
 
     const headless::Box* hovered = nullptr;
     for (const Shown& s : shown) {
-        const std::string class_name = s.entry != nullptr ? std::string(s.entry->class_name) : s.box->class_name();
+        const std::string class_name = s.entry != nullptr ? *s.entry->class_name : s.box->class_name();
         const auto& r = s.rect;
         if (r.x <= pointer.x && pointer.x <= r.x + r.width && r.y <= pointer.y && pointer.y <= r.y + r.height) {
             hovered = s.box;

@@ -42,8 +42,6 @@ bool saved_flag(const AttrRec* a) {
 
 // ---- public handle ----
 
-Box::Box(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Box::~Box() = default;
 Box::Impl& Box::impl() {
     return *impl_;
 }

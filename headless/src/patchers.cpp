@@ -1,6 +1,7 @@
 // Patchers and boxes: drawing order, scripting names, creating a box from
 // its dictionary as the host does, and deleting it.
 #include <algorithm>
+#include <utility>
 
 #include "classes.h"
 #include "console.h"
@@ -28,8 +29,8 @@ void* patcher_getnamedbox(t_object* p, t_symbol* name) {
     if (!P || !name || name == common().s_nothing) {
         return nullptr;
     }
-    auto it = P->names.find(name);
-    return it == P->names.end() ? nullptr : it->second->impl().obj;
+    Box* box = P->names.find(name);
+    return box ? box->impl().obj : nullptr;
 }
 
 void* patcher_getview(t_object* p, t_ptr_int number) {
@@ -100,26 +101,103 @@ std::unique_ptr<View> Patcher::Impl::drop_view(View* view) {
     return dropped;
 }
 
+size_t NameIndex::home(const t_symbol* name) const {
+    // Fibonacci hashing: symbols lie at steps of their record's size.
+    return (size_t)(((uint64_t)(uintptr_t)name * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+}
+
+size_t NameIndex::slot_of(const t_symbol* name) const {
+    size_t i = home(name);
+    while (slots_[i].name && slots_[i].name != name) {
+        i = (i + 1) & (slots_.size() - 1);
+    }
+    return i;
+}
+
+Box* NameIndex::find(const t_symbol* name) const {
+    if (slots_.empty() || !name) {
+        return nullptr;
+    }
+    return slots_[slot_of(name)].box;
+}
+
+void NameIndex::set(const t_symbol* name, Box* box) {
+    if ((count_ + 1) * 5 > slots_.size() * 4) {
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.empty() ? 16 : slots_.size() * 2));
+        for (const Slot& s : old) {
+            if (s.name) {
+                slots_[slot_of(s.name)] = s;
+            }
+        }
+    }
+    Slot& s = slots_[slot_of(name)];
+    count_ += s.name ? 0 : 1;
+    s = {name, box};
+}
+
+void NameIndex::erase(const t_symbol* name) {
+    if (slots_.empty() || !name) {
+        return;
+    }
+    size_t hole = slot_of(name);
+    if (!slots_[hole].name) {
+        return;
+    }
+    --count_;
+    // Later slots of the run move back into the hole when their home lies
+    // at or before it, so that no search stops short of them.
+    const size_t mask = slots_.size() - 1;
+    for (size_t j = (hole + 1) & mask; slots_[j].name; j = (j + 1) & mask) {
+        const size_t h = home(slots_[j].name);
+        if (((j - h) & mask) >= ((j - hole) & mask)) {
+            slots_[hole] = slots_[j];
+            hole = j;
+        }
+    }
+    slots_[hole] = Slot{};
+}
+
+void Incoming::push_back(OutletRec* o) {
+    if (!word_) {
+        word_ = o;
+        return;
+    }
+    if (!many()) {
+        auto* several = new std::vector<OutletRec*>{word_};
+        word_ = (OutletRec*)((uintptr_t)several | 1);
+    }
+    list()->push_back(o);
+}
+
+void Incoming::clear() {
+    if (many()) {
+        delete list();
+    }
+    word_ = nullptr;
+}
+
 Rect Box::Impl::get_rect() const {
     if (jbox) {
         const t_rect& r = jbox->b_patching_rect;
         return {r.x, r.y, r.width, r.height};
     }
-    return rect;
+    return own_rect ? *own_rect : Rect{};
 }
 
 void Box::Impl::put_rect(const Rect& r) {
     if (jbox) {
         jbox->b_patching_rect = {r.x, r.y, r.width, r.height};
+    } else if (own_rect) {
+        *own_rect = r;
     } else {
-        rect = r;
+        own_rect = std::make_unique<Rect>(r);
     }
     placed();
 }
 
 void Box::Impl::placed() {
     if (alive && patcher) {
-        patcher->impl().hits.place(self, get_rect());
+        patcher->impl().hits.place(self(), get_rect());
     }
 }
 
@@ -146,10 +224,11 @@ Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* 
     impl->cls = cls;
     impl->varname = common().s_nothing;
     impl->number = P.next_box_id++;
-    auto box = std::make_unique<Box>(std::move(impl));
-    Box* b = box.get();
-    b->impl().self = b;
-    P.owned.push_back(std::move(box));
+    if (!jbox) {
+        impl->own_rect = std::make_unique<Rect>();
+    }
+    Box* b = impl->self();
+    P.owned.push_back(std::move(impl));
     P.order.push_back(b);
     b->impl().stacking = P.next_stacking++;
     b->impl().placed();
@@ -166,12 +245,12 @@ void Patchers::rename_box(Box* box, t_symbol* wanted) {
     Patcher::Impl& P = B.patcher->impl();
     t_symbol* name = wanted && wanted->s_name ? wanted : common().s_nothing;
     if (name != common().s_nothing) {
-        auto it = P.names.find(name);
-        if (it != P.names.end() && it->second != box) {
+        Box* holder = P.names.find(name);
+        if (holder && holder != box) {
             for (int n = 1;; ++n) {
                 t_symbol* candidate = gensym((std::string(name->s_name) + "[" + std::to_string(n) + "]").c_str());
-                auto c = P.names.find(candidate);
-                if (c == P.names.end() || c->second == box) {
+                Box* c = P.names.find(candidate);
+                if (!c || c == box) {
                     name = candidate;
                     break;
                 }
@@ -179,13 +258,12 @@ void Patchers::rename_box(Box* box, t_symbol* wanted) {
         }
     }
     if (B.varname && B.varname != common().s_nothing) {
-        auto it = P.names.find(B.varname);
-        if (it != P.names.end() && it->second == box) {
-            P.names.erase(it);
+        if (P.names.find(B.varname) == box) {
+            P.names.erase(B.varname);
         }
     }
     if (name != common().s_nothing) {
-        P.names[name] = box;
+        P.names.set(name, box);
     }
     B.varname = name;
     if (B.jbox) {
@@ -216,7 +294,9 @@ void Patchers::remove_box(Box* box) {
     }
     B.alive = false;
     // The record is about to go: the handle keeps what it last showed.
-    B.rect = B.get_rect();
+    if (!B.own_rect) {
+        B.own_rect = std::make_unique<Rect>(B.get_rect());
+    }
     B.jbox = nullptr;
     Patcher::Impl& P = B.patcher->impl();
     P.hits.remove(box);
@@ -226,9 +306,8 @@ void Patchers::remove_box(Box* box) {
     } else {
         P.order.erase(std::remove(P.order.begin(), P.order.end(), box), P.order.end());
     }
-    auto n = P.names.find(B.varname);
-    if (n != P.names.end() && n->second == box) {
-        P.names.erase(n);
+    if (P.names.find(B.varname) == box) {
+        P.names.erase(B.varname);
     }
     if (P.focus() == box) {
         P.set_focus(nullptr);
@@ -248,7 +327,7 @@ void Patchers::remove_box(Box* box) {
     }
     B.dict = FrozenDict();
     for (auto it = P.owned.rbegin(); it != P.owned.rend(); ++it) {
-        if (it->get() == box) {
+        if ((*it)->self() == box) {
             // Kept, not destroyed: handlers up the stack may still hold it.
             dead_boxes_.push_back(std::move(*it));
             P.owned.erase(std::next(it).base());
@@ -445,8 +524,7 @@ void Patcher::delete_box(Box& box) {
 }
 
 Box* Patcher::find(std::string_view varname) const {
-    auto it = impl_->names.find(gensym(std::string(varname).c_str()));
-    return it == impl_->names.end() ? nullptr : it->second;
+    return impl_->names.find(gensym(std::string(varname).c_str()));
 }
 
 std::vector<Box*> Patcher::boxes() const {
@@ -459,28 +537,21 @@ std::vector<Box*> Patcher::boxes() const {
     return drawn;
 }
 
-std::vector<Cord> Patcher::cords() const {
-    std::vector<Cord> out;
-    // Counted first: a large patcher's list is made at its size once.
-    for (int pass = 0; pass < 2; ++pass) {
-        size_t count = 0;
-        for (const auto& owned : impl_->owned) {
-            Box* b = owned.get();
-            ObjectRec* rec = b->impl().alive ? impl_->host->objects.peek(b->impl().obj) : nullptr;
-            for (size_t i = 0; rec && i < rec->outlets.size(); ++i) {
-                for (const Connection& c : rec->outlets[i]->connections) {
-                    if (pass == 0) {
-                        ++count;
-                    } else {
-                        out.push_back({b, (int)i, c.to, c.inlet});
-                    }
-                }
+void Patcher::each_cord(const std::function<void(const Cord&)>& visit) const {
+    for (const auto& owned : impl_->owned) {
+        Box* b = owned->self();
+        ObjectRec* rec = b->impl().alive ? impl_->host->objects.peek(b->impl().obj) : nullptr;
+        for (size_t i = 0; rec && i < rec->outlets.size(); ++i) {
+            for (const Connection& c : rec->outlets[i]->connections) {
+                visit({b, (int)i, c.to, c.inlet});
             }
         }
-        if (pass == 0) {
-            out.reserve(count);
-        }
     }
+}
+
+std::vector<Cord> Patcher::cords() const {
+    std::vector<Cord> out;
+    each_cord([&](const Cord& c) { out.push_back(c); });
     return out;
 }
 

@@ -83,24 +83,69 @@ private:
     std::vector<Box*> wide_;
 };
 
+// A patcher's boxes by scripting name. Every box of a large patch may have
+// a name: open addressing over two-word slots, nothing taken per name.
+class NameIndex {
+public:
+    Box* find(const t_symbol* name) const;
+    void set(const t_symbol* name, Box* box);
+    void erase(const t_symbol* name);
+
+private:
+    struct Slot {
+        const t_symbol* name = nullptr;
+        Box* box = nullptr;
+    };
+    size_t home(const t_symbol* name) const;
+    size_t slot_of(const t_symbol* name) const;  // its slot, or the empty one where it would go
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
+// The outlets with a line into one box: most boxes have one, held in the word
+// itself; more take a block.
+class Incoming {
+public:
+    Incoming() = default;
+    Incoming(const Incoming&) = delete;
+    Incoming& operator=(const Incoming&) = delete;
+    ~Incoming() { clear(); }
+
+    void push_back(OutletRec* o);
+    void clear();
+    OutletRec* const* begin() const { return many() ? list()->data() : &word_; }
+    OutletRec* const* end() const { return many() ? list()->data() + list()->size() : word_ ? &word_ + 1 : &word_; }
+
+private:
+    bool many() const { return ((uintptr_t)word_ & 1) != 0; }
+    std::vector<OutletRec*>* list() const { return (std::vector<OutletRec*>*)((uintptr_t)word_ & ~(uintptr_t)1); }
+    OutletRec* word_ = nullptr;  // the one outlet, or a tagged list of several
+};
+
 struct Box::Impl {
-    Box* self = nullptr;
+    Box handle{*this};
     Host::Impl* host = nullptr;
     Patcher* patcher = nullptr;
     t_object* obj = nullptr;
     t_jbox* jbox = nullptr;  // the record itself for a user-interface box
     ClassRec* cls = nullptr;
     t_symbol* varname = nullptr;
-    Rect rect;  // for boxes without a box header
+    // Where a box without a box header stands, and where a box gone last
+    // stood; a box with a header keeps its place there.
+    std::unique_ptr<Rect> own_rect;
     t_atom_long flags = 0;
-    bool drag_delta = false;
-    bool alive = true;
     FrozenDict dict;
     uint64_t number = 0;                // its id in the patcher is "obj-" and this number
     uint64_t stacking = 0;              // grows towards the front
-    SmallList<OutletRec*> incoming;    // outlets with a line to this box
+    Incoming incoming;                 // outlets with a line to this box
     GridPlace grid;
+    bool drag_delta = false;
+    bool alive = true;
 
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    Box* self() { return &handle; }
     Rect get_rect() const;
     void put_rect(const Rect& r);
     void placed();  // the rectangle changed: the hit-testing grid follows
@@ -113,9 +158,9 @@ struct Patcher::Impl {
     std::string name;
     bool in_live = false;
     bool alive = true;
-    std::vector<std::unique_ptr<Box>> owned;
+    std::vector<std::unique_ptr<Box::Impl>> owned;
     std::vector<Box*> order;  // drawing order, back to front
-    std::unordered_map<const t_symbol*, Box*> names;
+    NameIndex names;
     uint64_t next_box_id = 1;
     uint64_t next_stacking = 1;
     SpatialIndex hits;
@@ -184,7 +229,7 @@ private:
     Host::Impl& host_;
     std::vector<std::unique_ptr<Patcher>> patchers_;
     std::vector<std::unique_ptr<Patcher>> dead_patchers_;
-    std::vector<std::unique_ptr<Box>> dead_boxes_;
+    std::vector<std::unique_ptr<Box::Impl>> dead_boxes_;
     std::vector<CreationContext*> creating_;
     std::vector<std::string> failing_lookups_;
     ClassRec* patcher_class_ = nullptr;

@@ -5,8 +5,7 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "host_impl.h"
 #include "symbols.h"
@@ -14,26 +13,96 @@
 namespace headless {
 namespace {
 
-// Each symbol and its name in one block; the table holds the symbols,
-// found by their names' text.
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-    size_t operator()(const t_symbol* s) const { return (*this)(std::string_view(s->s_name)); }
-};
-struct NameEq {
-    using is_transparent = void;
-    static std::string_view name(std::string_view s) { return s; }
-    static std::string_view name(const t_symbol* s) { return s->s_name; }
-    template <typename A, typename B>
-    bool operator()(const A& a, const B& b) const {
-        return name(a) == name(b);
+// Every box brings a symbol or two (its id, its name) and none is ever
+// freed: symbols and their names are cut from large blocks, and the table
+// holds 8-byte slots, instead of a heap block and a table node for each.
+class SymbolTable {
+public:
+    t_symbol* intern(std::string_view name) {
+        std::lock_guard lock(mutex_);
+        const size_t hash = std::hash<std::string_view>()(name);
+        const uint32_t tag = tag_of(hash);
+        if (!slots_.empty()) {
+            for (size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+                const Slot slot = slots_[i];
+                if (slot.tag == 0) {
+                    break;
+                }
+                if (slot.tag == tag && named(symbol(slot.index), name)) {
+                    return symbol(slot.index);
+                }
+            }
+        }
+        if ((count_ + 1) * 5 > slots_.size() * 4) {
+            grow();
+        }
+        const uint32_t index = count_++;
+        if (index % chunk_symbols == 0) {
+            chunks_.push_back(new t_symbol[chunk_symbols]);
+        }
+        t_symbol* sym = symbol(index);
+        sym->s_name = keep(name);
+        sym->s_thing = nullptr;
+        place(hash, index);
+        return sym;
     }
-};
 
-struct SymbolTable {
-    std::mutex mutex;
-    std::unordered_set<t_symbol*, NameHash, NameEq> symbols;
+private:
+    struct Slot {
+        uint32_t tag;  // the hash's upper half, never 0; 0: an empty slot
+        uint32_t index;
+    };
+    static constexpr size_t chunk_symbols = 4096;
+    static constexpr size_t chunk_text = 64 * 1024;
+
+    static uint32_t tag_of(size_t hash) { return (uint32_t)((uint64_t)hash >> 32) | 1u; }
+    static bool named(const t_symbol* sym, std::string_view name) {
+        return std::strncmp(sym->s_name, name.data(), name.size()) == 0 && sym->s_name[name.size()] == '\0';
+    }
+    t_symbol* symbol(uint32_t index) const { return &chunks_[index / chunk_symbols][index % chunk_symbols]; }
+
+    void place(size_t hash, uint32_t index) {
+        size_t i = hash & (slots_.size() - 1);
+        while (slots_[i].tag != 0) {
+            i = (i + 1) & (slots_.size() - 1);
+        }
+        slots_[i] = {tag_of(hash), index};
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{0, 0});
+        for (const Slot& slot : old) {
+            if (slot.tag != 0) {
+                place(std::hash<std::string_view>()(symbol(slot.index)->s_name), slot.index);
+            }
+        }
+    }
+    // The name's text, with its terminator, in the current block of text.
+    const char* keep(std::string_view name) {
+        const size_t size = name.size() + 1;
+        char* at = nullptr;
+        if (size > chunk_text / 16) {
+            at = new char[size];
+        } else {
+            if (text_left_ < size) {
+                text_ = new char[chunk_text];
+                text_left_ = chunk_text;
+            }
+            at = text_;
+            text_ += size;
+            text_left_ -= size;
+        }
+        std::memcpy(at, name.data(), name.size());
+        at[name.size()] = '\0';
+        return at;
+    }
+
+    std::mutex mutex_;
+    std::vector<Slot> slots_;
+    std::vector<t_symbol*> chunks_;
+    uint32_t count_ = 0;
+    char* text_ = nullptr;
+    size_t text_left_ = 0;
 };
 
 // Never destroyed: symbols outlive every host and every static destructor.
@@ -43,25 +112,7 @@ SymbolTable& table() {
 }
 
 t_symbol* intern(const char* s) {
-    if (!s) {
-        s = "";
-    }
-    const std::string_view name(s);
-    SymbolTable& t = table();
-    std::lock_guard lock(t.mutex);
-    auto it = t.symbols.find(name);
-    if (it != t.symbols.end()) {
-        return *it;
-    }
-    void* block = ::operator new(sizeof(t_symbol) + name.size() + 1);
-    auto* sym = new (block) t_symbol;
-    char* text = static_cast<char*>(block) + sizeof(t_symbol);
-    std::memcpy(text, name.data(), name.size());
-    text[name.size()] = '\0';
-    sym->s_name = text;
-    sym->s_thing = nullptr;
-    t.symbols.insert(sym);
-    return sym;
+    return table().intern(s ? std::string_view(s) : std::string_view());
 }
 
 // A slot nobody names holds an address no access can pass (outside the

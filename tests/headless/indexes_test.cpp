@@ -1,10 +1,13 @@
 // What the host indexes for speed must answer exactly as a walk over every
 // box would: the press finds the frontmost box under the point however the
-// boxes moved, came forward, appeared or went; a deleted box's lines leave
+// boxes moved, came forward, appeared or went; a patcher finds each box by
+// its name however many boxes came, were renamed or went, and a name is
+// one symbol however many came before it; a deleted box's lines leave
 // every outlet that led to it; the logs keep what their limit allows while
 // the observers hear everything; outlet records reused from one value to
 // the next never show a previous value's leftovers.
 #include <string>
+#include <vector>
 
 #include "headless/probe.h"
 
@@ -89,6 +92,51 @@ TEST_F(Indexes, BigFarAndOddRectanglesAreFoundAtTheirEdges) {
         EXPECT_EQ(pressed_at(c.at), c.hit ? "odd" : "");
         patcher().delete_box(*b);
     }
+}
+
+TEST_F(Indexes, NamesFindTheirBoxesAmongManyAsBoxesAreRenamedAndGo) {
+    // Enough names for the tables to grow many times and for names to
+    // share slots, so that removals move the ones after them.
+    constexpr int count = 3000;
+    std::vector<Box*> boxes;
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        names.push_back("n" + std::to_string(i));
+        boxes.push_back(place(names.back().c_str(), {double(i % 50) * 30, double(i / 50) * 30, 20, 20}, "flat"));
+    }
+    for (int i = 0; i < count; i += 3) {
+        patcher().delete_box(*boxes[size_t(i)]);
+        boxes[size_t(i)] = nullptr;
+    }
+    for (int i = 1; i < count; i += 3) {
+        names[size_t(i)] = "renamed" + std::to_string(i);
+        boxes[size_t(i)]->set_varname(names[size_t(i)]);
+    }
+    // A new box taking a name a deleted box held.
+    boxes[0] = place("n0", {0, 0, 20, 20}, "flat");
+    int wrong = 0;
+    for (int i = 0; i < count; ++i) {
+        wrong += patcher().find(names[size_t(i)]) != boxes[size_t(i)] ? 1 : 0;
+        wrong += i % 3 == 1 && patcher().find("n" + std::to_string(i)) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(patcher().find("n0"), boxes[0]);
+    EXPECT_EQ(patcher().find("n1"), nullptr);
+    EXPECT_EQ(patcher().find("renamed1"), boxes[1]);
+    EXPECT_EQ(patcher().find("n2"), boxes[2]);
+    EXPECT_EQ(patcher().find("n3"), nullptr);
+
+    std::vector<t_symbol*> first;
+    for (int i = 0; i < 20000; ++i) {
+        first.push_back(gensym(("symbol-" + std::to_string(i)).c_str()));
+    }
+    int unlike = 0;
+    for (int i = 0; i < 20000; ++i) {
+        t_symbol* again = gensym(("symbol-" + std::to_string(i)).c_str());
+        unlike += again != first[size_t(i)] || again->s_name != std::string("symbol-") + std::to_string(i) ? 1 : 0;
+        unlike += i > 0 && again == first[size_t(i) - 1] ? 1 : 0;
+    }
+    EXPECT_EQ(unlike, 0);
 }
 
 TEST_F(Indexes, ADeletedBoxLeavesEveryOutletThatLedToIt) {

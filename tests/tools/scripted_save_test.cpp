@@ -124,6 +124,11 @@ TEST(ScriptedSave, BoxesAndLinesMadeByScriptingAreSavedAndOpenConnected) {
          {"obj-1:0->obj-2:0", "obj-4:0->obj-7:0", "obj-1:0->obj-8:0", "obj-8:0->obj-2:0"},
          "send a 5\n",
          {"recv a int 5", "recv b bang", "recv b int 5"}},  // b hears the route too
+        {"a second line beside the file's, between the same two boxes",
+         "send mk bang\nsend tp script connect a 0 b 0\n",
+         {"obj-1:0->obj-2:0", "obj-4:0->obj-7:0", "obj-1:0->obj-2:0"},
+         "send a 5\n",
+         {"recv a int 5", "recv b int 5", "recv b int 5"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -346,6 +346,8 @@ public:
     // The lines out of its boxes, box by box in order of making, each box's
     // outlets from the left, each outlet's lines in order of connecting.
     std::vector<Cord> cords() const;
+    // The same lines in the same order, one at a time, without a list of them.
+    void each_cord(const std::function<void(const Cord&)>& visit) const;
     void connect(Box& from, int outlet, Box& to, int inlet);
 
     void set_in_live(bool in_live);
@@ -437,11 +439,13 @@ public:
 
     struct Impl;
     Impl& impl();
-    explicit Box(std::unique_ptr<Impl> impl);
-    ~Box();
+    // The handle lives inside its record: one block for each box.
+    explicit Box(Impl& impl) : impl_(&impl) {}
+    Box(const Box&) = delete;
+    Box& operator=(const Box&) = delete;
 
 private:
-    std::unique_ptr<Impl> impl_;
+    Impl* impl_;
 };
 
 }  // namespace headless
