@@ -42,10 +42,6 @@ bool saved_flag(const AttrRec* a) {
 
 // ---- public handle ----
 
-Box::Impl& Box::impl() {
-    return *impl_;
-}
-
 t_object* Box::object() const {
     return impl_->obj;
 }

@@ -176,14 +176,6 @@ void Incoming::clear() {
     word_ = nullptr;
 }
 
-Rect Box::Impl::get_rect() const {
-    if (jbox) {
-        const t_rect& r = jbox->b_patching_rect;
-        return {r.x, r.y, r.width, r.height};
-    }
-    return own_rect ? *own_rect : Rect{};
-}
-
 void Box::Impl::put_rect(const Rect& r) {
     if (jbox) {
         jbox->b_patching_rect = {r.x, r.y, r.width, r.height};

@@ -146,7 +146,13 @@ struct Box::Impl {
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
     Box* self() { return &handle; }
-    Rect get_rect() const;
+    Rect get_rect() const {
+        if (jbox) {
+            const t_rect& r = jbox->b_patching_rect;
+            return {r.x, r.y, r.width, r.height};
+        }
+        return own_rect ? *own_rect : Rect{};
+    }
     void put_rect(const Rect& r);
     void placed();  // the rectangle changed: the hit-testing grid follows
 };

@@ -43,11 +43,15 @@ Box* box_at(Patcher::Impl& P, Point p, const t_symbol* needs = nullptr) {
     Box* found = nullptr;
     bool found_behind = false;
     P.hits.near(p, [&](Box* b) {
+        // Most boxes near the point do not hold it: that is asked first.
+        if (!contains(b->impl().get_rect(), p)) {
+            return;
+        }
         const bool behind = in_background(b);
         if (found && (behind != found_behind ? behind : found->impl().stacking > b->impl().stacking)) {
             return;
         }
-        if (!takes_pointer(b) || !contains(b->impl().get_rect(), p)) {
+        if (!takes_pointer(b)) {
             return;
         }
         if (needs && !event_method(b, needs)) {

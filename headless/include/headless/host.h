@@ -438,7 +438,7 @@ public:
     Dict dictionary() const;
 
     struct Impl;
-    Impl& impl();
+    Impl& impl() { return *impl_; }  // in line: hit testing asks it of every box near a point
     // The handle lives inside its record: one block for each box.
     explicit Box(Impl& impl) : impl_(&impl) {}
     Box(const Box&) = delete;
