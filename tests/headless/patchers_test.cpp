@@ -41,15 +41,21 @@ void* keeper_new(t_symbol*, t_host_long argc, t_atom* argv) {
     return x;
 }
 
+// A user-interface class made from its dictionary, as the ones here are.
+t_class* register_box_class(const char* name, void* (*new_fn)(t_symbol*, t_host_long, t_atom*)) {
+    t_class* c = class_new(name, as_method(new_fn), as_method(looker_free), (t_host_long)sizeof(t_jbox), nullptr,
+                           A_GIMME, 0);
+    c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+    jbox_initclass(c, 0);
+    class_register(gensym("box"), c);
+    return c;
+}
+
 class Patchers : public ProbeTest {
 protected:
     void SetUp() override {
         ProbeTest::SetUp();
-        looker_class = class_new("looker", as_method(looker_new), as_method(looker_free), (t_host_long)sizeof(t_jbox),
-                                 nullptr, A_GIMME, 0);
-        looker_class->c_flags |= CLASS_FLAG_NEWDICTIONARY;
-        jbox_initclass(looker_class, 0);
-        class_register(gensym("box"), looker_class);
+        looker_class = register_box_class("looker", looker_new);
         seen = {};
     }
     t_object* named(const char* name) {
@@ -73,11 +79,7 @@ TEST_F(Patchers, ABoxIsMadeFromItsDictionary) {
 }
 
 TEST_F(Patchers, ABoxsDictionaryOutlivesTheOneLentToItsConstructor) {
-    t_class* keeper = class_new("keeper", as_method(keeper_new), as_method(looker_free), (t_host_long)sizeof(t_jbox),
-                                nullptr, A_GIMME, 0);
-    keeper->c_flags |= CLASS_FLAG_NEWDICTIONARY;
-    jbox_initclass(keeper, 0);
-    class_register(gensym("box"), keeper);
+    register_box_class("keeper", keeper_new);
     const Dict saved{{"varname", {"k"}},
                      {"patching_rect", {1.5, -2.0, 30.0, 40.25}},
                      {"empty", {}},
@@ -295,12 +297,7 @@ void* arguments_new(t_symbol*, t_host_long argc, t_atom* argv) {
 }
 
 TEST_F(Patchers, ObjectBoxesGetTheirCreationArgumentsBeforeTheDictionary) {
-    t_class* c = class_new("arguments", as_method(arguments_new), as_method(looker_free), (t_host_long)sizeof(t_jbox),
-                           nullptr, A_GIMME, 0);
-    c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
-    jbox_initclass(c, 0);
-    class_register(gensym("box"), c);
-    looker_class = c;
+    looker_class = register_box_class("arguments", arguments_new);
     ASSERT_NE(patcher().new_box("arguments", {{"text", {"arguments layer 3 @hidden 1"}}}), nullptr);
     ASSERT_NE(patcher().new_box("arguments"), nullptr);
     EXPECT_EQ(take_log(), (std::vector<std::string>{"layer 3 <dict> ", "<dict> "}));
