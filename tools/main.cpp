@@ -7,6 +7,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "patch_test.h"
 #include "run.h"
 
 #ifdef _WIN32
@@ -105,17 +106,34 @@ int main(int argc, char** argv) {
         ->allow_extra_args(false)
         ->check(CLI::Validator(check_folder, "FOLDER"));
 
+    runner::TestOptions test_options;
+    std::vector<std::string> case_paths;
+    std::string junit;
+    std::vector<std::string> test_search_path;
+    CLI::App* test = app.add_subcommand("test", "Run patch cases and hold each run's trace against the expected one");
+    test->add_option("CASES", case_paths,
+                     "Case scripts (NAME.txt), their patches, or folders searched for cases (see docs/patch-tests.md)")
+        ->required();
+    test->add_option("-j,--jobs", test_options.jobs, "Cases run at once")->check(CLI::Range(1, 256))->capture_default_str();
+    test->add_flag("--update", test_options.update, "Write the expected traces from these runs, saying which changed");
+    test->add_option("--filter", test_options.filter, "Run only the cases whose name holds this, or matches it with * and ?");
+    test->add_option("--junit", junit, "Write a JUnit XML report here");
+    test->add_option("--search-path", test_search_path, "A further folder for modules and files (repeatable)")
+        ->allow_extra_args(false)
+        ->check(CLI::Validator(check_folder, "FOLDER"));
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
-        if (run->parsed()) {
+        if (run->parsed() || test->parsed()) {
             return app.exit(e);
         }
-        // One screen for the whole program: it has one command.
-        std::cout << app.help() << '\n' << run->help();
+        // One screen for the whole program.
+        std::cout << app.help() << '\n' << run->help() << '\n' << test->help();
         return 0;
     } catch (const CLI::ParseError& e) {
-        if (argc >= 2 && std::strcmp(argv[1], "run") != 0 && argv[1][0] != '-' && looks_like_patch(argv[1])) {
+        if (argc >= 2 && std::strcmp(argv[1], "run") != 0 && std::strcmp(argv[1], "test") != 0 && argv[1][0] != '-' &&
+            looks_like_patch(argv[1])) {
             std::cerr << "zelvane-host: \"" << argv[1] << "\" is not a command; did you mean: zelvane-host run";
             for (int i = 1; i < argc; ++i) {
                 std::cerr << ' ' << argv[i];
@@ -125,6 +143,19 @@ int main(int argc, char** argv) {
         }
         const int status = app.exit(e);
         return status == 0 ? 0 : usage_status;
+    }
+
+    if (test->parsed()) {
+        for (const std::string& path : case_paths) {
+            test_options.paths.push_back(runner::path_from_utf8(path));
+        }
+        if (!junit.empty()) {
+            test_options.junit = runner::path_from_utf8(junit);
+        }
+        for (const std::string& folder : test_search_path) {
+            test_options.search_path.push_back(runner::path_from_utf8(folder));
+        }
+        return runner::test(test_options, std::cout, std::cerr);
     }
 
     options.patch = runner::path_from_utf8(patch);
