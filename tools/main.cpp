@@ -97,6 +97,11 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     run->add_option("--save", save, "Save the patch here at the end of the run");
     run->add_option("--snapshot", snapshot, "Render the view here at the end of the run (PNG)");
+    std::string animate;
+    std::string snapshot_each;
+    run->add_option("--animate", animate,
+                    "Write an animated GIF of the run here: a frame for each step that changes what a person sees");
+    run->add_option("--snapshot-each", snapshot_each, "Write the same frames as numbered PNG files into this folder");
     run->add_flag("--in-live", options.in_live, "Run the patcher as inside Live");
     run->add_flag("--presentation", options.presentation, "Picture the patcher's presentation");
     run->add_option("--views", options.views, "Number of views to open onto the patcher")
@@ -167,6 +172,12 @@ int main(int argc, char** argv) {
     }
     if (!snapshot.empty()) {
         options.snapshot = runner::path_from_utf8(snapshot);
+    }
+    if (!animate.empty()) {
+        options.animate = runner::path_from_utf8(animate);
+    }
+    if (!snapshot_each.empty()) {
+        options.snapshot_each = runner::path_from_utf8(snapshot_each);
     }
     for (const std::string& folder : search_path) {
         options.search_path.push_back(runner::path_from_utf8(folder));
