@@ -144,6 +144,7 @@ public:
         outlets_.push_back(std::move(o));
         return outlets_.back().get();
     }
+    // Each thread nests its own sends: the depth is the calling thread's.
     int outlet_depth() const { return outlet_depth_; }
     void enter_outlet() { ++outlet_depth_; }
     void leave_outlet() { --outlet_depth_; }
@@ -166,7 +167,7 @@ private:
     std::vector<std::unique_ptr<AttrRec>> attributes_;
     AttrRec* loose_varname_ = nullptr;
     std::vector<std::unique_ptr<OutletRec>> outlets_;
-    int outlet_depth_ = 0;
+    static inline thread_local int outlet_depth_ = 0;
     std::unordered_map<const void*, std::vector<t_object*>> proxies_;  // by owner, in order made
     std::vector<Module> modules_;
     std::unordered_set<std::string> tried_modules_;
