@@ -124,25 +124,32 @@ TEST_F(Overlap, AMetroSendsAndSwitchesTheLayerWhileTheMainThreadDrags) {
     patcher->connect(toggle, 0, *layer, 0);
     patcher->connect(wheel, 0, *layer, 0);
     watch_target();
+    // The first bang on the scheduler thread waits for the main thread to be
+    // in a drag, which waits in turn until that bang has seen it: the two
+    // overlap on any machine.
     const auto main = std::this_thread::get_id();
+    std::atomic<bool> waiting{false};
     host().on_outlet([&, main](const headless::OutletValue& v) {
-        if (v.box == &metro && std::this_thread::get_id() != main && main_busy.load()) {
-            overlapped.store(true);
+        if (v.box == &metro && std::this_thread::get_id() != main && !overlapped.load()) {
+            waiting.store(true);
+            if (wait_for([&] { return main_busy.load(); })) {
+                overlapped.store(true);
+            }
         }
     });
 
     metro.send("int", {1});
     view().press({30, 30});
-    int rounds = 0;
     double x = 30;
-    while (!overlapped.load() && rounds++ < 200) {
-        host().advance(50, [&] {
-            main_busy.store(true);
-            x = x >= 110 ? 30 : x + 1;
-            view().drag({x, 30});
-            main_busy.store(false);
-        });
-    }
+    host().advance(50, [&] {
+        main_busy.store(true);
+        x = x >= 110 ? 30 : x + 1;
+        view().drag({x, 30});
+        if (waiting.load()) {
+            wait_for([&] { return overlapped.load(); });
+        }
+        main_busy.store(false);
+    });
     view().release({x, 30});
     metro.send("stop");
     host().idle();
@@ -159,11 +166,13 @@ TEST_F(Overlap, AMetroSendsAndSwitchesTheLayerWhileTheMainThreadDrags) {
 
 // A step on the scheduler thread asks the layer for cursor changes, over
 // and over, while the main thread drains its queue: every one of them
-// lands, on the main thread.
+// lands, on the main thread. Halfway the step waits until the main thread
+// has set one, so the draining overlaps the queuing on any machine.
 TEST_F(Overlap, AThreadQueuesCursorCommandsWhileTheMainThreadDrains) {
     std::atomic<int> drained{0};
     std::atomic<bool> sending{false};
     std::atomic<bool> overlap{false};
+    std::atomic<size_t> set{0};
     std::vector<bool> set_on_main;
     const auto main = std::this_thread::get_id();
     host().on_state([&](const headless::StateChange& c) {
@@ -172,14 +181,19 @@ TEST_F(Overlap, AThreadQueuesCursorCommandsWhileTheMainThreadDrains) {
             if (sending.load()) {
                 overlap.store(true);
             }
+            set.fetch_add(1);
         }
     });
     constexpr int commands = 2000;
+    bool waited = false;
     host().run_on_scheduler(
         [&] {
             sending.store(true);
             for (int i = 0; i < commands; ++i) {
                 layer->send("cursor", {i % 2 == 0 ? 3 : 4});
+                if (i == commands / 2) {
+                    waited = wait_for([&] { return set.load() > 0; });
+                }
             }
             sending.store(false);
         },
@@ -188,6 +202,7 @@ TEST_F(Overlap, AThreadQueuesCursorCommandsWhileTheMainThreadDrains) {
             drained.fetch_add(1);
         });
     host().idle();
+    EXPECT_TRUE(waited) << "the main thread set no cursor while the other thread waited";
     EXPECT_EQ(set_on_main.size(), size_t(commands));
     EXPECT_EQ(std::count(set_on_main.begin(), set_on_main.end(), false), 0);
     EXPECT_EQ(layer->cursor().type, 4);
