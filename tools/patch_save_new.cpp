@@ -193,7 +193,7 @@ std::string new_box(const Layout& layout, const headless::Box& box, const std::s
         }
         if (message && key == "text") {
             members.emplace_back(key, v.typed(key, value));
-        } else if (std::none_of(members.begin(), members.end(), [&k = key](const auto& m) { return m.first == k; })) {
+        } else if (std::none_of(members.begin(), members.end(), [&](const auto& m) { return m.first == key; })) {
             members.emplace_back(key, value.size() == 1 ? v.scalar(key, value[0]) : v.list(key, value));
         }
     }

@@ -246,6 +246,31 @@ void Patchers::rename_box(Box* box, t_symbol* wanted) {
     }
 }
 
+void Patchers::object_freed(ObjectRec* rec) {
+    if (rec->box) {
+        remove_box(rec->box);
+    }
+}
+
+void Patchers::fire_lines(const OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av) {
+    if (o->connections.size() == 1) {
+        const Connection c = o->connections[0];
+        if (c.to->impl().alive) {
+            host_.classes.deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
+        }
+        return;
+    }
+    std::vector<Connection> lines = o->connections;
+    std::stable_sort(lines.begin(), lines.end(), [](const Connection& a, const Connection& b) {
+        return a.to->impl().get_rect().x > b.to->impl().get_rect().x;
+    });
+    for (const Connection& c : lines) {
+        if (c.to->impl().alive) {
+            host_.classes.deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
+        }
+    }
+}
+
 void Patchers::bring_to_front(Box* box) {
     Box::Impl& B = box->impl();
     if (!B.alive) {
@@ -436,7 +461,7 @@ Box* Patchers::new_box(Patcher* patcher, std::string_view class_name, const Dict
     std::string why;
     ClassRec* cls = constructible_class(class_name, &why);
     if (!cls) {
-        host_.console.post_text(Level::error, nullptr, std::string(class_name) + ": " + why);
+        host_.console.post_text(Level::error, {}, std::string(class_name) + ": " + why);
         return nullptr;
     }
     Dict full = with_class_name(saved, class_name);
@@ -534,7 +559,7 @@ std::vector<Cord> Patcher::cords() const {
 void Patcher::connect(Box& from, int outlet, Box& to, int inlet) {
     ObjectRec* rec = impl_->host->objects.peek(from.impl().obj);
     if (!rec || outlet < 0 || outlet >= (int)rec->outlets.size()) {
-        impl_->host->console.post_text(Level::error, nullptr,
+        impl_->host->console.post_text(Level::error, {},
                                "connect: " + from.class_name() + " has no outlet " + std::to_string(outlet));
         return;
     }

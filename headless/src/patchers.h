@@ -194,9 +194,14 @@ public:
     Box* make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox);
     void rename_box(Box* box, t_symbol* wanted);
     void bring_to_front(Box* box);
+    // What an outlet sends, down its lines: right to left by the place of
+    // the box each leads to, as in the environment, to the boxes still there.
+    void fire_lines(const OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av);
     // A new object: when of the class of the box being made and the first
     // such, it belongs to that box's creation, which lists it.
     void note_made(ObjectRec* rec);
+    // An object's free routine ran: its box goes.
+    void object_freed(ObjectRec* rec);
     void fail_next_lookup(std::string_view key) { failing_lookups_.emplace_back(key); }
     // True, once, when a look-up of the key was to fail.
     bool take_failing_lookup(const std::string& key);
