@@ -109,12 +109,16 @@ public:
         outlets_.push_back(std::move(o));
         return outlets_.back().get();
     }
+<<<<<<< HEAD
+    // Each thread nests its own sends: the depth is the calling thread's.
+=======
     // What an outlet sends goes down its lines, which the patchers module
     // keeps: the boxes they lead to, where those stand and whether they are
     // still there.
     Hook<void(const OutletRec*, t_symbol*, t_host_long, t_atom*)> fire_lines;
     // bringtofront, for an object in a box.
     Hook<void(Box*)> bring_to_front;
+>>>>>>> main
     int outlet_depth() const { return outlet_depth_; }
     // A freed object's outlets stay, dead and without lines.
     void drop_outlets(ObjectRec* rec);
@@ -139,7 +143,7 @@ private:
     std::vector<std::unique_ptr<AttrRec>> attributes_;
     AttrRec* loose_varname_ = nullptr;
     std::vector<std::unique_ptr<OutletRec>> outlets_;
-    int outlet_depth_ = 0;
+    static inline thread_local int outlet_depth_ = 0;
     std::unordered_map<const void*, std::vector<t_object*>> proxies_;  // by owner, in order made
     std::vector<Module> modules_;
     std::unordered_set<std::string> tried_modules_;

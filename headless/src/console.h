@@ -37,6 +37,7 @@ public:
     void violate(std::string kind, std::string detail);
     // A UI call: records a violation when made off the main thread.
     void ui_call(const char* what);
+    void edit_call(const char* what);
     const std::vector<Violation>& violations() const { return violations_; }
 
 private:

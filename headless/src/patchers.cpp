@@ -177,6 +177,7 @@ Patcher* Patchers::patcher_of_object(const t_object* x) const {
 }
 
 Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox) {
+    host_.console.edit_call("a box made");
     Patcher::Impl& P = patcher->impl();
     auto impl = std::make_unique<Box::Impl>();
     impl->host = &host_;
@@ -203,6 +204,7 @@ Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* 
 // Names are unique within a patcher: a name another box holds is taken in
 // the form name[1], name[2], ... as when the environment pastes a copy.
 void Patchers::rename_box(Box* box, t_symbol* wanted) {
+    host_.console.edit_call("a box renamed");
     Box::Impl& B = box->impl();
     Patcher::Impl& P = B.patcher->impl();
     t_symbol* name = wanted && wanted->s_name ? wanted : common().s_nothing;
@@ -279,6 +281,7 @@ void Patchers::remove_box(Box* box) {
     if (!B.alive) {
         return;
     }
+    host_.console.edit_call("a box freed");
     B.alive = false;
     // The record is about to go: the handle keeps what it last showed.
     if (!B.own_rect) {
