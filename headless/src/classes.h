@@ -109,16 +109,13 @@ public:
         outlets_.push_back(std::move(o));
         return outlets_.back().get();
     }
-<<<<<<< HEAD
-    // Each thread nests its own sends: the depth is the calling thread's.
-=======
     // What an outlet sends goes down its lines, which the patchers module
     // keeps: the boxes they lead to, where those stand and whether they are
     // still there.
     Hook<void(const OutletRec*, t_symbol*, t_host_long, t_atom*)> fire_lines;
     // bringtofront, for an object in a box.
     Hook<void(Box*)> bring_to_front;
->>>>>>> main
+    // Each thread nests its own sends: the depth is the calling thread's.
     int outlet_depth() const { return outlet_depth_; }
     // A freed object's outlets stay, dead and without lines.
     void drop_outlets(ObjectRec* rec);
