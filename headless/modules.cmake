@@ -46,10 +46,10 @@ host_module(classes SOURCES classes.cpp dispatch.cpp attributes.cpp inlets.cpp o
 host_module(queues SOURCES deferral.cpp scheduler.cpp queue_listing.cpp HEADERS queues.h scheduler.h
     CALLS base console objects classes cursors)
 host_module(cursors SOURCES cursor.cpp surfaces.cpp png_decode.cpp HEADERS cursors.h surfaces.h png_decode.h
-    CALLS base symbols console files objects patchers views)
+    CALLS base symbols console files objects patchers)
 host_module(patchers SOURCES patchers.cpp boxes.cpp scripting.cpp spatial.cpp dictionaries.cpp HEADERS patchers.h
-    CALLS base symbols console objects classes views)
-host_module(views SOURCES views.cpp HEADERS views.h CALLS base symbols console objects classes cursors patchers)
+    CALLS base symbols console objects classes)
+host_module(views SOURCES views.cpp pointer.cpp HEADERS views.h CALLS base symbols console objects classes cursors patchers)
 
 # The host's life, on top: the composition, its start and its close.
 host_module(life SOURCES host.cpp
