@@ -262,7 +262,7 @@ void write_snapshot(Patch& patch, headless::Host& host, int view, bool presentat
                     const std::filesystem::path& path) {
     std::vector<Shown> shown;
     std::unordered_map<size_t, size_t> by_entry;  // the shown place of each entry of Patch::boxes
-    for (headless::Box* box : patch.patcher->boxes()) {
+    for (headless::Box* box : patch.patcher->drawn()) {
         if (flag(box, "hidden") || (presentation && !flag(box, "presentation"))) {
             continue;
         }
