@@ -391,8 +391,8 @@ Value Value::first() const {
 }
 
 std::optional<ParseError> parse(Document& doc, size_t max_depth) {
-    if (doc.text.size() >= none) {
-        return ParseError{0, "the file is too large"};
+    if (doc.text.size() > most_text_bytes) {
+        return ParseError{0, std::string(too_large)};
     }
     doc.nodes.clear();
     doc.pool.clear();

@@ -108,6 +108,10 @@ struct ParseError {
     std::string reason;  // in the person's words
 };
 
+// The longest text a document holds: its positions are 32 bits.
+inline constexpr uint64_t most_text_bytes = UINT32_MAX - 1;
+inline constexpr std::string_view too_large = "the file is too large";
+
 // Reads `doc.text` without recursion; nesting past `max_depth` is an error.
 std::optional<ParseError> parse(Document& doc, size_t max_depth);
 
