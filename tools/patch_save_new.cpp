@@ -185,7 +185,10 @@ std::string new_box(const Layout& layout, const headless::Box& box, const std::s
     if (!box.varname().empty()) {
         members.emplace_back("varname", v.quoted("varname", box.varname()));
     }
-    for (const auto& [key, value] : saved) {
+    for (const auto& kv : saved) {
+        // Named, not bound: clang 14 cannot capture a structured binding in the lambda below.
+        const std::string& key = kv.first;
+        const headless::Atoms& value = kv.second;
         if (key == "maxclass" || key == "patching_rect" || key == "varname" || (object_box && key == "text")) {
             continue;
         }
