@@ -16,7 +16,7 @@ std::optional<headless::Atom> atom_of(const Value& value) {
     case pj::Kind::string:
         return headless::Atom(std::string(value.str()));
     case pj::Kind::boolean:
-        return headless::Atom(value.node().truth ? 1 : 0);
+        return headless::Atom(value.node().v.b ? 1 : 0);
     default:
         return std::nullopt;
     }
@@ -39,6 +39,18 @@ std::optional<headless::Atoms> atoms_of(const Value& value) {
         atoms.push_back(std::move(*atom));
     }
     return atoms;
+}
+
+std::optional<headless::Rect> rect_of(const Value& value) {
+    if (!value.is_array() || value.size() != 4) {
+        return std::nullopt;
+    }
+    for (const Value& n : value.items()) {
+        if (!n.is_number()) {
+            return std::nullopt;
+        }
+    }
+    return headless::Rect{value[0].number(), value[1].number(), value[2].number(), value[3].number()};
 }
 
 bool write_atom(std::string& out, const headless::Atom& atom) { return json::atom(out, atom, json::Mode::strict); }

@@ -186,7 +186,6 @@ std::string new_box(const Layout& layout, const headless::Box& box, const std::s
         members.emplace_back("varname", v.quoted("varname", box.varname()));
     }
     for (const auto& kv : saved) {
-        // Named, not bound: clang 14 cannot capture a structured binding in the lambda below.
         const std::string& key = kv.first;
         const headless::Atoms& value = kv.second;
         if (key == "maxclass" || key == "patching_rect" || key == "varname" || (object_box && key == "text")) {
