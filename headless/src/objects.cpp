@@ -313,7 +313,7 @@ t_max_err object_free(void* x) {
     return MAX_ERR_NONE;
 }
 
-t_max_err object_addmethod(void* x, method m, const char* name, ...) {
+t_max_err object_addmethod(t_object* x, method m, const char* name, ...) {
     Host::Impl* h = current_impl();
     if (!h) {
         return MAX_ERR_INVALID_PTR;
@@ -338,7 +338,7 @@ t_max_err object_addmethod(void* x, method m, const char* name, ...) {
     return MAX_ERR_NONE;
 }
 
-t_max_err object_deletemethod(void* x, t_symbol* s) {
+t_max_err object_deletemethod(t_object* x, t_symbol* s) {
     Host::Impl* h = current_impl();
     if (!h) {
         return MAX_ERR_INVALID_PTR;
