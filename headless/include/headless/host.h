@@ -82,8 +82,10 @@ struct Atom {
 using Atoms = std::vector<Atom>;
 
 // Splits a message's text into atoms as the host parses a typed message:
-// integers, floats, symbols, "quoted symbols".
-Atoms parse_atoms(std::string_view text);
+// integers, floats, symbols, "quoted symbols"; past `most` atoms it stops,
+// with one more than `most`, so that a caller can refuse a message too long
+// without holding all of it.
+Atoms parse_atoms(std::string_view text, size_t most = SIZE_MAX);
 std::string atoms_text(const Atoms& atoms);
 
 // A box's saved attributes, keys in order.
