@@ -35,14 +35,14 @@ endfunction()
 # The base every module stands on: the current host and its main thread,
 # the composition's references, the records all modules share.
 host_module(base SOURCES current.cpp HEADERS host_impl.h common.h)
-host_module(symbols SOURCES symbols.cpp atoms.cpp HEADERS symbols.h CALLS base objects)
+host_module(symbols SOURCES symbols.cpp atoms.cpp HEADERS symbols.h CALLS base)
 host_module(console SOURCES console.cpp report.cpp unheard.cpp strictness.cpp HEADERS console.h logs.h
-    CALLS base symbols objects classes)
+    CALLS base)
 host_module(files SOURCES files.cpp HEADERS files.h CALLS base)
-host_module(objects SOURCES objects.cpp memory.cpp HEADERS objects.h poison.h
-    CALLS base symbols console classes patchers)
+host_module(objects SOURCES objects.cpp memory.cpp senders.cpp HEADERS objects.h poison.h
+    CALLS base symbols console)
 host_module(classes SOURCES classes.cpp dispatch.cpp attributes.cpp inlets.cpp outlets.cpp value.cpp modules.cpp
-    HEADERS classes.h CALLS base symbols console files objects patchers)
+    HEADERS classes.h CALLS base symbols console files objects)
 host_module(queues SOURCES deferral.cpp scheduler.cpp queue_listing.cpp HEADERS queues.h scheduler.h
     CALLS base console objects classes cursors)
 host_module(cursors SOURCES cursor.cpp surfaces.cpp png_decode.cpp HEADERS cursors.h surfaces.h png_decode.h

@@ -185,7 +185,9 @@ std::string new_box(const Layout& layout, const headless::Box& box, const std::s
     if (!box.varname().empty()) {
         members.emplace_back("varname", v.quoted("varname", box.varname()));
     }
-    for (const auto& [key, value] : saved) {
+    for (const auto& kv : saved) {
+        const std::string& key = kv.first;
+        const headless::Atoms& value = kv.second;
         if (key == "maxclass" || key == "patching_rect" || key == "varname" || (object_box && key == "text")) {
             continue;
         }

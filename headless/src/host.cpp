@@ -44,7 +44,16 @@ Host::Impl::Impl(Host* host)
       queues(parts_->queues),
       cursors(parts_->cursors),
       patchers(parts_->patchers),
-      views(parts_->views) {}
+      views(parts_->views) {
+    // Who hears what a module below tells: the modules above it, each
+    // through its hook.
+    objects.made.set<&Patchers::note_made>(patchers);
+    objects.freed.set<&Patchers::object_freed>(patchers);
+    objects.dropped.set<&Classes::drop_outlets>(classes);
+    objects.released.set<&Patchers::release_dict>(patchers);
+    classes.fire_lines.set<&Patchers::fire_lines>(patchers);
+    classes.bring_to_front.set<&Patchers::bring_to_front>(patchers);
+}
 
 Host::Impl::~Impl() {
     objects.release_all_objects();

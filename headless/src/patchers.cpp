@@ -157,25 +157,6 @@ void NameIndex::erase(const t_symbol* name) {
     slots_[hole] = Slot{};
 }
 
-void Incoming::push_back(OutletRec* o) {
-    if (!word_) {
-        word_ = o;
-        return;
-    }
-    if (!many()) {
-        auto* several = new std::vector<OutletRec*>{word_};
-        word_ = (OutletRec*)((uintptr_t)several | 1);
-    }
-    list()->push_back(o);
-}
-
-void Incoming::clear() {
-    if (many()) {
-        delete list();
-    }
-    word_ = nullptr;
-}
-
 void Box::Impl::put_rect(const Rect& r) {
     if (jbox) {
         jbox->b_patching_rect = {r.x, r.y, r.width, r.height};
@@ -207,6 +188,7 @@ Patcher* Patchers::patcher_of_object(const t_object* x) const {
 }
 
 Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox) {
+    host_.console.edit_call("a box made");
     Patcher::Impl& P = patcher->impl();
     auto impl = std::make_unique<Box::Impl>();
     impl->host = &host_;
@@ -233,6 +215,7 @@ Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* 
 // Names are unique within a patcher: a name another box holds is taken in
 // the form name[1], name[2], ... as when the environment pastes a copy.
 void Patchers::rename_box(Box* box, t_symbol* wanted) {
+    host_.console.edit_call("a box renamed");
     Box::Impl& B = box->impl();
     Patcher::Impl& P = B.patcher->impl();
     t_symbol* name = wanted && wanted->s_name ? wanted : common().s_nothing;
@@ -263,6 +246,31 @@ void Patchers::rename_box(Box* box, t_symbol* wanted) {
     }
 }
 
+void Patchers::object_freed(ObjectRec* rec) {
+    if (rec->box) {
+        remove_box(rec->box);
+    }
+}
+
+void Patchers::fire_lines(const OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av) {
+    if (o->connections.size() == 1) {
+        const Connection c = o->connections[0];
+        if (c.to->impl().alive) {
+            host_.classes.deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
+        }
+        return;
+    }
+    std::vector<Connection> lines = o->connections;
+    std::stable_sort(lines.begin(), lines.end(), [](const Connection& a, const Connection& b) {
+        return a.to->impl().get_rect().x > b.to->impl().get_rect().x;
+    });
+    for (const Connection& c : lines) {
+        if (c.to->impl().alive) {
+            host_.classes.deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
+        }
+    }
+}
+
 void Patchers::bring_to_front(Box* box) {
     Box::Impl& B = box->impl();
     if (!B.alive) {
@@ -284,6 +292,7 @@ void Patchers::remove_box(Box* box) {
     if (!B.alive) {
         return;
     }
+    host_.console.edit_call("a box freed");
     B.alive = false;
     // The record is about to go: the handle keeps what it last showed.
     if (!B.own_rect) {
@@ -452,7 +461,7 @@ Box* Patchers::new_box(Patcher* patcher, std::string_view class_name, const Dict
     std::string why;
     ClassRec* cls = constructible_class(class_name, &why);
     if (!cls) {
-        host_.console.post_text(Level::error, nullptr, std::string(class_name) + ": " + why);
+        host_.console.post_text(Level::error, {}, std::string(class_name) + ": " + why);
         return nullptr;
     }
     Dict full = with_class_name(saved, class_name);
@@ -550,7 +559,7 @@ std::vector<Cord> Patcher::cords() const {
 void Patcher::connect(Box& from, int outlet, Box& to, int inlet) {
     ObjectRec* rec = impl_->host->objects.peek(from.impl().obj);
     if (!rec || outlet < 0 || outlet >= (int)rec->outlets.size()) {
-        impl_->host->console.post_text(Level::error, nullptr,
+        impl_->host->console.post_text(Level::error, {},
                                "connect: " + from.class_name() + " has no outlet " + std::to_string(outlet));
         return;
     }
