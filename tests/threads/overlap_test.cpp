@@ -338,13 +338,21 @@ TEST_F(Overlap, ADelayDeletesTheLayerWhileTheMainThreadDragsOverIt) {
     host().clear_logs();
     v.press({10, 60});
     double y = 60;
-    d.delay->send("bang");
-    host().advance(40, [&] {
-        host().idle();
+    const auto drag = [&] {
         gone = d.patcher->find("layer") == nullptr;
         y = y >= 120 ? 10 : y + 1;
         v.drag({10, y});
+    };
+    drag();
+    d.delay->send("bang");
+    host().advance(40, [&] {
+        host().idle();
+        drag();
     });
+    host().idle();
+    for (int i = 0; i < 3; ++i) {
+        drag();
+    }
     v.release({10, y});
     host().idle();
 
@@ -503,6 +511,39 @@ TEST_F(Overlap, AMetroSetsValuesWhileTheMainThreadMovesTheTarget) {
     const Atoms value = slider.value();
     ASSERT_EQ(value.size(), 1u);
     EXPECT_TRUE(value[0].l >= 0 && value[0].l <= 127);
+    EXPECT_TRUE(host().console().empty()) << host().console().front().text;
+}
+
+// The main thread makes, wires and deletes boxes while a metro sends down
+// the lines of the same outlet: every box the metro reaches was whole.
+TEST_F(Overlap, TheMainThreadEditsThePatchWhileAMetroSendsThroughIt) {
+    Box& metro = add_box_at("metro", {500, 0, 40, 20}, {{"text", {"metro", 1}}});
+    Box& t = add_box_at("t", {500, 40, 40, 20}, {{"text", {"t", "b"}}});
+    Box& sink = add_box_at("recorder", {500, 80, 40, 20}, {{"varname", {"sink"}}});
+    patcher->connect(metro, 0, t, 0);
+    patcher->connect(t, 0, sink, 0);
+    host().idle();
+    host().clear_logs();
+    std::atomic<int> bangs_off_main{0};
+    host().on_received([&](const headless::Received& r) {
+        if (r.box == &sink && std::this_thread::get_id() != main_thread) {
+            bangs_off_main.fetch_add(1);
+        }
+    });
+    metro.send("int", {1});
+    int made = 0;
+    host().advance(200, [&] {
+        Box* extra = patcher->new_box("gate", {{"text", {"gate", 2}}, {"patching_rect", {600.0 + made % 50, 80, 40, 20}}});
+        ASSERT_NE(extra, nullptr);
+        patcher->connect(t, 0, *extra, 1);
+        patcher->connect(metro, 0, *extra, 1);
+        patcher->delete_box(*extra);
+        ++made;
+    });
+    metro.send("stop");
+    host().idle();
+    EXPECT_GT(made, 0);
+    EXPECT_GT(bangs_off_main.load(), 0);
     EXPECT_TRUE(host().console().empty()) << host().console().front().text;
 }
 
