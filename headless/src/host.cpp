@@ -53,6 +53,9 @@ Host::Impl::Impl(Host* host)
     objects.released.set<&Patchers::release_dict>(patchers);
     classes.fire_lines.set<&Patchers::fire_lines>(patchers);
     classes.bring_to_front.set<&Patchers::bring_to_front>(patchers);
+    patchers.box_going.set<&Views::box_going>(views);
+    patchers.views_closing.set<&Views::close_views>(views);
+    patchers.view_object.set<&Views::object_of>(views);
 }
 
 Host::Impl::~Impl() {
@@ -102,6 +105,17 @@ Host::~Host() {
     impl_->close();
     drop_current(impl_.get());
     impl_.reset();
+}
+
+// A patcher is made by the patchers module; its views are opened by the
+// views module.
+Patcher& Host::new_patcher(PatcherOptions options) {
+    const int views = options.views;
+    Patcher& p = impl_->patchers.new_patcher(std::move(options));
+    for (int i = 0; i < views; ++i) {
+        p.open_view();
+    }
+    return p;
 }
 
 Host::Impl& Host::impl() {

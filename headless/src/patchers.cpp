@@ -9,7 +9,6 @@
 #include "objects.h"
 #include "patchers.h"
 #include "symbols.h"
-#include "views.h"
 
 namespace headless {
 namespace {
@@ -38,7 +37,7 @@ void* patcher_getview(t_object* p, t_ptr_int number) {
     if (!P || number < 0 || number >= (t_ptr_int)P->views().size()) {
         return nullptr;
     }
-    return P->views()[(size_t)number]->impl().obj;
+    return P->host->patchers.view_object(P->views()[(size_t)number]);
 }
 
 void* patcher_isinlive(t_object* p) {
@@ -83,22 +82,12 @@ bool Patcher::Impl::holds(const Box* b) const {
     return b && std::find(order.begin(), order.end(), b) != order.end();
 }
 
-void Patcher::Impl::add_view(std::unique_ptr<View> view) {
-    views_.push_back(view.get());
-    owned_views_.push_back(std::move(view));
+void Patcher::Impl::add_view(View* view) {
+    views_.push_back(view);
 }
 
-std::unique_ptr<View> Patcher::Impl::drop_view(View* view) {
+void Patcher::Impl::drop_view(View* view) {
     views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
-    std::unique_ptr<View> dropped;
-    for (auto it = owned_views_.begin(); it != owned_views_.end(); ++it) {
-        if (it->get() == view) {
-            dropped = std::move(*it);
-            owned_views_.erase(it);
-            break;
-        }
-    }
-    return dropped;
 }
 
 size_t NameIndex::home(const t_symbol* name) const {
@@ -317,9 +306,7 @@ void Patchers::remove_box(Box* box) {
         P.set_focus(nullptr);
         host_.console.log_state({StateChange::Kind::focus_moved, nullptr, nullptr, ""});
     }
-    for (View* v : P.views()) {
-        host_.views.box_going(v, box);
-    }
+    box_going(B.patcher, box);
     // Only the outlets with a line here; those of freed objects hold none.
     for (OutletRec* o : B.incoming) {
         auto& c = o->connections;
@@ -360,9 +347,7 @@ void Patchers::free_patcher(Patcher* p) {
     while (!P.order.empty()) {
         delete_box(P.order.back());
     }
-    while (!P.views().empty()) {
-        host_.views.close_view(P.views().back());
-    }
+    views_closing(p);
     P.alive = false;
     if (host_.objects.peek(P.obj)) {
         host_.objects.free_object(P.obj);
@@ -616,14 +601,7 @@ Patcher& Patchers::new_patcher(PatcherOptions options) {
     Patcher* raw = p.get();
     raw->impl().self = raw;
     patchers_.push_back(std::move(p));
-    for (int i = 0; i < options.views; ++i) {
-        raw->open_view();
-    }
     return *raw;
-}
-
-Patcher& Host::new_patcher(PatcherOptions options) {
-    return impl_->patchers.new_patcher(std::move(options));
 }
 
 void Host::free_patcher(Patcher& patcher) {
