@@ -6,6 +6,7 @@
 // symbol first becomes the selector, numbers go out as a list (one number
 // alone as int or float).
 #include <climits>
+#include <mutex>
 
 #include "box_helpers.h"
 #include "flow_helpers.h"
@@ -21,6 +22,8 @@ struct t_message {
 };
 
 t_class* message_class = nullptr;
+// Either thread may set a box's contents while the other sends them.
+std::mutex contents_lock;
 
 t_object* message_ob(t_message* x) { return &x->box.b_ob; }
 
@@ -33,6 +36,7 @@ void message_sync_head(t_message* x) {
 }
 
 void message_store(t_message* x, t_host_long argc, const t_atom* argv) {
+    std::lock_guard hold(contents_lock);
     stock_list_set(&x->contents, argc, argv);
     message_sync_head(x);
 }
@@ -50,24 +54,28 @@ int message_dollar(const t_atom* a) {
 }
 
 void message_output(t_message* x, t_host_long argc, const t_atom* argv) {
-    t_host_long n = x->contents.count;
-    if (n <= 0) {
-        return;
-    }
-    if (n > SHRT_MAX) {
-        n = SHRT_MAX;
-    }
     // The patch below may set new contents while the outlet runs, which
     // would free the atoms under it: send a copy.
     t_atom small[32];
     t_atom* av = small;
-    if (n > 32) {
-        av = static_cast<t_atom*>(sysmem_newptr(n * static_cast<t_host_long>(sizeof(t_atom))));
-        if (!av) {
+    t_host_long n = 0;
+    {
+        std::lock_guard hold(contents_lock);
+        n = x->contents.count;
+        if (n <= 0) {
             return;
         }
+        if (n > SHRT_MAX) {
+            n = SHRT_MAX;
+        }
+        if (n > 32) {
+            av = static_cast<t_atom*>(sysmem_newptr(n * static_cast<t_host_long>(sizeof(t_atom))));
+            if (!av) {
+                return;
+            }
+        }
+        std::memcpy(av, x->contents.atoms, static_cast<size_t>(n) * sizeof(t_atom));
     }
-    std::memcpy(av, x->contents.atoms, static_cast<size_t>(n) * sizeof(t_atom));
     for (t_host_long i = 0; i < n; ++i) {
         if (const int k = message_dollar(av + i)) {
             if (k <= argc) {
@@ -116,6 +124,7 @@ void message_extend(t_message* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     }
     const bool front = s == gensym("prepend");
     t_flow_row row;
+    std::lock_guard hold(contents_lock);
     if (!row.reserve(x->contents.count + argc)) {
         return;
     }
@@ -126,7 +135,8 @@ void message_extend(t_message* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     if (!front) {
         row.push_all(argc, argv);
     }
-    message_store(x, row.count, row.atoms);
+    stock_list_set(&x->contents, row.count, row.atoms);
+    message_sync_head(x);
 }
 
 void message_int(t_message* x, t_atom_long n) {
@@ -159,6 +169,7 @@ void message_anything(t_message* x, t_symbol* s, t_host_long argc, t_atom* argv)
 
 // The whole list rides on the one-atom attribute through accessors of its own.
 t_max_err message_text_get(t_message* x, t_object*, t_host_long* argc, t_atom** argv) {
+    std::lock_guard hold(contents_lock);
     return stock_hand_back(argc, argv, x->contents.count, x->contents.atoms);
 }
 

@@ -12,6 +12,13 @@
 
 namespace headless {
 
+// Who posted, as the module that knows the object tells it: its class's
+// name and its box; empty for a post without a sender.
+struct Sender {
+    std::string name;
+    const Box* box = nullptr;
+};
+
 class Console {
 public:
     explicit Console(Host::Impl& host) : host_(host) {}
@@ -19,8 +26,8 @@ public:
     void set_echo(bool echo) { echo_ = echo; }
     Logs& logs() { return logs_; }
 
-    void post(Level level, t_object* sender, const char* fmt, va_list ap);
-    void post_text(Level level, t_object* sender, std::string text);
+    void post(Level level, const Sender& sender, const char* fmt, va_list ap);
+    void post_text(Level level, const Sender& sender, std::string text);
 
     void log_outlet(const OutletValue& v) { logs_.add(v); }
     void log_received(Received r) { logs_.add(r); }
@@ -30,6 +37,7 @@ public:
     void violate(std::string kind, std::string detail);
     // A UI call: records a violation when made off the main thread.
     void ui_call(const char* what);
+    void edit_call(const char* what);
     const std::vector<Violation>& violations() const { return violations_; }
 
 private:
