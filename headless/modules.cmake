@@ -36,7 +36,7 @@ endfunction()
 host_module(life SOURCES host.cpp HEADERS host_impl.h common.h
     CALLS symbols console files objects classes queues cursors patchers views)
 host_module(symbols SOURCES symbols.cpp atoms.cpp HEADERS symbols.h CALLS life objects)
-host_module(console SOURCES console.cpp report.cpp unheard.cpp strictness.cpp HEADERS console.h logs.h
+host_module(console SOURCES console.cpp report.cpp unheard.cpp strictness.cpp names.cpp HEADERS console.h logs.h
     CALLS life symbols objects classes)
 host_module(files SOURCES files.cpp HEADERS files.h CALLS life)
 host_module(objects SOURCES objects.cpp memory.cpp HEADERS objects.h poison.h

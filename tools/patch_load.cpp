@@ -557,6 +557,9 @@ void encode(std::string& out, const std::string& key, const headless::Atoms& ato
         case headless::Atom::Kind::Object:
             put_bytes(out, a.o);
             break;
+        case headless::Atom::Kind::Comma:
+        case headless::Atom::Kind::Semicolon:
+            break;
         }
     }
 }
@@ -581,6 +584,9 @@ void decode(std::string_view in, headless::Dict& dict) {
                 break;
             case headless::Atom::Kind::Object:
                 a.o = get_bytes<const void*>(in, at);
+                break;
+            case headless::Atom::Kind::Comma:
+            case headless::Atom::Kind::Semicolon:
                 break;
             }
         }

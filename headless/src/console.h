@@ -3,8 +3,10 @@
 // violations the host tells of a broken contract.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common.h"
@@ -32,12 +34,28 @@ public:
     void ui_call(const char* what);
     const std::vector<Violation>& violations() const { return violations_; }
 
+    // Global names and the objects bound to them, in order of binding.
+    void bind_name(const t_symbol* name, t_object* x);
+    void unbind_name(const t_symbol* name, t_object* x);
+    size_t send_to_name(t_object* sender, const t_symbol* name, t_symbol* s, t_host_long ac, t_atom* av);
+    // An object freed while still bound is let go of, and told as a violation.
+    void object_freed(t_object* x) {
+        if (bound_.load(std::memory_order_relaxed) != 0) {
+            forget_names(x);
+        }
+    }
+
 private:
+    void forget_names(t_object* x);
+
     Host::Impl& host_;
     Logs logs_;
     bool echo_ = false;
     mutable std::mutex violation_mutex_;
     std::vector<Violation> violations_;
+    std::mutex names_mutex_;
+    std::unordered_map<const t_symbol*, std::vector<t_object*>> names_;
+    std::atomic<size_t> bound_{0};
 };
 
 }  // namespace headless

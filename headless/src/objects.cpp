@@ -262,6 +262,7 @@ void Objects::free_object(t_object* x) {
     if (rec->cls && rec->cls->mfree) {
         method_as<t_free_method>(rec->cls->mfree)(x);
     }
+    host_.console.object_freed(x);
     if (rec->box) {
         host_.patchers.remove_box(rec->box);
     }
