@@ -32,24 +32,28 @@ function(host_module name)
     set(HOST_MODULE_TABLE "${HOST_MODULE_TABLE}${name}\t${calls}\t${headers}\t$<JOIN:$<TARGET_OBJECTS:host_${name}>,\t>\n" PARENT_SCOPE)
 endfunction()
 
-# The host's life: options, the current host, closing, and the composition.
-host_module(life SOURCES host.cpp HEADERS host_impl.h common.h
-    CALLS symbols console files objects classes queues cursors patchers views)
-host_module(symbols SOURCES symbols.cpp atoms.cpp HEADERS symbols.h CALLS life objects)
+# The base every module stands on: the current host and its main thread,
+# the composition's references, the records all modules share.
+host_module(base SOURCES current.cpp HEADERS host_impl.h common.h)
+host_module(symbols SOURCES symbols.cpp atoms.cpp HEADERS symbols.h CALLS base objects)
 host_module(console SOURCES console.cpp report.cpp unheard.cpp strictness.cpp names.cpp HEADERS console.h logs.h
-    CALLS life symbols objects classes)
-host_module(files SOURCES files.cpp HEADERS files.h CALLS life)
+    CALLS base symbols objects classes)
+host_module(files SOURCES files.cpp HEADERS files.h CALLS base)
 host_module(objects SOURCES objects.cpp memory.cpp HEADERS objects.h poison.h
-    CALLS life symbols console classes patchers)
+    CALLS base symbols console classes patchers)
 host_module(classes SOURCES classes.cpp dispatch.cpp attributes.cpp inlets.cpp outlets.cpp value.cpp modules.cpp
-    HEADERS classes.h CALLS life symbols console files objects patchers)
+    HEADERS classes.h CALLS base symbols console files objects patchers)
 host_module(queues SOURCES deferral.cpp scheduler.cpp queue_listing.cpp HEADERS queues.h scheduler.h
-    CALLS life console objects classes cursors)
+    CALLS base console objects classes cursors)
 host_module(cursors SOURCES cursor.cpp surfaces.cpp png_decode.cpp HEADERS cursors.h surfaces.h png_decode.h
-    CALLS life symbols console files objects patchers views)
+    CALLS base symbols console files objects patchers views)
 host_module(patchers SOURCES patchers.cpp boxes.cpp scripting.cpp spatial.cpp dictionaries.cpp HEADERS patchers.h
-    CALLS life symbols console objects classes views)
-host_module(views SOURCES views.cpp HEADERS views.h CALLS life symbols console objects classes cursors patchers)
+    CALLS base symbols console objects classes views)
+host_module(views SOURCES views.cpp HEADERS views.h CALLS base symbols console objects classes cursors patchers)
+
+# The host's life, on top: the composition, its start and its close.
+host_module(life SOURCES host.cpp
+    CALLS base symbols console files objects classes queues cursors patchers views)
 
 find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 target_include_directories(host_cursors SYSTEM PRIVATE ${STB_INCLUDE_DIR})

@@ -16,7 +16,7 @@ std::optional<headless::Atom> atom_of(const Value& value) {
     case pj::Kind::string:
         return headless::Atom(std::string(value.str()));
     case pj::Kind::boolean:
-        return headless::Atom(value.node().truth ? 1 : 0);
+        return headless::Atom(value.node().v.b ? 1 : 0);
     default:
         return std::nullopt;
     }

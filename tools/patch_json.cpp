@@ -33,8 +33,7 @@ public:
         if (skip_ > 0) {
             return true;
         }
-        Node& n = add(Kind::boolean);
-        n.truth = b;
+        add(Kind::boolean).v.b = b;
         return true;
     }
     bool Int(int i) { return Int64(i); }
@@ -99,7 +98,7 @@ public:
         n.v.s.size = size;
         // Text without escapes is its own decoded form: no copy.
         if (n.end - n.begin == size + 2) {
-            n.truth = true;
+            n.unescaped = true;
             n.v.s.offset = n.begin + 1;
             return true;
         }
@@ -188,7 +187,7 @@ private:
         n.begin = here();
         last_ = n.begin + 1;
         if (parent == Role::list) {
-            n.truth = true;
+            n.folded = true;
             skip_ = 1;
             folded_ = static_cast<uint32_t>(doc_.nodes.size());
             doc_.nodes.push_back(n);
@@ -286,7 +285,7 @@ std::string_view Value::str() const {
         return {};
     }
     const Node& n = node();
-    return std::string_view(n.truth ? doc_->source() : doc_->pool).substr(n.v.s.offset, n.v.s.size);
+    return std::string_view(n.unescaped ? doc_->source() : doc_->pool).substr(n.v.s.offset, n.v.s.size);
 }
 
 std::string Value::string_or(std::string_view fallback) const {
@@ -391,8 +390,8 @@ Value Value::first() const {
 }
 
 std::optional<ParseError> parse(Document& doc, size_t max_depth) {
-    if (doc.text.size() >= none) {
-        return ParseError{0, "the file is too large"};
+    if (doc.text.size() > most_text_bytes) {
+        return ParseError{0, std::string(too_large)};
     }
     doc.nodes.clear();
     doc.pool.clear();

@@ -20,13 +20,14 @@ enum class Kind : uint8_t { null, boolean, integer, unsigned_integer, real, stri
 // tree never stands in memory at once.
 struct Node {
     Kind kind = Kind::null;
-    bool truth = false;  // a boolean's value; for a string: its text is the file's own, unescaped;
-                         // for a container: folded
-    uint16_t depth = 0;  // containers around it, counted from the file's top
+    bool unescaped : 1 = false;  // a string whose text is the file's own
+    bool folded : 1 = false;     // a container read only on request
+    uint16_t depth = 0;          // containers around it, counted from the file's top
     uint32_t begin = 0;  // first byte of the value's text
     uint32_t end = 0;    // one past its last byte
     uint32_t next = 0;
     union {
+        bool b;
         int64_t i;
         uint64_t u;
         double d;
@@ -54,7 +55,7 @@ public:
     bool is_array() const { return *this && kind() == Kind::array; }
     bool is_string() const { return *this && kind() == Kind::string; }
     // A box or line entry whose contents only read_part gives.
-    bool is_folded() const { return (is_object() || is_array()) && node().truth; }
+    bool is_folded() const { return (is_object() || is_array()) && node().folded; }
     bool is_number() const;
     bool is_integer() const;  // written without fraction or exponent, within 64 bits
     uint32_t begin() const { return node().begin; }
@@ -107,6 +108,10 @@ struct ParseError {
     size_t offset = 0;
     std::string reason;  // in the person's words
 };
+
+// The longest text a document holds: its positions are 32 bits.
+inline constexpr uint64_t most_text_bytes = UINT32_MAX - 1;
+inline constexpr std::string_view too_large = "the file is too large";
 
 // Reads `doc.text` without recursion; nesting past `max_depth` is an error.
 std::optional<ParseError> parse(Document& doc, size_t max_depth);

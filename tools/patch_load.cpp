@@ -15,14 +15,6 @@
 namespace runner {
 namespace {
 
-// Built by appending: GCC 12 at -O3 warns falsely (restrict) on a literal + string.
-std::string in_quotes(std::string_view s) {
-    std::string quoted(1, '"');
-    quoted.append(s);
-    quoted += '"';
-    return quoted;
-}
-
 [[noreturn]] void malformed(const std::filesystem::path& path, const std::string& where, const std::string& what) {
     throw Failure(path.string() + ": " + where + ": " + what);
 }
@@ -199,6 +191,9 @@ void read_patch_file(const std::filesystem::path& path, pj::Document& doc) {
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
+    if (size > 0 && static_cast<uint64_t>(size) > pj::most_text_bytes) {
+        throw Failure(path.string() + ":1:1: invalid JSON: " + std::string(pj::too_large));
+    }
     if (size > 0 && in) {
         doc.text.resize(static_cast<size_t>(size));
         in.read(doc.text.data(), size);

@@ -70,6 +70,10 @@ inline constexpr std::array input_forms{
               [](headless::View& v, const Step& s) { v.keyup(s.keycode, s.modifiers, s.character); }},
 };
 
+// The longest message a `send` step takes, after its selector: the host's
+// own longest list (its list objects stop there too).
+inline constexpr size_t most_send_atoms = 32767;
+
 // The input form of a step, or null for a step that is not input.
 inline const InputForm* input_form(Step::Kind kind) {
     for (const InputForm& form : input_forms) {

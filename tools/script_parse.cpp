@@ -19,10 +19,15 @@ struct Token {
     size_t end = 0;  // offset just past it in the line
 };
 
+// No step but `send` and `thread` (which read the rest of the line
+// themselves) takes more than this many words: past it, a line is split no
+// further, so that a long message costs no list of its words.
+constexpr size_t most_tokens = 8;
+
 std::vector<Token> split(std::string_view line) {
     std::vector<Token> tokens;
     size_t i = 0;
-    while (i < line.size()) {
+    while (i < line.size() && tokens.size() < most_tokens) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
             ++i;
         }
@@ -109,10 +114,10 @@ public:
         double value = 0;
         const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
         if (end != token.data() + token.size() || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
-            fail(std::string(what) + " must be a number, not \"" + std::string(token) + "\"");
+            fail(std::string(what) + " must be a number, not " + in_quotes(token));
         }
         if (ec == std::errc::result_out_of_range) {
-            fail(std::string(what) + " is out of range: \"" + std::string(token) + "\"");
+            fail(std::string(what) + " is out of range: " + in_quotes(token));
         }
         return value;
     }
@@ -168,11 +173,11 @@ public:
         int64_t value = 0;
         const Parsed parsed = parse_integer(token, &value);
         if (parsed == Parsed::not_integer) {
-            fail(std::string(what) + " must be an integer, not \"" + std::string(token) + "\"");
+            fail(std::string(what) + " must be an integer, not " + in_quotes(token));
         }
         if (parsed == Parsed::out_of_range || value < std::numeric_limits<int32_t>::min() ||
             value > std::numeric_limits<int32_t>::max()) {
-            fail(std::string(what) + " is out of range: \"" + std::string(token) + "\"");
+            fail(std::string(what) + " is out of range: " + in_quotes(token));
         }
         return static_cast<int32_t>(value);
     }
@@ -189,7 +194,7 @@ public:
         } else if (auto code = one_code_point(token)) {
             return *code;
         }
-        fail("CHAR must be a character code or one character, not \"" + std::string(token) + "\"");
+        fail("CHAR must be a character code or one character, not " + in_quotes(token));
     }
 
 private:
@@ -224,12 +229,19 @@ bool runs_on_a_thread(Step::Kind kind) {
     return kind != Step::Kind::thread && kind != Step::Kind::hold && kind != Step::Kind::idle;
 }
 
+// What a person does, with the pointer, the keys or the patcher's window,
+// reaches the host on its main thread only.
+bool is_a_persons_input(Step::Kind kind) {
+    return input_form(kind) != nullptr || kind == Step::Kind::remove || kind == Step::Kind::rename ||
+           kind == Step::Kind::closeview;
+}
+
 Step parse_line(std::string_view origin, int number, std::string_view line) {
     const LineParser p(origin, number);
     const auto tokens = split(line);
     const auto form = std::find_if(forms.begin(), forms.end(), [&](const Form& f) { return f.name == tokens[0].text; });
     if (form == forms.end()) {
-        p.fail("unknown step \"" + std::string(tokens[0].text) + "\"");
+        p.fail("unknown step " + in_quotes(tokens[0].text));
     }
     const size_t args = tokens.size() - 1;
     if (args < form->min_args || args > form->max_args) {
@@ -264,7 +276,7 @@ Step parse_line(std::string_view origin, int number, std::string_view line) {
     case Step::Kind::send: {
         step.name = std::string(arg(0));
         // The rest is a message as the host reads one: quotes and all.
-        step.atoms = headless::parse_atoms(line.substr(tokens[1].end));
+        step.atoms = headless::parse_atoms(line.substr(tokens[1].end), most_send_atoms + 1);
         if (step.atoms.empty()) {
             p.fail("send takes " + std::string(form->usage));
         }
@@ -276,6 +288,10 @@ Step parse_line(std::string_view origin, int number, std::string_view line) {
             step.selector = "list";
         } else {
             step.selector = first.kind == headless::Atom::Kind::Float ? "float" : "int";
+        }
+        if (step.atoms.size() > most_send_atoms) {
+            p.fail("send takes at most " + std::to_string(most_send_atoms) +
+                   " atoms after the selector; this message has more");
         }
         break;
     }
@@ -301,7 +317,12 @@ Step parse_line(std::string_view origin, int number, std::string_view line) {
     case Step::Kind::thread: {
         Step inner = parse_line(origin, number, trim(line.substr(tokens[0].end)));
         if (!runs_on_a_thread(inner.kind)) {
-            p.fail("thread cannot run \"" + std::string(tokens[1].text) + "\"");
+            p.fail("thread cannot run " + in_quotes(tokens[1].text));
+        }
+        if (is_a_persons_input(inner.kind)) {
+            p.fail("thread cannot run " + in_quotes(tokens[1].text) +
+                   ": a person's input arrives on the main thread; to reach a box from the scheduler thread, "
+                   "use thread send NAME SELECTOR [ATOM...]");
         }
         step.inner.push_back(std::move(inner));
         break;
@@ -309,7 +330,7 @@ Step parse_line(std::string_view origin, int number, std::string_view line) {
     case Step::Kind::advance:
         step.ms = p.number("MS", arg(0));
         if (!(step.ms >= 0) || !std::isfinite(step.ms)) {
-            p.fail("MS must be a time in ms, 0 or more, not \"" + std::string(arg(0)) + "\"");
+            p.fail("MS must be a time in ms, 0 or more, not " + in_quotes(arg(0)));
         }
         break;
     case Step::Kind::closeview: {
@@ -327,7 +348,7 @@ Step parse_line(std::string_view origin, int number, std::string_view line) {
     case Step::Kind::assist: {
         step.name = std::string(arg(0));
         if (arg(1) != "inlet" && arg(1) != "outlet") {
-            p.fail("assist takes " + std::string(form->usage) + ", not \"" + std::string(arg(1)) + "\"");
+            p.fail("assist takes " + std::string(form->usage) + ", not " + in_quotes(arg(1)));
         }
         step.outlet = arg(1) == "outlet";
         const int32_t n = p.integer("N", arg(2));

@@ -38,7 +38,7 @@ struct Player {
         if (headless::Box* made = patch.patcher->find(step.name)) {
             return {patch.entry_of(made), made};
         }
-        fail(step, "no box named \"" + step.name + "\"");
+        fail(step, "no box named " + in_quotes(step.name));
     }
     std::string name_of(const Target& t) const { return t.entry ? patch.name_of(*t.entry) : patch.name_of(t.box); }
     // Boxes of the file the patch deleted itself are gone for the script too.
@@ -153,7 +153,7 @@ struct Player {
             Target target = entry(step);
             const headless::ClassInfo* info = host.class_info(target.box->class_name());
             if (info == nullptr || info->attribute(step.attribute) == nullptr) {
-                fail(step, step.name + " has no attribute \"" + step.attribute + "\"");
+                fail(step, step.name + " has no attribute " + in_quotes(step.attribute));
             }
             done();
             trace.write(trace::Attribute{name_of(target), step.attribute, target.box->attr(step.attribute)});

@@ -205,10 +205,10 @@ Atom number_or_symbol(const std::string& t) {
 
 }  // namespace
 
-Atoms parse_atoms(std::string_view text) {
+Atoms parse_atoms(std::string_view text, size_t most) {
     Atoms out;
     size_t i = 0;
-    while (i < text.size()) {
+    while (i < text.size() && out.size() <= most) {
         while (i < text.size() && std::isspace((unsigned char)text[i])) {
             ++i;
         }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
@@ -50,49 +49,17 @@ struct MethodRec {
 // replaces the method in place.
 class MethodTable {
 public:
-    MethodTable() = default;
-    MethodTable(const MethodTable& o) : list_(o.list_), index_(o.index_), names_(o.names_) {}
-    MethodTable& operator=(const MethodTable& o) {
-        list_ = o.list_;
-        index_ = o.index_;
-        names_ = o.names_;
-        last_.store(0, std::memory_order_relaxed);
-        return *this;
-    }
-    // Inline for the events' look-ups: a name the table cannot hold, or the
-    // one found last, is answered without a search.
-    const MethodRec* find(const t_symbol* name) const {
-        if (!(names_ & name_bit(name))) {
-            return nullptr;
-        }
-        const size_t last = last_.load(std::memory_order_relaxed);
-        if (last < index_.size() && index_[last].first == name) {
-            return &list_[index_[last].second];
-        }
-        return search(name);
-    }
+    const MethodRec* find(const t_symbol* name) const;
     void add(MethodRec rec);
     bool remove(const t_symbol* name);
     bool empty() const { return list_.empty(); }
     const std::vector<MethodRec>& list() const { return list_; }
 
 private:
-    static uint64_t name_bit(const t_symbol* name) {
-        const auto p = (uintptr_t)name;
-        return uint64_t{1} << (((p >> 4) ^ (p >> 10)) & 63);
-    }
-    const MethodRec* search(const t_symbol* name) const;
-
     std::vector<MethodRec> list_;
     // Sorted by symbol: every message looks its method up, and a short
     // flat search beats hashing the symbol's address.
     std::vector<std::pair<const t_symbol*, size_t>> index_;
-    // The slot of the last name found: a drag asks for the same handler
-    // event after event. Any thread may look up, so it is kept atomically.
-    mutable std::atomic<size_t> last_{0};
-    // One bit for each name's address, set for every name held: most look-ups
-    // in an object's own table are for names it does not hold.
-    uint64_t names_ = 0;
 };
 
 // A list of plain values in one word, used as a std::vector is: most of a

@@ -187,8 +187,7 @@ using namespace headless;
 namespace {
 
 // Instance methods first, then the class the object's header names.
-[[gnu::always_inline]] inline const MethodRec* direct_method(const ObjectRec* rec, const t_object* x,
-                                                           const t_symbol* s) {
+const MethodRec* direct_method(const ObjectRec* rec, const t_object* x, const t_symbol* s) {
     if (const MethodRec* m = rec->own_methods ? rec->own_methods->find(s) : nullptr) {
         return m;
     }

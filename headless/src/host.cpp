@@ -1,7 +1,5 @@
-// The host itself: its life, which host is current, and the composition of
-// its modules at its start, its close and its end.
-#include <algorithm>
-#include <atomic>
+// The host's life: the composition of its modules at its start, its close
+// and its end.
 #include <cstdlib>
 
 #include "classes.h"
@@ -16,16 +14,6 @@
 #include "views.h"
 
 namespace headless {
-namespace {
-
-// Hosts alive, oldest first: when the current one goes, the newest left
-// becomes current again.
-std::mutex hosts_mutex;
-std::vector<Host*> hosts_alive;
-
-}  // namespace
-
-std::atomic<Host::Impl*> current_host_impl{nullptr};
 
 // The modules. After ~Impl has each let go of what it holds, they go last
 // to first: the views and cursors before the patchers, the scheduler before
@@ -98,25 +86,13 @@ Host::Host(HostOptions options) : impl_(std::make_unique<Impl>(this)) {
     impl_->patchers.start();
     impl_->views.start();
     impl_->cursors.start_display_counter();
-    std::lock_guard lock(hosts_mutex);
-    hosts_alive.push_back(this);
-    current_host_impl.store(impl_.get(), std::memory_order_release);
+    make_current(impl_.get());
 }
 
 Host::~Host() {
     impl_->close();
-    {
-        std::lock_guard lock(hosts_mutex);
-        hosts_alive.erase(std::remove(hosts_alive.begin(), hosts_alive.end(), this), hosts_alive.end());
-        Host::Impl* self = impl_.get();
-        current_host_impl.compare_exchange_strong(self, hosts_alive.empty() ? nullptr : &hosts_alive.back()->impl());
-    }
+    drop_current(impl_.get());
     impl_.reset();
-}
-
-Host* Host::current() {
-    Host::Impl* h = current_impl();
-    return h ? h->self : nullptr;
 }
 
 Host::Impl& Host::impl() {

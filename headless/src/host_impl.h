@@ -53,6 +53,9 @@ public:
 
 // The current host, read on every call of the API: kept inline.
 extern std::atomic<Host::Impl*> current_host_impl;
+// A host made becomes current; when it goes, the newest left before it.
+void make_current(Host::Impl* h);
+void drop_current(Host::Impl* h);
 inline Host::Impl* current_impl() {
     return current_host_impl.load(std::memory_order_acquire);
 }

@@ -70,12 +70,11 @@ auto method_slot(const std::vector<std::pair<const t_symbol*, size_t>>& index, c
 }
 }  // namespace
 
-const MethodRec* MethodTable::search(const t_symbol* name) const {
+const MethodRec* MethodTable::find(const t_symbol* name) const {
     const auto it = method_slot(index_, name);
     if (it == index_.end() || it->first != name) {
         return nullptr;
     }
-    last_.store((size_t)(it - index_.begin()), std::memory_order_relaxed);
     return &list_[it->second];
 }
 
@@ -86,7 +85,6 @@ void MethodTable::add(MethodRec rec) {
         return;
     }
     index_.insert(it, {rec.name, list_.size()});
-    names_ |= name_bit(rec.name);
     list_.push_back(std::move(rec));
 }
 
@@ -97,10 +95,8 @@ bool MethodTable::remove(const t_symbol* name) {
     }
     list_.erase(list_.begin() + (std::ptrdiff_t)it->second);
     index_.clear();
-    names_ = 0;
     for (size_t i = 0; i < list_.size(); ++i) {
         index_.emplace_back(list_[i].name, i);
-        names_ |= name_bit(list_[i].name);
     }
     std::sort(index_.begin(), index_.end(),
               [](const auto& a, const auto& b) { return std::less<const t_symbol*>()(a.first, b.first); });

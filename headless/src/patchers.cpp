@@ -157,25 +157,6 @@ void NameIndex::erase(const t_symbol* name) {
     slots_[hole] = Slot{};
 }
 
-void Incoming::push_back(OutletRec* o) {
-    if (!word_) {
-        word_ = o;
-        return;
-    }
-    if (!many()) {
-        auto* several = new std::vector<OutletRec*>{word_};
-        word_ = (OutletRec*)((uintptr_t)several | 1);
-    }
-    list()->push_back(o);
-}
-
-void Incoming::clear() {
-    if (many()) {
-        delete list();
-    }
-    word_ = nullptr;
-}
-
 void Box::Impl::put_rect(const Rect& r) {
     if (jbox) {
         jbox->b_patching_rect = {r.x, r.y, r.width, r.height};

@@ -102,26 +102,6 @@ private:
     size_t count_ = 0;
 };
 
-// The outlets with a line into one box: most boxes have one, held in the word
-// itself; more take a block.
-class Incoming {
-public:
-    Incoming() = default;
-    Incoming(const Incoming&) = delete;
-    Incoming& operator=(const Incoming&) = delete;
-    ~Incoming() { clear(); }
-
-    void push_back(OutletRec* o);
-    void clear();
-    OutletRec* const* begin() const { return many() ? list()->data() : &word_; }
-    OutletRec* const* end() const { return many() ? list()->data() + list()->size() : word_ ? &word_ + 1 : &word_; }
-
-private:
-    bool many() const { return ((uintptr_t)word_ & 1) != 0; }
-    std::vector<OutletRec*>* list() const { return (std::vector<OutletRec*>*)((uintptr_t)word_ & ~(uintptr_t)1); }
-    OutletRec* word_ = nullptr;  // the one outlet, or a tagged list of several
-};
-
 struct Box::Impl {
     Box handle{*this};
     Host::Impl* host = nullptr;
@@ -137,7 +117,7 @@ struct Box::Impl {
     FrozenDict dict;
     uint64_t number = 0;                // its id in the patcher is "obj-" and this number
     uint64_t stacking = 0;              // grows towards the front
-    Incoming incoming;                 // outlets with a line to this box
+    SmallList<OutletRec*> incoming;    // outlets with a line to this box
     GridPlace grid;
     bool drag_delta = false;
     bool alive = true;

@@ -24,17 +24,9 @@ struct t_event {
     bool tracking = false;       // of a mousedrag: the movement is being followed
 };
 
-// A pointer event as its handler was called. GCC keeps a point that came in
-// two registers on the stack and reads it back as one 16-byte value, which
-// stalls on the two 8-byte stores just made, on every event; the empty asm
-// keeps the halves in registers.
+// A pointer event as its handler was called.
 inline t_event pointer_event(e_event_kind kind, t_object* view, t_pt pt, int32_t modifiers) {
-    double px = pt.x;
-    double py = pt.y;
-#if defined(__GNUC__)
-    asm("" : "+x"(px), "+x"(py));
-#endif
-    return {.kind = kind, .view = view, .pt = {px, py}, .modifiers = modifiers};
+    return {.kind = kind, .view = view, .pt = pt, .modifiers = modifiers};
 }
 
 // An event reports under at most this many codes.

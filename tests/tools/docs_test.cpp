@@ -80,13 +80,18 @@ TEST(Docs, TheScriptDocumentsErrorsAsTheyAreWorded) {
     const std::string doc = tool::read_file(SOURCE_DIR "/docs/script.md");
     struct Case {
         const char* shown;
-        const char* script;
+        std::string script;
     };
     const Case cases[] = {
         {"events.txt:7: press takes X Y [MODS]", "\n\n\n\n\n\npress 1\n"},
         {"events.txt:9: MODS must be an integer, not \"shift\"", "\n\n\n\n\n\n\n\npress 1 2 shift\n"},
         {"events.txt:10: X is out of range: \"1e400\"", "\n\n\n\n\n\n\n\n\npress 1e400 2\n"},
         {"events.txt:12: unknown step \"clik\"", "\n\n\n\n\n\n\n\n\n\n\nclik 1 2\n"},
+        {"events.txt:13: thread cannot run \"press\": a person's input arrives on the main thread; to reach a box "
+         "from the scheduler thread, use thread send NAME SELECTOR [ATOM...]",
+         "\n\n\n\n\n\n\n\n\n\n\n\nthread press 1 2\n"},
+        {"events.txt:14: unknown step \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\" (50000 bytes in all)",
+         "\n\n\n\n\n\n\n\n\n\n\n\n\n" + std::string(50000, 'a') + " 1\n"},
         {"events.txt:15: no box named \"slider2\"", "\n\n\n\n\n\n\n\n\n\n\n\n\n\nsend slider2 bang\n"},
         {"events.txt:16: view 1 is not open (1 open, numbered from 0)", "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nview 1\n"},
         {"events.txt:17: slider1 has no attribute \"colour\"",

@@ -4,6 +4,9 @@
 // and the path in the document for a wrong shape.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+
 #include "tools/tool_run.h"
 
 namespace {
@@ -75,6 +78,10 @@ TEST(PatchErrors, EachFaultIsNamedWithItsPlace) {
          ": /patcher/lines/0/patchline: \"source\" must be [box id, number]"},
         {"fractional inlet", line(R"({"source": ["obj-1", 0], "destination": ["obj-1", 0.5]})"),
          ": /patcher/lines/0/patchline: \"destination\" must be [box id, number]"},
+        {"a long id twice", R"({"patcher": {"boxes": [{"box": {"id": ")" + std::string(5000, 'x') +
+                                R"(", "maxclass": "recorder"}}, {"box": {"id": ")" + std::string(5000, 'x') +
+                                R"(", "maxclass": "recorder"}}]}})",
+         ": /patcher/boxes/1/box: a second box with id \"" + std::string(40, 'x') + "...\" (5000 bytes in all)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +93,18 @@ TEST(PatchErrors, EachFaultIsNamedWithItsPlace) {
         EXPECT_EQ(r.err, patch + c.message + "\n");
         EXPECT_EQ(r.out, "") << "nothing may load or play from a broken file";
     }
+}
+
+// A file past what a document can hold is refused from its size: a sparse
+// one of 4 GiB costs no disk, and would cost as much memory if read.
+TEST(PatchErrors, AFileTooLargeIsRefusedBeforeItIsRead) {
+    tool::ScratchDir dir;
+    const auto patch = dir.write("huge.maxpat", "{").string();
+    std::filesystem::resize_file(patch, uint64_t{1} << 32);
+    const auto r = tool::run({"run", patch});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, patch + ":1:1: invalid JSON: the file is too large\n");
+    EXPECT_EQ(r.out, "");
 }
 
 TEST(PatchErrors, ThePatchIsNamedAsTheCommandLineGaveIt) {

@@ -111,6 +111,90 @@ TEST(ScriptErrors, UnreadableLinesStopTheRunBeforeAnyStep) {
     }
 }
 
+// A person's input arrives on the main thread only; a thread step may not
+// fake it, whatever the step's arguments.
+TEST(ScriptErrors, AThreadRefusesAPersonsInput) {
+    for (const char* step : {"press 10 20", "drag 10 20 0x10", "release 10 20", "move 10 20", "doubleclick 10 20",
+                             "wheel 10 20 0 1", "key 65 a", "keyup 65 a", "delete rec", "rename rec other",
+                             "closeview 0"}) {
+        SCOPED_TRACE(step);
+        tool::ScratchDir dir;
+        const auto run = run_with_bad_line(dir, std::string("thread ") + step);
+        const std::string name(step, std::string_view(step).find(' '));
+        EXPECT_EQ(run.result.status, 1);
+        EXPECT_EQ(run.result.err, run.script + ":3: thread cannot run \"" + name +
+                                      "\": a person's input arrives on the main thread; to reach a box from the "
+                                      "scheduler thread, use thread send NAME SELECTOR [ATOM...]\n");
+        EXPECT_EQ(run.result.out, "");
+    }
+}
+
+// A word quoted in an error is cut to its first 40 bytes (never inside a
+// character) with its whole length said, and a control byte or NUL shows
+// escaped, so that the message ends with its closing quote.
+TEST(ScriptErrors, QuotedWordsAreBoundedAndEscaped) {
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    const std::string forty(40, 'a');
+    const Case cases[] = {
+        {forty + " 1", "unknown step \"" + forty + "\""},
+        {forty + "b 1", "unknown step \"" + forty + "...\" (41 bytes in all)"},
+        {std::string(1 << 20, 'z') + " 1", "unknown step \"" + std::string(40, 'z') + "...\" (1048576 bytes in all)"},
+        // 39 bytes and a two-byte character: the cut goes before it.
+        {std::string(39, 'a') + "\xC3\xA9" + "x 1", "unknown step \"" + std::string(39, 'a') + "...\" (42 bytes in all)"},
+        {std::string("press 1") + '\0' + "x 2", "X must be a number, not \"1\\x00x\""},
+        {"press 1 2 \x01\x1f\x7f", "MODS must be an integer, not \"\\x01\\x1f\\x7f\""},
+        {"advance " + std::string(100, '-'), "MS must be a number, not \"" + std::string(40, '-') + "...\" (100 bytes in all)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        tool::ScratchDir dir;
+        const auto run = run_with_bad_line(dir, c.line);
+        EXPECT_EQ(run.result.status, 1);
+        EXPECT_EQ(run.result.err, run.script + ":3: " + c.message + "\n");
+    }
+}
+
+// A message of the host's longest list goes; one atom more is refused when
+// the script is read, whether it is a selector's arguments or a list.
+TEST(ScriptErrors, ASendTakesAtMostTheHostsLongestList) {
+    const auto words = [](size_t n, const char* word) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) {
+            out += i ? " " : "";
+            out += word;
+        }
+        return out;
+    };
+    const std::string refused = "send takes at most 32767 atoms after the selector; this message has more";
+    struct Case {
+        std::string line;
+        bool goes;
+    };
+    const Case cases[] = {
+        {"send rec set " + words(32767, "x"), true},
+        {"send rec set " + words(32768, "x"), false},
+        {"send rec " + words(32767, "1"), true},
+        {"send rec " + words(32768, "1"), false},
+        {"send rec set " + words(100000, "\"a b\""), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.size());
+        tool::ScratchDir dir;
+        const auto run = run_with_bad_line(dir, c.line);
+        if (c.goes) {
+            EXPECT_EQ(run.result.status, 0) << run.result.err;
+            EXPECT_TRUE(has_line(run.result, "step line 4 send rec after")) << "the run went on";
+        } else {
+            EXPECT_EQ(run.result.status, 1);
+            EXPECT_EQ(run.result.err, run.script + ":3: " + refused + "\n");
+            EXPECT_EQ(run.result.out, "");
+        }
+    }
+}
+
 TEST(ScriptErrors, LinesNamingWhatIsNotThereStopTheRunThere) {
     struct Case {
         const char* line;

@@ -91,8 +91,11 @@ using Atoms = std::vector<Atom>;
 
 // Splits a message's text into atoms as the host parses a typed message:
 // integers, floats, symbols, "quoted symbols", and a comma or a semicolon
-// (one not escaped by a backslash nor quoted) as a separator of its own.
-Atoms parse_atoms(std::string_view text);
+// (one not escaped by a backslash nor quoted) as a separator of its own;
+// past `most` atoms it stops,
+// with one more than `most`, so that a caller can refuse a message too long
+// without holding all of it.
+Atoms parse_atoms(std::string_view text, size_t most = SIZE_MAX);
 std::string atoms_text(const Atoms& atoms);
 
 // A box's saved attributes, keys in order.
