@@ -35,21 +35,21 @@ endfunction()
 # The base every module stands on: the current host and its main thread,
 # the composition's references, the records all modules share.
 host_module(base SOURCES current.cpp HEADERS host_impl.h common.h)
-host_module(symbols SOURCES symbols.cpp atoms.cpp HEADERS symbols.h CALLS base objects)
-host_module(console SOURCES console.cpp report.cpp unheard.cpp strictness.cpp names.cpp HEADERS console.h logs.h
-    CALLS base symbols objects classes)
+host_module(symbols SOURCES symbols.cpp atoms.cpp HEADERS symbols.h CALLS base)
+host_module(console SOURCES console.cpp report.cpp unheard.cpp strictness.cpp HEADERS console.h logs.h
+    CALLS base)
 host_module(files SOURCES files.cpp HEADERS files.h CALLS base)
-host_module(objects SOURCES objects.cpp memory.cpp HEADERS objects.h poison.h
-    CALLS base symbols console classes patchers)
-host_module(classes SOURCES classes.cpp dispatch.cpp attributes.cpp inlets.cpp outlets.cpp value.cpp modules.cpp
-    HEADERS classes.h CALLS base symbols console files objects patchers)
+host_module(objects SOURCES objects.cpp memory.cpp senders.cpp HEADERS objects.h poison.h
+    CALLS base symbols console)
+host_module(classes SOURCES classes.cpp dispatch.cpp attributes.cpp inlets.cpp outlets.cpp value.cpp modules.cpp names.cpp
+    HEADERS classes.h CALLS base symbols console files objects)
 host_module(queues SOURCES deferral.cpp scheduler.cpp queue_listing.cpp HEADERS queues.h scheduler.h
     CALLS base console objects classes cursors)
 host_module(cursors SOURCES cursor.cpp surfaces.cpp png_decode.cpp HEADERS cursors.h surfaces.h png_decode.h
-    CALLS base symbols console files objects patchers views)
+    CALLS base symbols console files objects patchers)
 host_module(patchers SOURCES patchers.cpp boxes.cpp scripting.cpp spatial.cpp dictionaries.cpp HEADERS patchers.h
-    CALLS base symbols console objects classes views)
-host_module(views SOURCES views.cpp HEADERS views.h CALLS base symbols console objects classes cursors patchers)
+    CALLS base symbols console objects classes)
+host_module(views SOURCES views.cpp pointer.cpp HEADERS views.h CALLS base symbols console objects classes cursors patchers)
 
 # The host's life, on top: the composition, its start and its close.
 host_module(life SOURCES host.cpp

@@ -5,17 +5,7 @@
 #pragma once
 
 #include "flow_helpers.h"
-
-struct t_deferring;
-
-// One message on its way. The host never cancels a queued call, so the
-// call carries this record rather than the box: a box freed meanwhile
-// lets go of its records, and the call then sends nothing.
-struct t_pending {
-    t_pending* next;
-    t_pending* prev;
-    t_deferring* owner;
-};
+#include "pending.h"
 
 struct t_deferring {
     t_jbox box;
@@ -30,19 +20,7 @@ struct t_deferring_class {
     static inline t_class* cls = nullptr;
 
     static void later(t_pending* p, t_symbol* s, short argc, t_atom* argv) {
-        t_deferring* x = p->owner;
-        if (x) {
-            if (p->prev) {
-                p->prev->next = p->next;
-            } else {
-                x->pending = p->next;
-            }
-            if (p->next) {
-                p->next->prev = p->prev;
-            }
-        }
-        sysmem_freeptr(p);
-        if (x) {
+        if (auto* x = static_cast<t_deferring*>(pending_take(p))) {
             flow_send(x->outlet, s, argc, argv);
         }
     }
@@ -51,17 +29,11 @@ struct t_deferring_class {
         if (argc > SHRT_MAX) {
             argc = SHRT_MAX;
         }
-        auto* p = static_cast<t_pending*>(sysmem_newptr(static_cast<t_host_long>(sizeof(t_pending))));
+        t_pending* p = pending_push(&x->pending, x);
         if (!p) {
             return;
         }
-        p->owner = x;
-        p->prev = nullptr;
-        p->next = x->pending;
-        if (x->pending) {
-            x->pending->prev = p;
-        }
-        x->pending = p;
+        // On the main thread defer runs the call at once.
         Queue(p, stock_method(&later), s, static_cast<short>(argc), argv);
     }
 
@@ -77,9 +49,7 @@ struct t_deferring_class {
     }
 
     static void destroy(t_deferring* x) {
-        for (t_pending* p = x->pending; p; p = p->next) {
-            p->owner = nullptr;
-        }
+        pending_orphan(x->pending);
         jbox_free(&x->box);
     }
 

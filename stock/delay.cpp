@@ -16,10 +16,11 @@ void delay_message(t_delay* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     }
     t_common_symbols_table* cs = common_symbols_gettable();
     if ((s == cs->s_int || s == cs->s_float) && argc >= 1) {
-        x->ms = timing_ms(argv);
-        clock_fdelay(x->clock, x->ms);
+        const double ms = timing_ms(argv);
+        timing_set(x, ms);
+        clock_fdelay(x->clock, ms);
     } else if (s == cs->s_bang) {
-        clock_fdelay(x->clock, x->ms);
+        clock_fdelay(x->clock, timing_get(x));
     } else if (s == gensym("stop")) {
         clock_unset(x->clock);
     } else {

@@ -7,6 +7,7 @@
 // or float). Commas part the contents into messages sent in turn; after a
 // semicolon they go to the global name its first word gives.
 #include <climits>
+#include <mutex>
 
 #include "box_helpers.h"
 #include "headless/names_api.h"
@@ -30,6 +31,8 @@ struct t_message {
 };
 
 t_class* message_class = nullptr;
+// Either thread may set a box's contents while the other sends them.
+std::mutex contents_lock;
 
 t_object* message_ob(t_message* x) { return &x->box.b_ob; }
 
@@ -42,6 +45,7 @@ void message_sync_head(t_message* x) {
 }
 
 void message_store(t_message* x, t_host_long argc, const t_atom* argv) {
+    std::lock_guard hold(contents_lock);
     stock_list_set(&x->contents, argc, argv);
     message_sync_head(x);
 }
@@ -90,24 +94,28 @@ bool message_separator(const t_atom* a) { return atom_gettype(a) == A_COMMA || a
 // the first word after it names the receiver of what follows, up to the
 // next semicolon. Before the first semicolon messages leave by the outlet.
 void message_output(t_message* x, t_host_long argc, const t_atom* argv) {
-    t_host_long n = x->contents.count;
-    if (n <= 0) {
-        return;
-    }
-    if (n > SHRT_MAX) {
-        n = SHRT_MAX;
-    }
     // The patch below may set new contents while the outlet runs, which
     // would free the atoms under it: send a copy.
     t_atom small[32];
     t_atom* av = small;
-    if (n > 32) {
-        av = static_cast<t_atom*>(sysmem_newptr(n * static_cast<t_host_long>(sizeof(t_atom))));
-        if (!av) {
+    t_host_long n = 0;
+    {
+        std::lock_guard hold(contents_lock);
+        n = x->contents.count;
+        if (n <= 0) {
             return;
         }
+        if (n > SHRT_MAX) {
+            n = SHRT_MAX;
+        }
+        if (n > 32) {
+            av = static_cast<t_atom*>(sysmem_newptr(n * static_cast<t_host_long>(sizeof(t_atom))));
+            if (!av) {
+                return;
+            }
+        }
+        std::memcpy(av, x->contents.atoms, static_cast<size_t>(n) * sizeof(t_atom));
     }
-    std::memcpy(av, x->contents.atoms, static_cast<size_t>(n) * sizeof(t_atom));
     for (t_host_long i = 0; i < n; ++i) {
         if (const int k = message_dollar(av + i)) {
             if (k <= argc) {
@@ -182,6 +190,7 @@ void message_extend(t_message* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     }
     const bool front = s == gensym("prepend");
     t_flow_row row;
+    std::lock_guard hold(contents_lock);
     if (!row.reserve(x->contents.count + argc)) {
         return;
     }
@@ -192,7 +201,8 @@ void message_extend(t_message* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     if (!front) {
         row.push_all(argc, argv);
     }
-    message_store(x, row.count, row.atoms);
+    stock_list_set(&x->contents, row.count, row.atoms);
+    message_sync_head(x);
 }
 
 void message_int(t_message* x, t_atom_long n) {
@@ -225,6 +235,7 @@ void message_anything(t_message* x, t_symbol* s, t_host_long argc, t_atom* argv)
 
 // The whole list rides on the one-atom attribute through accessors of its own.
 t_max_err message_text_get(t_message* x, t_object*, t_host_long* argc, t_atom** argv) {
+    std::lock_guard hold(contents_lock);
     return stock_hand_back(argc, argv, x->contents.count, x->contents.atoms);
 }
 

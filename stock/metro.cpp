@@ -9,7 +9,10 @@ using t_metro = t_timing;
 
 t_class* metro_class = nullptr;
 
-double metro_interval(const t_metro* x) { return x->ms < 1 ? 1 : x->ms; }
+double metro_interval(const t_metro* x) {
+    const double ms = timing_get(x);
+    return ms < 1 ? 1 : ms;
+}
 
 void metro_tick(t_metro* x) {
     clock_fdelay(x->clock, metro_interval(x));

@@ -381,30 +381,6 @@ t_max_err atom_setobj(t_atom* a, void* b) {
     return MAX_ERR_NONE;
 }
 
-t_max_err atom_gettext(t_host_long ac, t_atom* av, t_host_long* textsize, char** text, t_host_long flags) {
-    (void)flags;
-    if (!textsize || !text) {
-        return MAX_ERR_INVALID_PTR;
-    }
-    std::string s = host_atoms_text(ac, av);
-    if (*textsize == 0 && *text == nullptr) {
-        t_host_long size = (t_host_long)s.size() + 1;
-        char* buf = (char*)sysmem_newptr(size);
-        if (!buf) {
-            return MAX_ERR_GENERIC;
-        }
-        std::memcpy(buf, s.c_str(), (size_t)size);
-        *text = buf;
-        *textsize = size;
-        return MAX_ERR_NONE;
-    }
-    if (!*text || *textsize <= 0) {
-        return MAX_ERR_INVALID_PTR;
-    }
-    strncpy_zero(*text, s.c_str(), *textsize);
-    return MAX_ERR_NONE;
-}
-
 char* strncpy_zero(char* dst, const char* src, t_host_long size) {
     if (!dst || size <= 0) {
         return dst;

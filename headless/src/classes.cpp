@@ -6,6 +6,7 @@
 #include "classes.h"
 #include "console.h"
 #include "host_impl.h"
+#include "objects.h"
 
 namespace headless {
 namespace {
@@ -234,6 +235,45 @@ t_max_err class_register(t_symbol* name_space, t_class* c) {
         return MAX_ERR_INVALID_PTR;
     }
     return h->classes.register_class(name_space, cls);
+}
+
+// An object's own methods, found before its class's.
+t_max_err object_addmethod(void* x, method m, const char* name, ...) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    // The method table is read by the UI's dispatch: changing it is a UI call.
+    h->console.ui_call("object_addmethod");
+    ObjectRec* rec = h->objects.object(x, "object_addmethod");
+    if (!rec || !name) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    va_list ap;
+    va_start(ap, name);
+    std::optional<MethodRec> mr = read_method(m, name, ap, "object_addmethod");
+    va_end(ap);
+    if (!mr) {
+        return MAX_ERR_GENERIC;
+    }
+    if (!rec->own_methods) {
+        rec->own_methods = std::make_unique<MethodTable>();
+    }
+    rec->own_methods->add(std::move(*mr));
+    return MAX_ERR_NONE;
+}
+
+t_max_err object_deletemethod(void* x, t_symbol* s) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    h->console.ui_call("object_deletemethod");
+    ObjectRec* rec = h->objects.object(x, "object_deletemethod");
+    if (!rec) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    return rec->own_methods && rec->own_methods->remove(s) ? MAX_ERR_NONE : MAX_ERR_GENERIC;
 }
 
 }  // extern "C"

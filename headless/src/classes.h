@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,41 +44,6 @@ struct AttrObject {
     t_object ob;
     AttrRec* rec;
 };
-
-struct ClassRec {
-    t_class pub{};  // what modules hold; the host's bytes in it lead back here
-    std::string name;
-    t_symbol* sym = nullptr;
-    method mnew = nullptr;
-    method mfree = nullptr;
-    t_host_long size = 0;
-    std::vector<short> new_form;
-    MethodTable methods;
-    std::vector<AttrRec*> attrs;  // definition order
-    std::unordered_map<const t_symbol*, AttrRec*> attr_index;
-    std::string name_space;
-    bool ui = false;          // jbox_initclass ran
-    t_host_long box_flags = 0;       // as jbox_initclass was given them
-    bool host_class = false;  // the host's own: patchers, views, attributes, dictionaries
-    ClassInfo info;           // refreshed by Host::class_info
-
-    AttrRec* attr(const t_symbol* key) const;
-};
-
-// The host's record of a class sits in bytes of the class the host keeps for
-// itself, with a check word beside it that only this host writes.
-inline constexpr uint64_t class_check = 0x5a454c56434c4153ull;
-
-inline ClassRec* class_of(const t_class* c) {
-    if (!c) {
-        return nullptr;
-    }
-    ClassRec* rec;
-    uint64_t check;
-    std::memcpy(&rec, c->c_host_a, sizeof rec);
-    std::memcpy(&check, c->c_host_a + sizeof rec, sizeof check);
-    return check == (class_check ^ (uint64_t)(uintptr_t)rec) ? rec : nullptr;
-}
 
 // Argument forms as class_new, class_addmethod and object_addmethod take
 // them, ended by 0; false when no 0 came within max_forms.
@@ -144,7 +110,16 @@ public:
         outlets_.push_back(std::move(o));
         return outlets_.back().get();
     }
+    // What an outlet sends goes down its lines, which the patchers module
+    // keeps: the boxes they lead to, where those stand and whether they are
+    // still there.
+    Hook<void(const OutletRec*, t_symbol*, t_host_long, t_atom*)> fire_lines;
+    // bringtofront, for an object in a box.
+    Hook<void(Box*)> bring_to_front;
+    // Each thread nests its own sends: the depth is the calling thread's.
     int outlet_depth() const { return outlet_depth_; }
+    // A freed object's outlets stay, dead and without lines.
+    void drop_outlets(ObjectRec* rec);
     void enter_outlet() { ++outlet_depth_; }
     void leave_outlet() { --outlet_depth_; }
 
@@ -152,7 +127,20 @@ public:
     bool load_class(std::string_view name);
     void unload_modules();
 
+    // Global names and the objects bound to them, in order of binding.
+    void bind_name(const t_symbol* name, t_object* x);
+    void unbind_name(const t_symbol* name, t_object* x);
+    size_t send_to_name(t_object* sender, const t_symbol* name, t_symbol* s, t_host_long ac, t_atom* av);
+    // An object freed while still bound is let go of, and told as a violation.
+    void object_freed(t_object* x) {
+        if (bound_.load(std::memory_order_relaxed) != 0) {
+            forget_names(x);
+        }
+    }
+
 private:
+    void forget_names(t_object* x);
+
     struct Module {
         std::string name;
         std::filesystem::path path;
@@ -166,10 +154,13 @@ private:
     std::vector<std::unique_ptr<AttrRec>> attributes_;
     AttrRec* loose_varname_ = nullptr;
     std::vector<std::unique_ptr<OutletRec>> outlets_;
-    int outlet_depth_ = 0;
+    static inline thread_local int outlet_depth_ = 0;
     std::unordered_map<const void*, std::vector<t_object*>> proxies_;  // by owner, in order made
     std::vector<Module> modules_;
     std::unordered_set<std::string> tried_modules_;
+    std::mutex names_mutex_;
+    std::unordered_map<const t_symbol*, std::vector<t_object*>> names_;
+    std::atomic<size_t> bound_{0};
 };
 
 }  // namespace headless

@@ -1,7 +1,8 @@
 // What every module of the host shares: the method record and its table,
-// the record behind a patcher's or a view's object, and the way to the
-// current host. Small value types only; each module's state lives in its
-// own header.
+// a class's record, the record behind a patcher's or a view's object, the
+// hooks through which a module tells those above it what happened, and the
+// way to the current host. Small value types only; each module's state
+// lives in its own header.
 #pragma once
 
 #include <algorithm>
@@ -9,9 +10,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,6 +64,43 @@ private:
     // flat search beats hashing the symbol's address.
     std::vector<std::pair<const t_symbol*, size_t>> index_;
 };
+
+// A class's record: the classes module makes and writes it; every module
+// reads it through an object's header or record.
+struct ClassRec {
+    t_class pub{};  // what modules hold; the host's bytes in it lead back here
+    std::string name;
+    t_symbol* sym = nullptr;
+    method mnew = nullptr;
+    method mfree = nullptr;
+    t_host_long size = 0;
+    std::vector<short> new_form;
+    MethodTable methods;
+    std::vector<AttrRec*> attrs;  // definition order
+    std::unordered_map<const t_symbol*, AttrRec*> attr_index;
+    std::string name_space;
+    bool ui = false;          // jbox_initclass ran
+    t_host_long box_flags = 0;       // as jbox_initclass was given them
+    bool host_class = false;  // the host's own: patchers, views, attributes, dictionaries
+    ClassInfo info;           // refreshed by Host::class_info
+
+    AttrRec* attr(const t_symbol* key) const;
+};
+
+// The host's record of a class sits in bytes of the class the host keeps for
+// itself, with a check word beside it that only this host writes.
+inline constexpr uint64_t class_check = 0x5a454c56434c4153ull;
+
+inline ClassRec* class_of(const t_class* c) {
+    if (!c) {
+        return nullptr;
+    }
+    ClassRec* rec;
+    uint64_t check;
+    std::memcpy(&rec, c->c_host_a, sizeof rec);
+    std::memcpy(&check, c->c_host_a + sizeof rec, sizeof check);
+    return check == (class_check ^ (uint64_t)(uintptr_t)rec) ? rec : nullptr;
+}
 
 // A list of plain values in one word, used as a std::vector is: most of a
 // record's lists stay empty, and an empty std::vector costs three words in
@@ -155,6 +195,37 @@ private:
     T* items() const { return (T*)((char*)block_ + sizeof(Head)); }
 
     void* block_ = nullptr;
+};
+
+// A call from a module to one above it, which it cannot name: the module
+// says what happened, the life module sets, at the host's start, who hears
+// it. One listener; unset, nothing is called. It costs an indirect call
+// more than a direct one: no event's path calls one per event.
+template <typename Signature>
+class Hook;
+
+template <typename R, typename... A>
+class Hook<R(A...)> {
+public:
+    template <auto Method, typename T>
+    void set(T& listener) {
+        to_ = &listener;
+        fn_ = [](void* to, A... a) -> R { return (static_cast<T*>(to)->*Method)(a...); };
+    }
+    explicit operator bool() const { return fn_ != nullptr; }
+    R operator()(A... a) const {
+        if constexpr (std::is_void_v<R>) {
+            if (fn_) {
+                fn_(to_, a...);
+            }
+        } else {
+            return fn_ ? fn_(to_, a...) : R{};
+        }
+    }
+
+private:
+    void* to_ = nullptr;
+    R (*fn_)(void*, A...) = nullptr;
 };
 
 // The object behind a patcher or a view: its header, then the record.

@@ -2,14 +2,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "classes.h"
 #include "console.h"
 #include "host_impl.h"
-#include "objects.h"
 
 namespace headless {
 
-void Console::post(Level level, t_object* sender, const char* fmt, va_list ap) {
+void Console::post(Level level, const Sender& sender, const char* fmt, va_list ap) {
     if (!fmt) {
         post_text(level, sender, "");
         return;
@@ -27,16 +25,12 @@ void Console::post(Level level, t_object* sender, const char* fmt, va_list ap) {
     post_text(level, sender, std::move(text));
 }
 
-void Console::post_text(Level level, t_object* sender, std::string text) {
+void Console::post_text(Level level, const Sender& sender, std::string text) {
     ConsoleLine line;
     line.level = level;
     line.text = std::move(text);
-    if (sender) {
-        if (ObjectRec* rec = host_.objects.object(sender, "console post")) {
-            line.sender = rec->cls ? rec->cls->name : "";
-            line.box = rec->box;
-        }
-    }
+    line.sender = sender.name;
+    line.box = sender.box;
     if (echo_) {
         static const char* names[] = {"post", "warning", "error"};
         std::fprintf(stderr, "[console %s] %s: %s\n", names[(int)level], line.sender.c_str(), line.text.c_str());
@@ -45,43 +39,3 @@ void Console::post_text(Level level, t_object* sender, std::string text) {
 }
 
 }  // namespace headless
-
-using namespace headless;
-
-namespace {
-
-void post_with(Level level, t_object* x, const char* s, va_list ap) {
-    if (Host::Impl* h = current_impl()) {
-        h->console.post(level, x, s, ap);
-    } else {
-        std::vfprintf(stderr, s, ap);
-        std::fputc('\n', stderr);
-    }
-}
-
-}  // namespace
-
-extern "C" {
-
-void object_post(t_object* x, const char* s, ...) {
-    va_list ap;
-    va_start(ap, s);
-    post_with(Level::post, x, s, ap);
-    va_end(ap);
-}
-
-void object_warn(t_object* x, const char* s, ...) {
-    va_list ap;
-    va_start(ap, s);
-    post_with(Level::warning, x, s, ap);
-    va_end(ap);
-}
-
-void object_error(t_object* x, const char* s, ...) {
-    va_list ap;
-    va_start(ap, s);
-    post_with(Level::error, x, s, ap);
-    va_end(ap);
-}
-
-}  // extern "C"

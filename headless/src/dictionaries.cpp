@@ -1,6 +1,7 @@
 // Dictionaries: a box's saved keys in order, handed to its constructor.
 #include <cstring>
 
+#include "classes.h"
 #include "host_impl.h"
 #include "objects.h"
 #include "patchers.h"
@@ -179,6 +180,37 @@ t_max_err dictionary_appendlong(t_dictionary* d, t_symbol* key, t_atom_long valu
         ob->entries->emplace_back(key, std::vector<t_atom>{a});
     }
     return MAX_ERR_NONE;
+}
+
+// In the class's attribute definition order (the box attributes first),
+// each attribute whose key the dictionary holds is set through its setter.
+void attr_dictionary_process(void* x, t_dictionary* d) {
+    Host::Impl* h = current_impl();
+    ObjectRec* rec = h ? h->objects.object(x, "attr_dictionary_process") : nullptr;
+    DictObject* dict = h ? h->patchers.dict(d, "attr_dictionary_process") : nullptr;
+    if (!rec || !dict) {
+        return;
+    }
+    std::vector<AttrRec*> attrs = rec->cls->attrs;
+    uint64_t generation = rec->generation;
+    for (AttrRec* a : attrs) {
+        std::vector<t_atom> value;
+        bool found = false;
+        for (auto& [key, atoms] : *dict->entries) {
+            if (key == a->name) {
+                value = atoms;
+                found = true;
+                break;
+            }
+        }
+        ObjectRec* now = h->objects.peek(x);
+        if (!now || now->generation != generation) {
+            break;
+        }
+        if (found && !now->is_disabled(a)) {
+            h->classes.set_attr(now, a, (t_host_long)value.size(), value.data(), false);
+        }
+    }
 }
 
 }  // extern "C"

@@ -6,7 +6,6 @@
 #include "console.h"
 #include "host_impl.h"
 #include "objects.h"
-#include "patchers.h"
 #include "symbols.h"
 
 namespace headless {
@@ -92,7 +91,7 @@ void* dispatch_form(const MethodRec& m, t_object* x, t_symbol* s, t_host_long ac
         const t_atom* a = (t_host_long)i < ac && av ? av + i : nullptr;
         if (const char* due = a ? unconvertible(m.form[i], a->a_type) : nullptr) {
             if (Host::Impl* h = current_impl()) {
-                h->console.post_text(Level::error, x,
+                h->console.post_text(Level::error, h->objects.sender(x),
                              std::string("\"") + (s ? s->s_name : "") + "\": argument " + std::to_string(i + 1) +
                                  " is " + type_name(a->a_type) + " where " + due + " is due; message not sent");
             }
@@ -176,7 +175,7 @@ bool Classes::deliver(t_object* x, t_symbol* s, t_host_long ac, t_atom* av, t_at
             return dispatch_typed(*m, x, s, ac, av, rv);
         }
     }
-    host_.console.post_text(Level::error, x, std::string("doesn't understand \"") + s->s_name + "\"");
+    host_.console.post_text(Level::error, host_.objects.sender(x), std::string("doesn't understand \"") + s->s_name + "\"");
     return false;
 }
 
@@ -203,7 +202,7 @@ const MethodRec* direct_method(const ObjectRec* rec, const t_object* x, const t_
 void* bring_to_front_message(Host::Impl* h, ObjectRec* rec) {
     h->console.ui_call("bringtofront");
     if (rec->box) {
-        h->patchers.bring_to_front(rec->box);
+        h->classes.bring_to_front(rec->box);
     }
     return nullptr;
 }

@@ -44,7 +44,19 @@ Host::Impl::Impl(Host* host)
       queues(parts_->queues),
       cursors(parts_->cursors),
       patchers(parts_->patchers),
-      views(parts_->views) {}
+      views(parts_->views) {
+    // Who hears what a module below tells: the modules above it, each
+    // through its hook.
+    objects.made.set<&Patchers::note_made>(patchers);
+    objects.freed.set<&Patchers::object_freed>(patchers);
+    objects.dropped.set<&Classes::drop_outlets>(classes);
+    objects.released.set<&Patchers::release_dict>(patchers);
+    classes.fire_lines.set<&Patchers::fire_lines>(patchers);
+    classes.bring_to_front.set<&Patchers::bring_to_front>(patchers);
+    patchers.box_going.set<&Views::box_going>(views);
+    patchers.views_closing.set<&Views::close_views>(views);
+    patchers.view_object.set<&Views::object_of>(views);
+}
 
 Host::Impl::~Impl() {
     objects.release_all_objects();
@@ -93,6 +105,17 @@ Host::~Host() {
     impl_->close();
     drop_current(impl_.get());
     impl_.reset();
+}
+
+// A patcher is made by the patchers module; its views are opened by the
+// views module.
+Patcher& Host::new_patcher(PatcherOptions options) {
+    const int views = options.views;
+    Patcher& p = impl_->patchers.new_patcher(std::move(options));
+    for (int i = 0; i < views; ++i) {
+        p.open_view();
+    }
+    return p;
 }
 
 Host::Impl& Host::impl() {

@@ -10,6 +10,7 @@
 #include "host_impl.h"
 #include "objects.h"
 #include "poison.h"
+#include "symbols.h"
 
 using namespace headless;
 
@@ -135,6 +136,31 @@ void sysmem_freeptr(void* ptr) {
         return;
     }
     h->objects.give_back(ptr);
+}
+
+// Host memory holding an atom list's text, when the caller asks for it.
+t_max_err atom_gettext(t_host_long ac, t_atom* av, t_host_long* textsize, char** text, t_host_long flags) {
+    (void)flags;
+    if (!textsize || !text) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    std::string s = host_atoms_text(ac, av);
+    if (*textsize == 0 && *text == nullptr) {
+        t_host_long size = (t_host_long)s.size() + 1;
+        char* buf = (char*)sysmem_newptr(size);
+        if (!buf) {
+            return MAX_ERR_GENERIC;
+        }
+        std::memcpy(buf, s.c_str(), (size_t)size);
+        *text = buf;
+        *textsize = size;
+        return MAX_ERR_NONE;
+    }
+    if (!*text || *textsize <= 0) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    strncpy_zero(*text, s.c_str(), *textsize);
+    return MAX_ERR_NONE;
 }
 
 }  // extern "C"

@@ -78,12 +78,12 @@ bool Classes::load_class(std::string_view name) {
         std::string why;
         void* handle = open_module(path, &why);
         if (!handle) {
-            host_.console.post_text(Level::error, nullptr, std::string("can't load ") + path.string() + ": " + why);
+            host_.console.post_text(Level::error, {}, std::string("can't load ") + path.string() + ": " + why);
             continue;
         }
         auto entry = (void (*)(void*))module_entry(handle);
         if (!entry) {
-            host_.console.post_text(Level::error, nullptr, path.string() + " has no ext_main");
+            host_.console.post_text(Level::error, {}, path.string() + " has no ext_main");
             close_module(handle);
             continue;
         }

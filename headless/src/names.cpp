@@ -8,7 +8,7 @@
 
 namespace headless {
 
-void Console::bind_name(const t_symbol* name, t_object* x) {
+void Classes::bind_name(const t_symbol* name, t_object* x) {
     std::lock_guard lock(names_mutex_);
     auto& bound = names_[name];
     if (std::find(bound.begin(), bound.end(), x) == bound.end()) {
@@ -17,7 +17,7 @@ void Console::bind_name(const t_symbol* name, t_object* x) {
     }
 }
 
-void Console::unbind_name(const t_symbol* name, t_object* x) {
+void Classes::unbind_name(const t_symbol* name, t_object* x) {
     std::lock_guard lock(names_mutex_);
     auto found = names_.find(name);
     if (found == names_.end()) {
@@ -34,7 +34,7 @@ void Console::unbind_name(const t_symbol* name, t_object* x) {
     }
 }
 
-void Console::forget_names(t_object* x) {
+void Classes::forget_names(t_object* x) {
     std::string names;
     {
         std::lock_guard lock(names_mutex_);
@@ -51,11 +51,11 @@ void Console::forget_names(t_object* x) {
         }
     }
     if (!names.empty()) {
-        violate("bound-after-free", "an object freed while still bound to " + names);
+        host_.console.violate("bound-after-free", "an object freed while still bound to " + names);
     }
 }
 
-size_t Console::send_to_name(t_object* sender, const t_symbol* name, t_symbol* s, t_host_long ac, t_atom* av) {
+size_t Classes::send_to_name(t_object* sender, const t_symbol* name, t_symbol* s, t_host_long ac, t_atom* av) {
     std::vector<t_object*> bound;
     {
         std::lock_guard lock(names_mutex_);
@@ -65,7 +65,7 @@ size_t Console::send_to_name(t_object* sender, const t_symbol* name, t_symbol* s
     }
     if (bound.empty()) {
         ObjectRec* rec = sender ? host_.objects.peek(sender) : nullptr;
-        log_unheard({Unheard::Kind::no_receiver, rec ? rec->box : nullptr, nullptr, name->s_name});
+        host_.console.log_unheard({Unheard::Kind::no_receiver, rec ? rec->box : nullptr, nullptr, name->s_name});
         return 0;
     }
     // A copy: a receiver may bind or unbind while it handles the message.
@@ -79,7 +79,7 @@ size_t Console::send_to_name(t_object* sender, const t_symbol* name, t_symbol* s
             }
         }
         if (still) {
-            host_.classes.deliver(x, s, ac, av, nullptr);
+            deliver(x, s, ac, av, nullptr);
         }
     }
     return bound.size();
@@ -93,13 +93,13 @@ extern "C" {
 
 void headless_name_bind(t_symbol* name, t_object* x) {
     if (Host::Impl* h = current_impl(); h && name && x) {
-        h->console.bind_name(name, x);
+        h->classes.bind_name(name, x);
     }
 }
 
 void headless_name_unbind(t_symbol* name, t_object* x) {
     if (Host::Impl* h = current_impl(); h && name && x) {
-        h->console.unbind_name(name, x);
+        h->classes.unbind_name(name, x);
     }
 }
 
@@ -108,6 +108,6 @@ t_host_long headless_name_send(t_object* sender, t_symbol* name, t_symbol* s, t_
     if (!h || !name || !s) {
         return 0;
     }
-    return static_cast<t_host_long>(h->console.send_to_name(sender, name, s, argc, argv));
+    return static_cast<t_host_long>(h->classes.send_to_name(sender, name, s, argc, argv));
 }
 }

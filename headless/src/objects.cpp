@@ -6,11 +6,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "classes.h"
 #include "console.h"
 #include "host_impl.h"
 #include "objects.h"
-#include "patchers.h"
 #include "poison.h"
 #include "symbols.h"
 
@@ -44,7 +42,7 @@ std::string Objects::leaked_objects() const {
 void Objects::release_all_objects() {
     std::lock_guard lock(mutex_);
     for (auto& [p, rec] : live_) {
-        host_.patchers.release_dict(rec);
+        released(rec);
         delete rec;
     }
     live_.clear();
@@ -184,7 +182,7 @@ t_object* Objects::alloc_object(ClassRec* cls, bool host_owned) {
     rec->cls = cls;
     rec->size = size;
     rec->host_owned = host_owned;
-    host_.patchers.note_made(rec);
+    made(rec);
     return o;
 }
 
@@ -203,10 +201,7 @@ void Objects::release_object(ObjectRec* rec) {
         HEADLESS_POISON((char*)p + sizeof(t_object), (size_t)size - sizeof(t_object));
         free_blocks_[size].push_back(p);
     }
-    for (OutletRec* o : rec->outlets) {
-        o->dead = true;
-        o->connections.clear();
-    }
+    dropped(rec);
     delete rec;
 }
 
@@ -258,10 +253,7 @@ void Objects::free_object(t_object* x) {
     if (rec->cls && rec->cls->mfree) {
         method_as<t_free_method>(rec->cls->mfree)(x);
     }
-    host_.console.object_freed(x);
-    if (rec->box) {
-        host_.patchers.remove_box(rec->box);
-    }
+    freed(rec);
     if (!rec->watching.empty()) {
         host_.console.violate("attached-after-free", rec->cls->name + " freed while still attached to " +
                                                      std::to_string(rec->watching.size()) + " object(s)");
@@ -308,44 +300,6 @@ t_max_err object_free(void* x) {
     }
     h->objects.free_object((t_object*)x);
     return MAX_ERR_NONE;
-}
-
-t_max_err object_addmethod(void* x, method m, const char* name, ...) {
-    Host::Impl* h = current_impl();
-    if (!h) {
-        return MAX_ERR_INVALID_PTR;
-    }
-    // The method table is read by the UI's dispatch: changing it is a UI call.
-    h->console.ui_call("object_addmethod");
-    ObjectRec* rec = h->objects.object(x, "object_addmethod");
-    if (!rec || !name) {
-        return MAX_ERR_INVALID_PTR;
-    }
-    va_list ap;
-    va_start(ap, name);
-    std::optional<MethodRec> mr = read_method(m, name, ap, "object_addmethod");
-    va_end(ap);
-    if (!mr) {
-        return MAX_ERR_GENERIC;
-    }
-    if (!rec->own_methods) {
-        rec->own_methods = std::make_unique<MethodTable>();
-    }
-    rec->own_methods->add(std::move(*mr));
-    return MAX_ERR_NONE;
-}
-
-t_max_err object_deletemethod(void* x, t_symbol* s) {
-    Host::Impl* h = current_impl();
-    if (!h) {
-        return MAX_ERR_INVALID_PTR;
-    }
-    h->console.ui_call("object_deletemethod");
-    ObjectRec* rec = h->objects.object(x, "object_deletemethod");
-    if (!rec) {
-        return MAX_ERR_INVALID_PTR;
-    }
-    return rec->own_methods && rec->own_methods->remove(s) ? MAX_ERR_NONE : MAX_ERR_GENERIC;
 }
 
 t_symbol* object_classname(void* x) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common.h"
+#include "console.h"
 
 namespace headless {
 
@@ -80,6 +81,8 @@ public:
         return object(x, call);
     }
     bool was_freed(const void* p) const;
+    // Who an object's post is from, for the console (senders.cpp).
+    Sender sender(const t_object* x);
     // The registry held still, for work that must not meet a half-made object.
     std::unique_lock<std::recursive_mutex> hold() const { return std::unique_lock(mutex_); }
 
@@ -87,6 +90,14 @@ public:
     void release_object(ObjectRec* rec);
     void free_object(t_object* x);  // object_free's work
     void notify_clients(ObjectRec* rec, t_symbol* msg, void* data);
+
+    // What the modules above hear: an object was made; its free routine ran
+    // (its box, if any, goes then); its record goes, the object freed (its
+    // outlets die then); at the host's end, its record goes.
+    Hook<void(ObjectRec*)> made;
+    Hook<void(ObjectRec*)> freed;
+    Hook<void(ObjectRec*)> dropped;
+    Hook<void(ObjectRec*)> released;
     void detach_all(ObjectRec* rec);
 
     // What a module never freed, as the violation says it; empty when nothing.

@@ -10,10 +10,17 @@
 #include "console.h"
 #include "host_impl.h"
 #include "objects.h"
-#include "patchers.h"
 #include "symbols.h"
 
 namespace headless {
+
+void Classes::drop_outlets(ObjectRec* rec) {
+    for (OutletRec* o : rec->outlets) {
+        o->dead = true;
+        o->connections.clear();
+    }
+}
+
 namespace {
 
 constexpr int max_depth = 512;
@@ -91,15 +98,6 @@ OutletRec* live_outlet(void* o, const char* call) {
     return out;
 }
 
-// Connections fire right to left by the place of the box they lead to, as
-// in the environment.
-std::vector<Connection> firing_order(const OutletRec* o) {
-    std::vector<Connection> c = o->connections;
-    std::stable_sort(c.begin(), c.end(),
-                     [](const Connection& a, const Connection& b) { return a.to->rect().x > b.to->rect().x; });
-    return c;
-}
-
 void set_symbol(Atom& a, const char* text) {
     a.kind = Atom::Kind::Symbol;
     a.l = 0;
@@ -151,22 +149,11 @@ void send_out(OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av) {
         return;
     }
     if (h->classes.outlet_depth() >= max_depth) {
-        h->console.post_text(Level::error, o->owner, "stack overflow");
+        h->console.post_text(Level::error, h->objects.sender(o->owner), "stack overflow");
         return;
     }
     h->classes.enter_outlet();
-    if (o->connections.size() == 1) {
-        const Connection c = o->connections.front();
-        if (c.to->impl().alive) {
-            h->classes.deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
-        }
-    } else {
-        for (const Connection& c : firing_order(o)) {
-            if (c.to->impl().alive) {
-                h->classes.deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
-            }
-        }
-    }
+    h->classes.fire_lines(o, s, ac, av);
     h->classes.leave_outlet();
 }
 

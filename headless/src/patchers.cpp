@@ -9,7 +9,6 @@
 #include "objects.h"
 #include "patchers.h"
 #include "symbols.h"
-#include "views.h"
 
 namespace headless {
 namespace {
@@ -38,7 +37,7 @@ void* patcher_getview(t_object* p, t_ptr_int number) {
     if (!P || number < 0 || number >= (t_ptr_int)P->views().size()) {
         return nullptr;
     }
-    return P->views()[(size_t)number]->impl().obj;
+    return P->host->patchers.view_object(P->views()[(size_t)number]);
 }
 
 void* patcher_isinlive(t_object* p) {
@@ -83,22 +82,12 @@ bool Patcher::Impl::holds(const Box* b) const {
     return b && std::find(order.begin(), order.end(), b) != order.end();
 }
 
-void Patcher::Impl::add_view(std::unique_ptr<View> view) {
-    views_.push_back(view.get());
-    owned_views_.push_back(std::move(view));
+void Patcher::Impl::add_view(View* view) {
+    views_.push_back(view);
 }
 
-std::unique_ptr<View> Patcher::Impl::drop_view(View* view) {
+void Patcher::Impl::drop_view(View* view) {
     views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
-    std::unique_ptr<View> dropped;
-    for (auto it = owned_views_.begin(); it != owned_views_.end(); ++it) {
-        if (it->get() == view) {
-            dropped = std::move(*it);
-            owned_views_.erase(it);
-            break;
-        }
-    }
-    return dropped;
 }
 
 size_t NameIndex::home(const t_symbol* name) const {
@@ -188,6 +177,7 @@ Patcher* Patchers::patcher_of_object(const t_object* x) const {
 }
 
 Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox) {
+    host_.console.edit_call("a box made");
     Patcher::Impl& P = patcher->impl();
     auto impl = std::make_unique<Box::Impl>();
     impl->host = &host_;
@@ -214,6 +204,7 @@ Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* 
 // Names are unique within a patcher: a name another box holds is taken in
 // the form name[1], name[2], ... as when the environment pastes a copy.
 void Patchers::rename_box(Box* box, t_symbol* wanted) {
+    host_.console.edit_call("a box renamed");
     Box::Impl& B = box->impl();
     Patcher::Impl& P = B.patcher->impl();
     t_symbol* name = wanted && wanted->s_name ? wanted : common().s_nothing;
@@ -244,6 +235,32 @@ void Patchers::rename_box(Box* box, t_symbol* wanted) {
     }
 }
 
+void Patchers::object_freed(ObjectRec* rec) {
+    host_.classes.object_freed(rec->obj);
+    if (rec->box) {
+        remove_box(rec->box);
+    }
+}
+
+void Patchers::fire_lines(const OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av) {
+    if (o->connections.size() == 1) {
+        const Connection c = o->connections[0];
+        if (c.to->impl().alive) {
+            host_.classes.deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
+        }
+        return;
+    }
+    std::vector<Connection> lines = o->connections;
+    std::stable_sort(lines.begin(), lines.end(), [](const Connection& a, const Connection& b) {
+        return a.to->impl().get_rect().x > b.to->impl().get_rect().x;
+    });
+    for (const Connection& c : lines) {
+        if (c.to->impl().alive) {
+            host_.classes.deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
+        }
+    }
+}
+
 void Patchers::bring_to_front(Box* box) {
     Box::Impl& B = box->impl();
     if (!B.alive) {
@@ -265,6 +282,7 @@ void Patchers::remove_box(Box* box) {
     if (!B.alive) {
         return;
     }
+    host_.console.edit_call("a box freed");
     B.alive = false;
     // The record is about to go: the handle keeps what it last showed.
     if (!B.own_rect) {
@@ -286,9 +304,7 @@ void Patchers::remove_box(Box* box) {
         P.set_focus(nullptr);
         host_.console.log_state({StateChange::Kind::focus_moved, nullptr, nullptr, ""});
     }
-    for (View* v : P.views()) {
-        host_.views.box_going(v, box);
-    }
+    box_going(B.patcher, box);
     // Only the outlets with a line here; those of freed objects hold none.
     for (OutletRec* o : B.incoming) {
         auto& c = o->connections;
@@ -327,9 +343,7 @@ void Patchers::free_patcher(Patcher* p) {
     while (!P.order.empty()) {
         delete_box(P.order.back());
     }
-    while (!P.views().empty()) {
-        host_.views.close_view(P.views().back());
-    }
+    views_closing(p);
     P.alive = false;
     if (host_.objects.peek(P.obj)) {
         host_.objects.free_object(P.obj);
@@ -433,7 +447,7 @@ Box* Patchers::new_box(Patcher* patcher, std::string_view class_name, const Dict
     std::string why;
     ClassRec* cls = constructible_class(class_name, &why);
     if (!cls) {
-        host_.console.post_text(Level::error, nullptr, std::string(class_name) + ": " + why);
+        host_.console.post_text(Level::error, {}, std::string(class_name) + ": " + why);
         return nullptr;
     }
     Dict full = with_class_name(saved, class_name);
@@ -531,7 +545,7 @@ std::vector<Cord> Patcher::cords() const {
 void Patcher::connect(Box& from, int outlet, Box& to, int inlet) {
     ObjectRec* rec = impl_->host->objects.peek(from.impl().obj);
     if (!rec || outlet < 0 || outlet >= (int)rec->outlets.size()) {
-        impl_->host->console.post_text(Level::error, nullptr,
+        impl_->host->console.post_text(Level::error, {},
                                "connect: " + from.class_name() + " has no outlet " + std::to_string(outlet));
         return;
     }
@@ -581,14 +595,7 @@ Patcher& Patchers::new_patcher(PatcherOptions options) {
     Patcher* raw = p.get();
     raw->impl().self = raw;
     patchers_.push_back(std::move(p));
-    for (int i = 0; i < options.views; ++i) {
-        raw->open_view();
-    }
     return *raw;
-}
-
-Patcher& Host::new_patcher(PatcherOptions options) {
-    return impl_->patchers.new_patcher(std::move(options));
 }
 
 void Host::free_patcher(Patcher& patcher) {

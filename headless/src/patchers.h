@@ -157,13 +157,12 @@ struct Patcher::Impl {
     // Open views, a view's number its place here; the views module opens
     // and closes them, and moves the focus.
     const std::vector<View*>& views() const { return views_; }
-    void add_view(std::unique_ptr<View> view);
-    std::unique_ptr<View> drop_view(View* view);  // from the open views, with its ownership
+    void add_view(View* view);
+    void drop_view(View* view);
     Box* focus() const { return focus_; }
     void set_focus(Box* b) { focus_ = b; }
 
 private:
-    std::vector<std::unique_ptr<View>> owned_views_;
     std::vector<View*> views_;
     Box* focus_ = nullptr;
 };
@@ -178,6 +177,7 @@ public:
     // The host's end: the handles, held until now, go.
     void clear();
 
+    // A patcher without views: the views module opens them.
     Patcher& new_patcher(PatcherOptions options);
     const std::vector<std::unique_ptr<Patcher>>& all() const { return patchers_; }
     ClassRec* patcher_class() const { return patcher_class_; }
@@ -194,9 +194,20 @@ public:
     Box* make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox);
     void rename_box(Box* box, t_symbol* wanted);
     void bring_to_front(Box* box);
+    // What an outlet sends, down its lines: right to left by the place of
+    // the box each leads to, as in the environment, to the boxes still there.
+    void fire_lines(const OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av);
     // A new object: when of the class of the box being made and the first
     // such, it belongs to that box's creation, which lists it.
     void note_made(ObjectRec* rec);
+    // What the views module hears: a box of a patcher is going; a patcher
+    // is going, its boxes gone, and its views must close; and the object
+    // behind a view, for the patcher's getnthview.
+    Hook<void(Patcher*, const Box*)> box_going;
+    Hook<void(Patcher*)> views_closing;
+    Hook<t_object*(const View*)> view_object;
+    // An object's free routine ran: its box goes.
+    void object_freed(ObjectRec* rec);
     void fail_next_lookup(std::string_view key) { failing_lookups_.emplace_back(key); }
     // True, once, when a look-up of the key was to fail.
     bool take_failing_lookup(const std::string& key);

@@ -3,8 +3,6 @@
 #include "headless/stock_report.h"
 #include "console.h"
 #include "host_impl.h"
-#include "objects.h"
-#include "symbols.h"
 
 namespace headless {
 
@@ -71,22 +69,3 @@ void Host::on_state(std::function<void(const StateChange&)> observer) {
 }
 
 }  // namespace headless
-
-using namespace headless;
-
-extern "C" {
-
-void headless_report(t_object* x, const char* method_name, t_host_long argc, const t_atom* argv) {
-    Host::Impl* h = current_impl();
-    ObjectRec* rec = h ? h->objects.object(x, "headless_report") : nullptr;
-    if (!rec) {
-        return;
-    }
-    Received r;
-    r.box = rec->box;
-    r.method = method_name ? method_name : "";
-    r.args = from_host_atoms(argc, argv);
-    h->console.log_received(std::move(r));
-}
-
-}  // extern "C"

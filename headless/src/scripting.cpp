@@ -3,6 +3,7 @@
 // through the patcher's "script" message. What went wrong comes back in
 // the reply atom as text, for the sender to post under its own name.
 #include "classes.h"
+#include "console.h"
 #include "host_impl.h"
 #include "objects.h"
 #include "patchers.h"
@@ -181,6 +182,7 @@ t_max_err patcher_script(t_object* p, t_symbol*, t_host_long argc, t_atom* argv,
         }
         return MAX_ERR_GENERIC;
     }
+    h->console.edit_call("patcher scripting");
     const std::string why = run_script(h, patcher, Words{argc, argv});
     if (rv) {
         atom_setsym(rv, why.empty() ? common().s_nothing : gensym(why.c_str()));

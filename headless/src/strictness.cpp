@@ -23,4 +23,12 @@ void Console::ui_call(const char* what) {
     }
 }
 
+// The patch's boxes and names are the main thread's: another thread that
+// makes, frees or renames one races every event the main thread delivers.
+void Console::edit_call(const char* what) {
+    if (!host_.on_main_thread()) {
+        violate("edit-off-main-thread", std::string(what) + " off the main thread");
+    }
+}
+
 }  // namespace headless

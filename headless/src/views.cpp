@@ -142,8 +142,15 @@ void Views::close_view(View* v) {
     if (!V.open) {
         return;
     }
-    Patcher::Impl& P = V.patcher->impl();
-    std::unique_ptr<View> closing = P.drop_view(v);
+    V.patcher->impl().drop_view(v);
+    std::unique_ptr<View> closing;
+    for (auto it = open_views_.begin(); it != open_views_.end(); ++it) {
+        if (it->get() == v) {
+            closing = std::move(*it);
+            open_views_.erase(it);
+            break;
+        }
+    }
     if (V.delta_active) {
         end_delta(v, V.pressed);
     }
@@ -158,35 +165,48 @@ void Views::close_view(View* v) {
     }
 }
 
-void Views::box_going(View* v, const Box* box) {
-    View::Impl& V = v->impl();
-    if (V.hover == box) {
-        V.hover = nullptr;
-    }
-    if (V.pressed == box) {
-        V.pressed = nullptr;
-        if (V.delta_active) {
-            end_delta(v, nullptr);
+void Views::box_going(Patcher* p, const Box* box) {
+    for (View* v : p->impl().views()) {
+        View::Impl& V = v->impl();
+        if (V.hover == box) {
+            V.hover = nullptr;
         }
+        if (V.pressed == box) {
+            V.pressed = nullptr;
+            if (V.delta_active) {
+                end_delta(v, nullptr);
+            }
+        }
+    }
+}
+
+void Views::close_views(Patcher* p) {
+    while (!p->impl().views().empty()) {
+        close_view(p->impl().views().back());
     }
 }
 
 // ---- the patcher's side ----
 
-View& Patcher::open_view() {
+View& Views::open_view(Patcher* p) {
     auto impl = std::make_unique<View::Impl>();
-    impl->host = impl_->host;
-    impl->patcher = this;
-    double n = (double)impl_->views().size();
+    impl->host = &host_;
+    impl->patcher = p;
+    double n = (double)p->impl().views().size();
     impl->origin = {100 + 40 * n, 80 + 40 * n};
-    auto* ob = (HostObject*)impl_->host->objects.alloc_object(impl_->host->views.view_class(), true);
+    auto* ob = (HostObject*)host_.objects.alloc_object(view_class_, true);
     ob->impl = impl.get();
     impl->obj = &ob->ob;
     auto view = std::make_unique<View>(std::move(impl));
     View* raw = view.get();
     raw->impl().self = raw;
-    impl_->add_view(std::move(view));
+    p->impl().add_view(raw);
+    open_views_.push_back(std::move(view));
     return *raw;
+}
+
+View& Patcher::open_view() {
+    return impl_->host->views.open_view(this);
 }
 
 void Patcher::close_view(View& view) {

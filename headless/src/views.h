@@ -30,18 +30,25 @@ public:
     // The host's own class of views.
     void start();
     // The host's end: the closed views, held until now, go.
-    void clear() { dead_views_.clear(); }
+    void clear() {
+        open_views_.clear();
+        dead_views_.clear();
+    }
+    View& open_view(Patcher* p);
 
     View* view_of(const t_object* x) const;
     Point view_origin(const View* v) const { return const_cast<View*>(v)->impl().origin; }
     ClassRec* view_class() const { return view_class_; }
     void close_view(View* v);
-    // A box of the view's patcher is going; the view lets go of it, and of
-    // a drag it held in delta mode.
-    void box_going(View* v, const Box* box);
+    // A box of the patcher is going; each of its views lets go of it, and
+    // of a drag it held in delta mode.
+    void box_going(Patcher* p, const Box* box);
+    void close_views(Patcher* p);
+    t_object* object_of(const View* v) const { return const_cast<View*>(v)->impl().obj; }
 
 private:
     Host::Impl& host_;
+    std::vector<std::unique_ptr<View>> open_views_;
     std::vector<std::unique_ptr<View>> dead_views_;
     ClassRec* view_class_ = nullptr;
 };

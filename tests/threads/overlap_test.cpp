@@ -2,6 +2,8 @@
 // each case runs until the two have been seen overlapping, and checks
 // that what each thread did arrived whole and that the host saw no breach.
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include "stock/stock_fixture.h"
@@ -44,7 +46,70 @@ protected:
     std::vector<std::pair<std::string, bool>> calls;
     std::atomic<bool> main_busy{false};
     std::atomic<bool> overlapped{false};
+    const std::thread::id main_thread = std::this_thread::get_id();
 };
+
+// Waits, within a bound far beyond any machine's scheduling, until `ready`
+// holds; false when the bound passed first.
+bool wait_for(const std::function<bool()>& ready) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// The two patches of a layer driven from the scheduler thread through
+// defer while a delay scripts a deletion: each in a patcher of its own, so
+// that a case can run many rounds.
+struct ScriptedDeletion {
+    headless::Patcher* patcher = nullptr;
+    Box* slider = nullptr;
+    Box* layer = nullptr;
+    Box* metro = nullptr;
+    Box* delay = nullptr;
+    Box* command = nullptr;  // the message the metro's bangs send the layer
+};
+
+ScriptedDeletion lay_out_deletion(headless::Patcher& p, const char* doomed, Atoms command) {
+    ScriptedDeletion d;
+    d.patcher = &p;
+    const auto box = [&](const char* cls, headless::Rect r, headless::Dict saved) {
+        saved.push_back({"patching_rect", {r.x, r.y, r.width, r.height}});
+        Box* b = p.new_box(cls, saved);
+        EXPECT_NE(b, nullptr) << cls;
+        return b;
+    };
+    d.slider = box("slider", {0, 0, 20, 128}, {{"varname", {"slider1"}}});
+    d.layer = box("zelvane", {0, 0, 20, 128}, {{"varname", {"layer"}}, {"target", {"slider1"}}});
+    d.metro = box("metro", {200, 0, 40, 20}, {{"text", {"metro", 1}}});
+    Box* defer = box("defer", {200, 40, 40, 20}, {{"text", {"defer"}}});
+    d.command = box("message", {200, 80, 80, 20}, {{"text", command}});
+    d.delay = box("delay", {300, 0, 40, 20}, {{"text", {"delay", 20}}});
+    Box* script = box("message", {300, 40, 80, 20}, {{"text", {"script", "delete", doomed}}});
+    Box* thispatcher = box("thispatcher", {300, 80, 80, 20}, {{"text", {"thispatcher"}}});
+    p.connect(*d.metro, 0, *defer, 0);
+    p.connect(*defer, 0, *d.command, 0);
+    p.connect(*d.command, 0, *d.layer, 0);
+    p.connect(*d.delay, 0, *script, 0);
+    p.connect(*script, 0, *thispatcher, 0);
+    return d;
+}
+
+// Starts the metro and the delay and lets the clock run past the deletion,
+// the main thread draining meanwhile.
+void run_deletion(headless::Host& host, ScriptedDeletion& d) {
+    host.idle();
+    host.clear_logs();
+    d.metro->send("int", {1});
+    d.delay->send("bang");
+    host.advance(40, [&] { host.idle(); });
+    d.metro->send("stop");
+    host.idle();
+}
 
 // A metro on the scheduler thread sends the layer `send mousewheel ...` and
 // switches its pass_mousedrag back and forth, while the main thread drags.
@@ -59,25 +124,32 @@ TEST_F(Overlap, AMetroSendsAndSwitchesTheLayerWhileTheMainThreadDrags) {
     patcher->connect(toggle, 0, *layer, 0);
     patcher->connect(wheel, 0, *layer, 0);
     watch_target();
+    // The first bang on the scheduler thread waits for the main thread to be
+    // in a drag, which waits in turn until that bang has seen it: the two
+    // overlap on any machine.
     const auto main = std::this_thread::get_id();
+    std::atomic<bool> waiting{false};
     host().on_outlet([&, main](const headless::OutletValue& v) {
-        if (v.box == &metro && std::this_thread::get_id() != main && main_busy.load()) {
-            overlapped.store(true);
+        if (v.box == &metro && std::this_thread::get_id() != main && !overlapped.load()) {
+            waiting.store(true);
+            if (wait_for([&] { return main_busy.load(); })) {
+                overlapped.store(true);
+            }
         }
     });
 
     metro.send("int", {1});
     view().press({30, 30});
-    int rounds = 0;
     double x = 30;
-    while (!overlapped.load() && rounds++ < 200) {
-        host().advance(50, [&] {
-            main_busy.store(true);
-            x = x >= 110 ? 30 : x + 1;
-            view().drag({x, 30});
-            main_busy.store(false);
-        });
-    }
+    host().advance(50, [&] {
+        main_busy.store(true);
+        x = x >= 110 ? 30 : x + 1;
+        view().drag({x, 30});
+        if (waiting.load()) {
+            wait_for([&] { return overlapped.load(); });
+        }
+        main_busy.store(false);
+    });
     view().release({x, 30});
     metro.send("stop");
     host().idle();
@@ -94,11 +166,13 @@ TEST_F(Overlap, AMetroSendsAndSwitchesTheLayerWhileTheMainThreadDrags) {
 
 // A step on the scheduler thread asks the layer for cursor changes, over
 // and over, while the main thread drains its queue: every one of them
-// lands, on the main thread.
+// lands, on the main thread. Halfway the step waits until the main thread
+// has set one, so the draining overlaps the queuing on any machine.
 TEST_F(Overlap, AThreadQueuesCursorCommandsWhileTheMainThreadDrains) {
     std::atomic<int> drained{0};
     std::atomic<bool> sending{false};
     std::atomic<bool> overlap{false};
+    std::atomic<size_t> set{0};
     std::vector<bool> set_on_main;
     const auto main = std::this_thread::get_id();
     host().on_state([&](const headless::StateChange& c) {
@@ -107,14 +181,19 @@ TEST_F(Overlap, AThreadQueuesCursorCommandsWhileTheMainThreadDrains) {
             if (sending.load()) {
                 overlap.store(true);
             }
+            set.fetch_add(1);
         }
     });
     constexpr int commands = 2000;
+    bool waited = false;
     host().run_on_scheduler(
         [&] {
             sending.store(true);
             for (int i = 0; i < commands; ++i) {
                 layer->send("cursor", {i % 2 == 0 ? 3 : 4});
+                if (i == commands / 2) {
+                    waited = wait_for([&] { return set.load() > 0; });
+                }
             }
             sending.store(false);
         },
@@ -123,6 +202,7 @@ TEST_F(Overlap, AThreadQueuesCursorCommandsWhileTheMainThreadDrains) {
             drained.fetch_add(1);
         });
     host().idle();
+    EXPECT_TRUE(waited) << "the main thread set no cursor while the other thread waited";
     EXPECT_EQ(set_on_main.size(), size_t(commands));
     EXPECT_EQ(std::count(set_on_main.begin(), set_on_main.end(), false), 0);
     EXPECT_EQ(layer->cursor().type, 4);
@@ -148,6 +228,208 @@ TEST_F(Overlap, ConsoleLinesFromBothThreadsArriveWhole) {
         }
     }
     EXPECT_EQ(ticks, 501u);
+}
+
+// A delay scripts the slider away on the scheduler thread while a metro,
+// through defer, drags through the layer over it on the main thread: the
+// deletion waits for the main thread, between two drags, and from then on
+// the layer warns instead of relaying.
+TEST_F(Overlap, ADelayDeletesTheTargetWhileAMetroDragsThroughTheLayer) {
+    std::mutex m;
+    std::string seen;  // 'd' a drag the slider took, 'w' a warning, off the main thread in capitals
+    const Box* slider = nullptr;
+    const Box* command = nullptr;
+    const auto mark = [&](char c) {
+        std::lock_guard lock(m);
+        seen += std::this_thread::get_id() == main_thread ? c : char(c - 'a' + 'A');
+    };
+    int sent = 0;
+    host().on_received([&](const headless::Received& r) {
+        if (r.box == slider && r.method == "mousedrag") {
+            mark('d');
+        }
+    });
+    host().on_console([&](const headless::ConsoleLine& l) {
+        if (l.level == headless::Level::warning) {
+            EXPECT_EQ(l.text, "there's currently no object with the scripting-name: slider1 ");
+            mark('w');
+        }
+    });
+    host().on_outlet([&](const headless::OutletValue& v) {
+        if (v.box == command) {
+            std::lock_guard lock(m);
+            ++sent;
+        }
+    });
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ScriptedDeletion d = lay_out_deletion(new_patcher(), "slider1", {"send", "mousedrag", 90, 70});
+        {
+            std::lock_guard lock(m);
+            slider = d.slider;
+            command = d.command;
+            seen.clear();
+            sent = 0;
+        }
+        run_deletion(host(), d);
+
+        EXPECT_EQ(d.patcher->find("slider1"), nullptr);
+        std::lock_guard lock(m);
+        slider = command = nullptr;
+        const size_t drags = seen.find_first_not_of('d');
+        ASSERT_NE(drags, 0u) << seen;
+        ASSERT_NE(drags, std::string::npos) << "the layer never said its target was gone";
+        EXPECT_EQ(seen.find_first_not_of('w', drags), std::string::npos) << "a drag after a warning: " << seen;
+        // Each drag sent after the deletion was answered by a warning.
+        EXPECT_GE(seen.size(), size_t(sent)) << seen;
+        EXPECT_TRUE(console_texts(headless::Level::error).empty());
+        host().free_patcher(*d.patcher);
+    }
+}
+
+// A delay scripts the layer itself away while a metro, through defer, sets
+// the slider's value through it: the layer goes on the main thread between
+// two values, and every value it was sent reached the slider there.
+TEST_F(Overlap, ADelayDeletesTheLayerWhileAMetroSetsValuesThroughIt) {
+    std::atomic<const Box*> slider{nullptr};
+    std::atomic<int> on_main{0};
+    std::atomic<int> off_main{0};
+    host().on_received([&](const headless::Received& r) {
+        if (r.box == slider.load() && r.method == "setvalueof") {
+            (std::this_thread::get_id() == main_thread ? on_main : off_main).fetch_add(1);
+        }
+    });
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ScriptedDeletion d = lay_out_deletion(new_patcher(), "layer", {"setvalue", 50});
+        slider.store(d.slider);
+        on_main.store(0);
+        off_main.store(0);
+        run_deletion(host(), d);
+        slider.store(nullptr);
+
+        EXPECT_EQ(d.patcher->find("layer"), nullptr);
+        ASSERT_NE(d.patcher->find("slider1"), nullptr);
+        EXPECT_GT(on_main.load(), 0);
+        EXPECT_EQ(off_main.load(), 0);
+        EXPECT_EQ(d.slider->value(), (Atoms{50}));
+        EXPECT_TRUE(host().console().empty());
+        host().free_patcher(*d.patcher);
+    }
+}
+
+// A delay scripts the layer away while the main thread drags over it: the
+// deletion waits for the main thread, and no drag reaches the slider
+// through a layer that is gone.
+TEST_F(Overlap, ADelayDeletesTheLayerWhileTheMainThreadDragsOverIt) {
+    ScriptedDeletion d = lay_out_deletion(new_patcher(), "layer", {"bang"});
+    headless::View& v = *d.patcher->view(0);
+    const Box* slider = d.slider;
+    bool gone = false;
+    int before = 0;
+    int after = 0;
+    host().on_received([&](const headless::Received& r) {
+        if (r.box == slider && r.method == "mousedrag") {
+            EXPECT_EQ(std::this_thread::get_id(), main_thread);
+            ++(gone ? after : before);
+        }
+    });
+    host().idle();
+    host().clear_logs();
+    v.press({10, 60});
+    double y = 60;
+    d.delay->send("bang");
+    host().advance(40, [&] {
+        host().idle();
+        gone = d.patcher->find("layer") == nullptr;
+        y = y >= 120 ? 10 : y + 1;
+        v.drag({10, y});
+    });
+    v.release({10, y});
+    host().idle();
+
+    EXPECT_EQ(d.patcher->find("layer"), nullptr);
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(after, 0) << "a drag reached the slider through the deleted layer";
+    EXPECT_TRUE(host().console().empty());
+}
+
+// Both threads send into one message box, one of them changing its
+// contents as it goes: every list it sends is one of its contents, whole.
+TEST_F(Overlap, BothThreadsSendIntoOneMessageBox) {
+    Box& box = add_box_at("message", {300, 300, 40, 20}, {{"text", {1, 2, 3}}});
+    Box& sink = add_box_at("recorder", {300, 340, 40, 20}, {{"varname", {"sink"}}});
+    patcher->connect(box, 0, sink, 0);
+    host().idle();
+    host().clear_logs();
+    std::atomic<int> main_rounds{0};
+    std::atomic<bool> waited{true};
+    constexpr int rounds = 300;
+    host().run_on_scheduler(
+        [&] {
+            for (int i = 0; i < rounds; ++i) {
+                box.send("set", {4, 5, 6, 7});
+                box.send("bang");
+                if (i == rounds / 2) {
+                    // Not done before the main thread has sent at least once.
+                    const int seen = main_rounds.load();
+                    waited.store(wait_for([&] { return main_rounds.load() > seen; }));
+                }
+            }
+        },
+        [&] {
+            box.send("set", {1, 2, 3});
+            box.send("bang");
+            box.send("append", {8});
+            main_rounds.fetch_add(1);
+        });
+    EXPECT_TRUE(waited.load()) << "the main thread never sent while the other thread did";
+    size_t lists = 0;
+    for (const auto& r : calls_to(sink)) {
+        const std::string text = [&] {
+            std::string t;
+            for (const auto& a : r.args) {
+                t += (t.empty() ? "" : " ") + a.text();
+            }
+            return t;
+        }();
+        EXPECT_TRUE(text == "1 2 3" || text == "4 5 6 7" || text == "1 2 3 8" || text == "4 5 6 7 8")
+            << r.method << " " << text;
+        ++lists;
+    }
+    EXPECT_GE(lists, size_t(rounds));
+}
+
+// Sends nest per thread: a chain run on another thread from deep inside a
+// chain of the main thread has the whole bound of its own.
+TEST_F(Overlap, EachThreadNestsItsOwnSends) {
+    constexpr int depth = 300;  // two of them together pass the host's bound
+    const auto chain = [&](double x, const char* tail) {
+        Box* first = &add_box_at("t", {x, 0, 20, 20}, {{"text", {"t", "b"}}});
+        Box* last = first;
+        for (int i = 1; i < depth; ++i) {
+            Box* next = &add_box_at("t", {x, 30.0 * i, 20, 20}, {{"text", {"t", "b"}}});
+            patcher->connect(*last, 0, *next, 0);
+            last = next;
+        }
+        Box& sink = add_box_at("recorder", {x, 30.0 * depth, 20, 20}, {{"varname", {tail}}});
+        patcher->connect(*last, 0, sink, 0);
+        return std::make_pair(first, &sink);
+    };
+    auto [main_head, main_tail] = chain(1000, "main_tail");
+    auto [other_head, other_tail] = chain(1100, "other_tail");
+    bool nested = false;
+    host().on_received([&, main_tail = main_tail, other_head = other_head](const headless::Received& r) {
+        if (r.box == main_tail && !nested) {
+            nested = true;
+            host().on_other_thread([&] { other_head->send("bang"); });
+        }
+    });
+    host().clear_logs();
+    main_head->send("bang");
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(calls_to(*other_tail).size(), 1u);
+    EXPECT_TRUE(host().console().empty()) << host().console().front().text;
 }
 
 }  // namespace
