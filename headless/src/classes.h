@@ -4,6 +4,7 @@
 // to find a class.
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <cstring>
 #include <filesystem>
