@@ -7,7 +7,9 @@ symbol another module defines, or include a header another module owns,
 without declaring that call; when an object includes a header of the
 modules' folder that no module owns; or when a module declares a call it
 shows no sign of making (neither a symbol nor a header of the callee), so
-the target graph drawn from the build says what the code does.
+the target graph drawn from the build says what the code does; and when
+the declared calls go round in a cycle, so the modules stay in layers, each
+calling only those below it.
 
   check_host_modules.py TABLE [--nm NM] [--ninja NINJA --build-dir DIR | --deps FILE]
       --headers-dir DIR
@@ -76,6 +78,34 @@ def record_of(deps, obj):
     return None
 
 
+def cycles(modules):
+    """Each cycle of declared calls once, as the modules along it."""
+    found, seen = [], set()
+    state = {}  # module -> 1 while on the path, 2 when done
+
+    def visit(name, path):
+        state[name] = 1
+        path.append(name)
+        for callee in sorted(modules[name]["calls"]):
+            if callee not in modules:
+                continue
+            if state.get(callee) == 1:
+                loop = path[path.index(callee):]
+                key = frozenset(loop)
+                if key not in seen:
+                    seen.add(key)
+                    found.append(loop + [callee])
+            elif callee not in state:
+                visit(callee, path)
+        path.pop()
+        state[name] = 2
+
+    for name in sorted(modules):
+        if name not in state:
+            visit(name, [])
+    return found
+
+
 def check(modules, nm, deps, headers_dir):
     faults = []
     used = {name: {} for name in modules}  # module -> callee -> what shows it
@@ -120,6 +150,8 @@ def check(modules, nm, deps, headers_dir):
             faults.append(f"{name} calls {o} without declaring it: {', '.join(shown[:3])}")
         for o in sorted(m["calls"] - set(used[name])):
             faults.append(f"{name} declares a call to {o} that it never makes")
+    for loop in cycles(modules):
+        faults.append(f"the calls go round: {' -> '.join(loop)}")
     return sorted(set(faults), key=faults.index)
 
 

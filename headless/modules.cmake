@@ -3,7 +3,7 @@
 # `headless` that composes them. A module calls only the modules it names
 # under CALLS: it links their interface target (host_<name>_api), and the
 # build's check (cmake/check_host_modules.py) holds the compiled objects and
-# the headers they included against these.
+# the headers they included against these, and the calls to no cycle.
 set(HL headless/src)
 
 # What every module is built with.
@@ -32,6 +32,9 @@ function(host_module name)
     set(HOST_MODULE_TABLE "${HOST_MODULE_TABLE}${name}\t${calls}\t${headers}\t$<JOIN:$<TARGET_OBJECTS:host_${name}>,\t>\n" PARENT_SCOPE)
 endfunction()
 
+# The modules stand in layers: none calls one that calls it back, however
+# far round (the check fails on a cycle); what a module must tell one above
+# it goes through a hook the life module sets.
 # The base every module stands on: the current host and its main thread,
 # the composition's references, the records all modules share.
 host_module(base SOURCES current.cpp HEADERS host_impl.h common.h)

@@ -41,6 +41,18 @@ std::optional<headless::Atoms> atoms_of(const Value& value) {
     return atoms;
 }
 
+std::optional<headless::Rect> rect_of(const Value& value) {
+    if (!value.is_array() || value.size() != 4) {
+        return std::nullopt;
+    }
+    for (const Value& n : value.items()) {
+        if (!n.is_number()) {
+            return std::nullopt;
+        }
+    }
+    return headless::Rect{value[0].number(), value[1].number(), value[2].number(), value[3].number()};
+}
+
 bool write_atom(std::string& out, const headless::Atom& atom) { return json::atom(out, atom, json::Mode::strict); }
 
 }  // namespace runner

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "patch_test.h"
 #include "run.h"
 
 #ifdef _WIN32
@@ -96,6 +97,11 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     run->add_option("--save", save, "Save the patch here at the end of the run");
     run->add_option("--snapshot", snapshot, "Render the view here at the end of the run (PNG)");
+    std::string animate;
+    std::string snapshot_each;
+    run->add_option("--animate", animate,
+                    "Write an animated GIF of the run here: a frame for each step that changes what a person sees");
+    run->add_option("--snapshot-each", snapshot_each, "Write the same frames as numbered PNG files into this folder");
     run->add_flag("--in-live", options.in_live, "Run the patcher as inside Live");
     run->add_flag("--presentation", options.presentation, "Picture the patcher's presentation");
     run->add_option("--views", options.views, "Number of views to open onto the patcher")
@@ -105,17 +111,34 @@ int main(int argc, char** argv) {
         ->allow_extra_args(false)
         ->check(CLI::Validator(check_folder, "FOLDER"));
 
+    runner::TestOptions test_options;
+    std::vector<std::string> case_paths;
+    std::string junit;
+    std::vector<std::string> test_search_path;
+    CLI::App* test = app.add_subcommand("test", "Run patch cases and hold each run's trace against the expected one");
+    test->add_option("CASES", case_paths,
+                     "Case scripts (NAME.txt), their patches, or folders searched for cases (see docs/patch-tests.md)")
+        ->required();
+    test->add_option("-j,--jobs", test_options.jobs, "Cases run at once")->check(CLI::Range(1, 256))->capture_default_str();
+    test->add_flag("--update", test_options.update, "Write the expected traces from these runs, saying which changed");
+    test->add_option("--filter", test_options.filter, "Run only the cases whose name holds this, or matches it with * and ?");
+    test->add_option("--junit", junit, "Write a JUnit XML report here");
+    test->add_option("--search-path", test_search_path, "A further folder for modules and files (repeatable)")
+        ->allow_extra_args(false)
+        ->check(CLI::Validator(check_folder, "FOLDER"));
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
-        if (run->parsed()) {
+        if (run->parsed() || test->parsed()) {
             return app.exit(e);
         }
-        // One screen for the whole program: it has one command.
-        std::cout << app.help() << '\n' << run->help();
+        // One screen for the whole program.
+        std::cout << app.help() << '\n' << run->help() << '\n' << test->help();
         return 0;
     } catch (const CLI::ParseError& e) {
-        if (argc >= 2 && std::strcmp(argv[1], "run") != 0 && argv[1][0] != '-' && looks_like_patch(argv[1])) {
+        if (argc >= 2 && std::strcmp(argv[1], "run") != 0 && std::strcmp(argv[1], "test") != 0 && argv[1][0] != '-' &&
+            looks_like_patch(argv[1])) {
             std::cerr << "zelvane-host: \"" << argv[1] << "\" is not a command; did you mean: zelvane-host run";
             for (int i = 1; i < argc; ++i) {
                 std::cerr << ' ' << argv[i];
@@ -127,6 +150,19 @@ int main(int argc, char** argv) {
         return status == 0 ? 0 : usage_status;
     }
 
+    if (test->parsed()) {
+        for (const std::string& path : case_paths) {
+            test_options.paths.push_back(runner::path_from_utf8(path));
+        }
+        if (!junit.empty()) {
+            test_options.junit = runner::path_from_utf8(junit);
+        }
+        for (const std::string& folder : test_search_path) {
+            test_options.search_path.push_back(runner::path_from_utf8(folder));
+        }
+        return runner::test(test_options, std::cout, std::cerr);
+    }
+
     options.patch = runner::path_from_utf8(patch);
     if (!events.empty()) {
         options.events = runner::path_from_utf8(events);
@@ -136,6 +172,12 @@ int main(int argc, char** argv) {
     }
     if (!snapshot.empty()) {
         options.snapshot = runner::path_from_utf8(snapshot);
+    }
+    if (!animate.empty()) {
+        options.animate = runner::path_from_utf8(animate);
+    }
+    if (!snapshot_each.empty()) {
+        options.snapshot_each = runner::path_from_utf8(snapshot_each);
     }
     for (const std::string& folder : search_path) {
         options.search_path.push_back(runner::path_from_utf8(folder));

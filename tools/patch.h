@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "baseline.h"
 #include "headless/host.h"
 #include "patch_json.h"
 
@@ -20,7 +21,7 @@ namespace runner {
 
 using pj::Value;
 
-// A stretch of one of the patch's pools of text (Patch::ids, Patch::baselines).
+// A stretch of one of the patch's pools of text (Patch::ids).
 struct TextSpan {
     uint32_t at = 0;
     uint32_t size = 0;
@@ -34,11 +35,7 @@ struct PatchBox {
     uint32_t index = 0;    // in Patch::boxes
     uint32_t element = 0;  // the array's element, {"box": {...}}, in its level's document, folded: see box_object
     TextSpan id;           // as the file gives it, unique in its own patcher only: Patch::id
-    // What the host saved for it once the patch had opened: the keys whose
-    // value was the file's own, by their place among the box's keys, and
-    // the others packed in Patch::baselines; its name and place where they
-    // were not the file's.
-    TextSpan baseline_extra;
+    Baseline baseline;     // its packed keys in Patch::baselines
     bool placeholder : 1 = false;
     bool subpatcher : 1 = false;  // holds a patcher of its own; the host sees only its box
     bool message : 1 = false;     // a message box: its "text" is the message, parsed into atoms
@@ -47,12 +44,6 @@ struct PatchBox {
     // As the patch names it ("newobj" boxes: the first word of their text); in Patch::class_names.
     const std::string* class_name = nullptr;
     headless::Box* box = nullptr;  // the object, or the placeholder standing in for it
-    uint64_t baseline_members = 0;
-    struct Place {
-        std::string varname;
-        headless::Rect rect;
-    };
-    std::unique_ptr<Place> baseline_place;
 };
 
 struct PatchLine {
@@ -159,11 +150,6 @@ Value box_object(const Patch& patch, const PatchBox& entry, pj::Document& part);
 // Notes what the host would save for every box now: later saves write only
 // what changed since.
 void take_baseline(Patch& patch);
-// That note as a dictionary, given the box's object.
-headless::Dict baseline_of(const Patch& patch, const PatchBox& entry, const Value& object);
-// The box's name and place in that note, given its object.
-std::string baseline_varname(const PatchBox& entry, const Value& object);
-headless::Rect baseline_rect(const PatchBox& entry, const Value& object);
 
 // Writes the file's text to `out` with the host's changes since the
 // baseline written in, each in place of the text it replaces. Fails,
@@ -173,6 +159,8 @@ void save_patch(Patch& patch, const std::filesystem::path& out);
 // Conversions between the file's values and host atoms.
 std::optional<headless::Atom> atom_of(const Value& value);
 std::optional<headless::Atoms> atoms_of(const Value& value);
+// Four numbers: x, y, width, height.
+std::optional<headless::Rect> rect_of(const Value& value);
 // False when an atom has no JSON form.
 bool write_atom(std::string& out, const headless::Atom& atom);
 

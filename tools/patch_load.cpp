@@ -3,7 +3,6 @@
 // has not, a patcher of its own for a subpatcher, and connect what can be
 // connected.
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -19,17 +18,7 @@ namespace {
     throw Failure(path.string() + ": " + where + ": " + what);
 }
 
-bool is_rect(const Value& v) {
-    if (!v.is_array() || v.size() != 4) {
-        return false;
-    }
-    for (const Value& n : v.items()) {
-        if (!n.is_number()) {
-            return false;
-        }
-    }
-    return true;
-}
+bool is_rect(const Value& v) { return rect_of(v).has_value(); }
 
 bool is_end(const Value& v) {
     return v.is_array() && v.size() == 2 && v[0].is_string() && v[1].is_integer() && v[1].integer() >= 0 &&
@@ -483,191 +472,8 @@ void load_patch(Patch& patch, headless::Host& host, const std::function<void(con
     loader.connect_all();
 }
 
-namespace {
-
-// The baseline's keys that the file does not hold as they are, packed: a
-// box's record stays small, most boxes having one such key or none.
-void put_count(std::string& out, uint64_t n) {
-    do {
-        out += static_cast<char>((n & 0x7F) | (n > 0x7F ? 0x80 : 0));
-        n >>= 7;
-    } while (n != 0);
-}
-
-uint64_t get_count(std::string_view in, size_t& at) {
-    uint64_t n = 0;
-    for (int shift = 0; at < in.size(); shift += 7) {
-        const auto c = static_cast<unsigned char>(in[at++]);
-        n |= static_cast<uint64_t>(c & 0x7F) << shift;
-        if ((c & 0x80) == 0) {
-            break;
-        }
-    }
-    return n;
-}
-
-void put_text(std::string& out, std::string_view s) {
-    put_count(out, s.size());
-    out += s;
-}
-
-std::string get_text(std::string_view in, size_t& at) {
-    const size_t n = get_count(in, at);
-    std::string s(in.substr(at, n));
-    at += n;
-    return s;
-}
-
-template <typename T>
-void put_bytes(std::string& out, const T& v) {
-    char bytes[sizeof v];
-    std::memcpy(bytes, &v, sizeof v);
-    out.append(bytes, sizeof v);
-}
-
-template <typename T>
-T get_bytes(std::string_view in, size_t& at) {
-    T v{};
-    std::memcpy(&v, in.data() + at, sizeof v);
-    at += sizeof v;
-    return v;
-}
-
-void encode(std::string& out, const std::string& key, const headless::Atoms& atoms) {
-    put_text(out, key);
-    put_count(out, atoms.size());
-    for (const auto& a : atoms) {
-        out += static_cast<char>(a.kind);
-        switch (a.kind) {
-        case headless::Atom::Kind::Long:
-            // Zigzag: small numbers of either sign take a byte.
-            put_count(out, (static_cast<uint64_t>(a.l) << 1) ^ static_cast<uint64_t>(a.l >> 63));
-            break;
-        case headless::Atom::Kind::Float:
-            put_bytes(out, a.f);
-            break;
-        case headless::Atom::Kind::Symbol:
-            put_text(out, a.s);
-            break;
-        case headless::Atom::Kind::Object:
-            put_bytes(out, a.o);
-            break;
-        case headless::Atom::Kind::Comma:
-        case headless::Atom::Kind::Semicolon:
-            break;
-        }
-    }
-}
-
-void decode(std::string_view in, headless::Dict& dict) {
-    for (size_t at = 0; at < in.size();) {
-        std::string key = get_text(in, at);
-        headless::Atoms atoms(get_count(in, at));
-        for (auto& a : atoms) {
-            a.kind = static_cast<headless::Atom::Kind>(in[at++]);
-            switch (a.kind) {
-            case headless::Atom::Kind::Long: {
-                const uint64_t z = get_count(in, at);
-                a.l = static_cast<int64_t>(z >> 1) ^ -static_cast<int64_t>(z & 1);
-                break;
-            }
-            case headless::Atom::Kind::Float:
-                a.f = get_bytes<double>(in, at);
-                break;
-            case headless::Atom::Kind::Symbol:
-                a.s = get_text(in, at);
-                break;
-            case headless::Atom::Kind::Object:
-                a.o = get_bytes<const void*>(in, at);
-                break;
-            case headless::Atom::Kind::Comma:
-            case headless::Atom::Kind::Semicolon:
-                break;
-            }
-        }
-        dict.emplace_back(std::move(key), std::move(atoms));
-    }
-}
-
-// A box's name and place as its file gives them, none where it gives none.
-std::string file_varname(const Value& object) { return object.get("varname").string_or(""); }
-
-std::optional<headless::Rect> file_rect(const Value& object) {
-    const Value r = object.get("patching_rect");
-    if (!is_rect(r)) {
-        return std::nullopt;
-    }
-    return headless::Rect{r[0].number(), r[1].number(), r[2].number(), r[3].number()};
-}
-
-}  // namespace
-
 Value box_object(const Patch& patch, const PatchBox& entry, pj::Document& part) {
     return pj::unfold(patch.element(entry), part).get("box");
-}
-
-// Most of what the host saves on opening is what the file holds: those keys
-// are noted by their place only, the file keeping their values.
-void take_baseline(Patch& patch) {
-    pj::Document part;
-    patch.baselines.clear();
-    std::string extra;
-    for (auto& entry : patch.boxes) {
-        entry.baseline_extra = {};
-        if (entry.box == nullptr || entry.deleted) {
-            continue;
-        }
-        entry.baseline_members = 0;
-        extra.clear();
-        const Value object = box_object(patch, entry, part);
-        if (!entry.placeholder && !entry.subpatcher) {
-            const auto members = object.members();
-            for (auto& [key, atoms] : entry.box->save()) {
-                size_t at = 0;
-                while (at < members.size() && members[at].key.str() != key) {
-                    ++at;
-                }
-                if (at < 64 && at < members.size() && atoms_of(members[at].value) == atoms) {
-                    entry.baseline_members |= uint64_t{1} << at;
-                } else {
-                    encode(extra, key, atoms);
-                }
-            }
-        }
-        entry.baseline_extra = {static_cast<uint32_t>(patch.baselines.size()), static_cast<uint32_t>(extra.size())};
-        patch.baselines += extra;
-        entry.baseline_place.reset();
-        std::string varname = entry.box->varname();
-        const headless::Rect rect = entry.box->rect();
-        if (varname != file_varname(object) || file_rect(object) != rect) {
-            entry.baseline_place = std::make_unique<PatchBox::Place>(PatchBox::Place{std::move(varname), rect});
-        }
-    }
-    // Kept for the whole run: no room past what was written.
-    patch.baselines.shrink_to_fit();
-}
-
-std::string baseline_varname(const PatchBox& entry, const Value& object) {
-    return entry.baseline_place ? entry.baseline_place->varname : file_varname(object);
-}
-
-headless::Rect baseline_rect(const PatchBox& entry, const Value& object) {
-    return entry.baseline_place ? entry.baseline_place->rect : file_rect(object).value_or(headless::Rect{});
-}
-
-headless::Dict baseline_of(const Patch& patch, const PatchBox& entry, const Value& object) {
-    headless::Dict dict;
-    decode(std::string_view(patch.baselines).substr(entry.baseline_extra.at, entry.baseline_extra.size), dict);
-    if (entry.baseline_members == 0) {
-        return dict;
-    }
-    const auto members = object.members();
-    for (size_t at = 0; at < members.size() && at < 64; ++at) {
-        if ((entry.baseline_members >> at & 1) != 0) {
-            dict.emplace_back(std::string(members[at].key.str()), *atoms_of(members[at].value));
-        }
-    }
-    return dict;
 }
 
 }  // namespace runner

@@ -83,7 +83,7 @@ bool rewrite_text_attribute(std::string& text, const std::string& key, const hea
 void write_saved(const Patch& patch, const PatchBox& entry, const Value& object, ObjectWriter& box,
                  const std::string& name, const std::filesystem::path& out) {
     const headless::Dict now = entry.box->save();
-    const headless::Dict baseline = baseline_of(patch, entry, object);
+    const headless::Dict baseline = entry.baseline.keys(object, patch.baselines);
     const bool object_box = object.get("maxclass").str() == "newobj" && object.get("text");
     std::optional<std::string> text;
     for (const auto& [key, value] : now) {
@@ -123,7 +123,7 @@ void write_saved(const Patch& patch, const PatchBox& entry, const Value& object,
 // box's, but those are.
 void write_place(const PatchBox& entry, const Value& object, ObjectWriter& box) {
     const std::string varname = entry.box->varname();
-    if (varname != baseline_varname(entry, object)) {
+    if (varname != entry.baseline.varname(object)) {
         if (varname.empty()) {
             box.remove("varname");
         } else {
@@ -131,7 +131,7 @@ void write_place(const PatchBox& entry, const Value& object, ObjectWriter& box) 
         }
     }
     const headless::Rect rect = entry.box->rect();
-    if (rect != baseline_rect(entry, object)) {
+    if (rect != entry.baseline.rect(object)) {
         box.set("patching_rect", headless::Atoms{rect.x, rect.y, rect.width, rect.height});
     }
 }

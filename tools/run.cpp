@@ -18,6 +18,7 @@
 #include "patch.h"
 #include "script.h"
 #if ZELVANE_SNAPSHOT
+#include "animation.h"
 #include "snapshot.h"
 #endif
 #include "trace.h"
@@ -102,6 +103,21 @@ void check_files(const RunOptions& options) {
     if (options.snapshot) {
         check_writable(*options.snapshot, "snapshot");
     }
+    if (options.animate) {
+        check_writable(*options.animate, "animation");
+    }
+    if (options.snapshot_each) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(*options.snapshot_each, ec)) {
+            throw Failure(path_to_utf8(*options.snapshot_each) + ": cannot write the frames: not a folder");
+        }
+        check_writable(*options.snapshot_each / "0000.png", "frames");
+    }
+#if !ZELVANE_SNAPSHOT
+    if (options.snapshot || options.animate || options.snapshot_each) {
+        throw Failure("this build draws no pictures (built with ZELVANE_SNAPSHOT off)");
+    }
+#endif
 }
 
 int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -183,19 +199,40 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         if (options.events) {
             script.emplace(*options.events, path_to_utf8(*options.events));
         }
-        const int last_view = run_script(script ? &*script : nullptr, options.events ? path_to_utf8(*options.events) : std::string(), patch, host, sink);
+        const bool presented =
+            options.presentation || patch.doc.root().get("patcher").get("openinpresentation").number() != 0;
+        AfterStep after_step;
+#if ZELVANE_SNAPSHOT
+        std::optional<Animation> animation;
+        if (options.animate || options.snapshot_each) {
+            animation.emplace(options.animate, options.snapshot_each, presented);
+            // Drawing queries the boxes; those calls are not the patch's doing.
+            live = false;
+            animation->opened(patch, host, 0);
+            live = true;
+            after_step = [&](const Step& step, int view) {
+                live = false;
+                animation->step_done(patch, host, view, step);
+                live = true;
+            };
+        }
+#endif
+        const int last_view = run_script(script ? &*script : nullptr, options.events ? path_to_utf8(*options.events) : std::string(), patch, host, sink, after_step);
+#if ZELVANE_SNAPSHOT
+        if (animation) {
+            animation->finish();
+        }
+#endif
         // Picturing and saving query the boxes; those calls are not the patch's doing.
         live = false;
-        if (options.snapshot) {
 #if ZELVANE_SNAPSHOT
-            const bool presented =
-                options.presentation || patch.doc.root().get("patcher").get("openinpresentation").number() != 0;
+        if (options.snapshot) {
             write_snapshot(patch, host, last_view, presented, *options.snapshot);
-#else
-            (void)last_view;
-            throw Failure(path_to_utf8(*options.snapshot) + ": this build has no snapshot (built with ZELVANE_SNAPSHOT off)");
-#endif
         }
+#else
+        (void)last_view;
+        (void)presented;
+#endif
         if (options.save) {
             save_patch(patch, *options.save);
         }

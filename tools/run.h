@@ -17,6 +17,8 @@ struct RunOptions {
     std::string trace = "text";
     std::optional<std::filesystem::path> save;
     std::optional<std::filesystem::path> snapshot;
+    std::optional<std::filesystem::path> animate;        // an animated GIF of the run
+    std::optional<std::filesystem::path> snapshot_each;  // a folder for the same frames as PNG files
     bool in_live = false;
     bool presentation = false;  // picture the presentation even if the patcher opens in patching
     int views = 1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,10 +119,14 @@ namespace trace {
 class Sink;
 }
 
+// Called after each step, once the queues are drained, with the view
+// input goes to.
+using AfterStep = std::function<void(const Step& step, int view)>;
+
 // Plays the steps (none without a script); draining the host's queues after each unless held.
 // A step naming a box or view that is not there fails the run there.
 // Returns the number of the view input went to last.
 int run_script(ScriptReader* script, std::string_view origin, Patch& patch, headless::Host& host,
-               trace::Sink& trace);
+               trace::Sink& trace, const AfterStep& after_step = {});
 
 }  // namespace runner

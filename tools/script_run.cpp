@@ -196,7 +196,7 @@ struct Player {
 }  // namespace
 
 int run_script(ScriptReader* script, std::string_view origin, Patch& patch, headless::Host& host,
-               trace::Sink& trace) {
+               trace::Sink& trace, const AfterStep& after_step) {
     Player player{origin, patch, host, trace};
     Step step;
     while (script != nullptr && script->next(step)) {
@@ -205,6 +205,9 @@ int run_script(ScriptReader* script, std::string_view origin, Patch& patch, head
             host.idle();
         }
         player.forget_gone();
+        if (after_step) {
+            after_step(step, player.current_view);
+        }
     }
     return player.current_view;
 }

@@ -258,8 +258,7 @@ void draw_edge_mark(cairo_t* cr, headless::Point p, double width, double height)
 
 }  // namespace
 
-void write_snapshot(Patch& patch, headless::Host& host, int view, bool presentation,
-                    const std::filesystem::path& path) {
+Picture render_view(Patch& patch, headless::Host& host, int view, bool presentation, bool with_pointer) {
     std::vector<Shown> shown;
     std::unordered_map<size_t, size_t> by_entry;  // the shown place of each entry of Patch::boxes
     for (headless::Box* box : patch.patcher->boxes()) {
@@ -301,11 +300,12 @@ void write_snapshot(Patch& patch, headless::Host& host, int view, bool presentat
     width = std::min(width, largest);
     height = std::min(height, largest);
 
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(width * scale)),
-                                   static_cast<int>(std::ceil(height * scale))),
-        cairo_surface_destroy);
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context(cairo_create(surface.get()), cairo_destroy);
+    Picture picture{Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(width * scale)),
+                                                       static_cast<int>(std::ceil(height * scale))),
+                            cairo_surface_destroy),
+                    width, height, scale, pointer, pointer_shown && in_view != nullptr};
+    cairo_surface_t* surface = picture.surface.get();
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context(cairo_create(surface), cairo_destroy);
     cairo_t* cr = context.get();
     cairo_scale(cr, scale, scale);
     set(cr, canvas);
@@ -356,7 +356,7 @@ void write_snapshot(Patch& patch, headless::Host& host, int view, bool presentat
     const std::string footer = "view " + std::to_string(view) + (presentation ? "   presentation" : "") +
                                (pointer_shown ? "" : "   cursor hidden");
     cairo_show_text(cr, footer.c_str());
-    if (pointer_shown && in_view != nullptr) {
+    if (with_pointer && picture.pointer_shown) {
         headless::Cursor cursor = hovered != nullptr ? hovered->cursor() : headless::Cursor{};
         if (cursor.kind == headless::Cursor::Kind::Unset) {
             cursor = in_view->cursor();
@@ -370,16 +370,34 @@ void write_snapshot(Patch& patch, headless::Host& host, int view, bool presentat
         }
     }
 
-    cairo_surface_flush(surface.get());
-    const cairo_status_t written = cairo_surface_write_to_png(surface.get(), path.c_str());
     context.reset();
-    surface.reset();
+    cairo_surface_flush(surface);
+    return picture;
+}
+
+void release_picture_caches() {
     // The font caches live until exit otherwise, and a leak check would count
     // them. Fontconfig comes in with cairo, so it is looked up, not linked.
     cairo_debug_reset_static_data();
     if (auto* fc_fini = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "FcFini"))) {
         fc_fini();
     }
+}
+
+void write_png(cairo_surface_t* surface, const std::filesystem::path& path, const char* what) {
+    if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
+        throw Failure(path.string() + ": cannot write the " + what);
+    }
+}
+
+void write_snapshot(Patch& patch, headless::Host& host, int view, bool presentation,
+                    const std::filesystem::path& path) {
+    cairo_status_t written = CAIRO_STATUS_SUCCESS;
+    {
+        const Picture picture = render_view(patch, host, view, presentation, true);
+        written = cairo_surface_write_to_png(picture.surface.get(), path.c_str());
+    }
+    release_picture_caches();
     if (written != CAIRO_STATUS_SUCCESS) {
         throw Failure(path.string() + ": cannot write the snapshot");
     }

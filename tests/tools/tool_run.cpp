@@ -1,16 +1,13 @@
 #include "tools/tool_run.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "child_process.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace tool {
 
@@ -77,39 +74,11 @@ std::filesystem::path ScratchDir::write(std::string_view name, std::string_view 
 }
 
 Result run(const std::vector<std::string>& args, const std::filesystem::path& folder) {
-    ScratchDir capture;
-    const std::string out_path = capture.file("stdout").string();
-    const std::string err_path = capture.file("stderr").string();
-
-    std::vector<std::string> argv_text{HOST_TOOL};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argv_text) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!folder.empty()) {
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    }
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, HOST_TOOL, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-
+    const runner::ChildResult child = runner::run_child(HOST_TOOL, args, folder);
     Result result;
-    if (spawned != 0) {
-        result.err = "could not start " HOST_TOOL;
-        return result;
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    result.out = read_file(out_path);
-    result.err = read_file(err_path);
+    result.status = child.status;
+    result.out = child.out;
+    result.err = child.failure.empty() ? child.err : child.failure;
     return result;
 }
 
