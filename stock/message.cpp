@@ -16,15 +16,20 @@
 
 namespace {
 
-// One output under way, told when the box is freed during it.
+struct t_message;
+
+// One output under way on this thread, told when its box is freed during
+// it. Per thread: two threads may send into one box at once.
 struct t_message_sending {
+    const t_message* box;
     bool freed;
     t_message_sending* outer;
 };
 
+thread_local t_message_sending* message_sendings = nullptr;
+
 struct t_message {
     t_jbox box;
-    t_message_sending* sending;
     void* outlet;
     t_stock_list contents;
     t_atom text_head;  // the field the "text" attribute is declared on: the first atom, or the empty symbol
@@ -127,8 +132,8 @@ void message_output(t_message* x, t_host_long argc, const t_atom* argv) {
     }
 
     // A message may free this box (a "script delete" of it): the rest is not sent then.
-    t_message_sending sending{false, x->sending};
-    x->sending = &sending;
+    t_message_sending sending{x, false, message_sendings};
+    message_sendings = &sending;
     t_symbol* to = nullptr;
     bool naming = false;    // the next word names the receiver
     bool skipping = false;  // up to the next semicolon: its receiver was no name
@@ -158,9 +163,7 @@ void message_output(t_message* x, t_host_long argc, const t_atom* argv) {
         }
         i = end + 1;
     }
-    if (!sending.freed) {
-        x->sending = sending.outer;
-    }
+    message_sendings = sending.outer;
 
     if (av != small) {
         sysmem_freeptr(av);
@@ -250,7 +253,6 @@ void* message_new(t_symbol*, t_host_long argc, t_atom* argv) {
         return nullptr;
     }
     stock_list_init(&x->contents);
-    x->sending = nullptr;
     message_sync_head(x);
     x->outlet = outlet_new(x, nullptr);
     stock_box_ready(&x->box, argc, argv);
@@ -258,8 +260,8 @@ void* message_new(t_symbol*, t_host_long argc, t_atom* argv) {
 }
 
 void message_free(t_message* x) {
-    for (t_message_sending* s = x->sending; s != nullptr; s = s->outer) {
-        s->freed = true;
+    for (t_message_sending* s = message_sendings; s != nullptr; s = s->outer) {
+        s->freed = s->freed || s->box == x;
     }
     jbox_free(&x->box);
     stock_list_free(&x->contents);
