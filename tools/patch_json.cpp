@@ -14,8 +14,6 @@
 namespace runner::pj {
 namespace {
 
-constexpr uint32_t none = std::numeric_limits<uint32_t>::max();
-
 // Builds the tree from the reader's events. The reader calls a container's
 // start before taking its bracket and its end before taking the closing
 // one; a scalar's event comes once the scalar is read: so a value ends at

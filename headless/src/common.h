@@ -35,6 +35,27 @@ inline method as_method(F f) {
     return reinterpret_cast<method>(reinterpret_cast<void (*)()>(f));
 }
 
+// The signatures with which the host calls methods of each kind. A method
+// registered with A_CANT under an event name is called with that event's
+// signature; through object_method every method gets pointer-sized arguments.
+typedef void* (*t_new_method)(t_symbol* s, t_host_long argc, t_atom* argv);
+typedef void (*t_free_method)(t_object* x);
+typedef void (*t_gimme_method)(t_object* x, t_symbol* s, t_host_long argc, t_atom* argv);
+typedef void (*t_deferred_method)(t_object* x, t_symbol* s, short argc, t_atom* argv);
+typedef t_max_err (*t_attr_getter)(t_object* x, t_object* attr, t_host_long* argc, t_atom** argv);
+typedef t_max_err (*t_attr_setter)(t_object* x, t_object* attr, t_host_long argc, t_atom* argv);
+typedef void (*t_notify_method)(t_object* x, t_symbol* s, t_symbol* msg, void* sender, void* data);
+typedef void (*t_assist_method)(t_object* x, void* box, t_host_long kind, t_host_long index, char* text);
+typedef void (*t_mouse_method)(t_object* x, t_object* patcherview, t_pt pt, int32_t modifiers);
+typedef void (*t_wheel_method)(t_object* x, t_object* patcherview, t_pt pt, int32_t modifiers, double x_inc,
+                               double y_inc);
+// Returns non-zero when the key was used.
+typedef t_host_long (*t_key_method)(t_object* x, t_object* patcherview, int32_t keycode, int32_t modifiers,
+                                    int32_t textcharacter);
+typedef void (*t_focus_method)(t_object* x, t_object* patcherview);
+typedef t_max_err (*t_getvalueof_method)(t_object* x, t_host_long* argc, t_atom** argv);
+typedef t_max_err (*t_setvalueof_method)(t_object* x, t_host_long argc, t_atom* argv);
+
 struct AttrRec;
 struct ClassRec;
 struct CreationContext;
@@ -101,6 +122,13 @@ inline ClassRec* class_of(const t_class* c) {
     std::memcpy(&check, c->c_host_a + sizeof rec, sizeof check);
     return check == (class_check ^ (uint64_t)(uintptr_t)rec) ? rec : nullptr;
 }
+
+// A box as the end of a line: what an outlet reads of it on its way there.
+// The patchers module keeps it, at the head of the box's record.
+struct BoxEnd {
+    t_object* obj = nullptr;
+    bool alive = true;
+};
 
 // A list of plain values in one word, used as a std::vector is: most of a
 // record's lists stay empty, and an empty std::vector costs three words in
@@ -200,7 +228,8 @@ private:
 // A call from a module to one above it, which it cannot name: the module
 // says what happened, the life module sets, at the host's start, who hears
 // it. One listener; unset, nothing is called. It costs an indirect call
-// more than a direct one: no event's path calls one per event.
+// more than a direct one: an event's path, and an outlet's with one line,
+// calls none.
 template <typename Signature>
 class Hook;
 

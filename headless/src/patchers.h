@@ -24,6 +24,7 @@ struct CreationContext {
     t_object* object = nullptr;  // the box's record, once jbox_new saw it
     Box* box = nullptr;
     std::vector<t_object*> made;  // objects of the class allocated meanwhile
+    bool behind = false;          // the box goes behind the others, as boxes read from a file
 };
 
 struct DictObject {
@@ -102,11 +103,12 @@ private:
     size_t count_ = 0;
 };
 
-struct Box::Impl {
+// Its object and whether it is still in its patcher head the record
+// (BoxEnd), where a line to it reads them.
+struct Box::Impl : BoxEnd {
     Box handle{*this};
     Host::Impl* host = nullptr;
     Patcher* patcher = nullptr;
-    t_object* obj = nullptr;
     t_jbox* jbox = nullptr;  // the record itself for a user-interface box
     ClassRec* cls = nullptr;
     t_symbol* varname = nullptr;
@@ -116,11 +118,10 @@ struct Box::Impl {
     t_atom_long flags = 0;
     FrozenDict dict;
     uint64_t number = 0;                // its id in the patcher is "obj-" and this number
-    uint64_t stacking = 0;              // grows towards the front
+    int64_t stacking = 0;               // grows towards the front
     SmallList<OutletRec*> incoming;    // outlets with a line to this box
     GridPlace grid;
     bool drag_delta = false;
-    bool alive = true;
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -145,10 +146,11 @@ struct Patcher::Impl {
     bool in_live = false;
     bool alive = true;
     std::vector<std::unique_ptr<Box::Impl>> owned;
-    std::vector<Box*> order;  // drawing order, back to front
+    std::vector<Box*> order;  // the host's order: the front-most first, as a file lists them
     NameIndex names;
     uint64_t next_box_id = 1;
-    uint64_t next_stacking = 1;
+    int64_t front_stacking = 0;  // the front-most box's, and the back-most's
+    int64_t back_stacking = 1;
     SpatialIndex hits;
 
     int number_of(const View* v) const;
@@ -187,27 +189,28 @@ public:
     void remove_box(Box* box);  // from its patcher, as jbox_free does
     void delete_box(Box* box);
     void free_patcher(Patcher* p);
-    Box* new_box(Patcher* patcher, std::string_view class_name, const Dict& saved);
+    Box* new_box(Patcher* patcher, std::string_view class_name, const Dict& saved, Placement at);
     // The class, loaded, when boxes of it can be made; else null and why.
     ClassRec* constructible_class(std::string_view class_name, std::string* why);
     t_object* construct(CreationContext& ctx, const Dict& saved);
-    Box* make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox);
+    Box* make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox, bool behind);
     void rename_box(Box* box, t_symbol* wanted);
     void bring_to_front(Box* box);
-    // What an outlet sends, down its lines: right to left by the place of
-    // the box each leads to, as in the environment, to the boxes still there.
+    // What an outlet with several lines sends, down each: right to left by
+    // the place of the box it leads to, as in the environment, to the boxes
+    // still there.
     void fire_lines(const OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av);
     // A new object: when of the class of the box being made and the first
     // such, it belongs to that box's creation, which lists it.
     void note_made(ObjectRec* rec);
+    // An object's free routine ran: its box goes.
+    void object_freed(ObjectRec* rec);
     // What the views module hears: a box of a patcher is going; a patcher
     // is going, its boxes gone, and its views must close; and the object
     // behind a view, for the patcher's getnthview.
     Hook<void(Patcher*, const Box*)> box_going;
     Hook<void(Patcher*)> views_closing;
     Hook<t_object*(const View*)> view_object;
-    // An object's free routine ran: its box goes.
-    void object_freed(ObjectRec* rec);
     void fail_next_lookup(std::string_view key) { failing_lookups_.emplace_back(key); }
     // True, once, when a look-up of the key was to fail.
     bool take_failing_lookup(const std::string& key);
