@@ -39,10 +39,15 @@ t_host_long set_inlet(const std::vector<t_object*>* proxies, t_host_long inlet) 
     if (!proxies) {
         return before;
     }
+    // Read before any is written: an object's proxies share one place.
     for (t_object* o : *proxies) {
-        auto* p = (ProxyObject*)o;
-        if (p->stuffloc) {
+        if (auto* p = (ProxyObject*)o; p->stuffloc) {
             before = *p->stuffloc;
+            break;
+        }
+    }
+    for (t_object* o : *proxies) {
+        if (auto* p = (ProxyObject*)o; p->stuffloc) {
             *p->stuffloc = inlet;
         }
     }
