@@ -334,9 +334,10 @@ private:
             }
 
             entry.subpatcher = true;
-            entry.box = patcher.new_box("placeholder", placeholder_dict(box));
+            entry.box = patcher.new_box("placeholder", placeholder_dict(box), headless::Placement::behind);
         } else if (plain_class_name(class_name) && host_.load_class(class_name)) {
-            entry.box = patcher.new_box(class_name, box_dict(box, object_box ? &text : nullptr, entry.message));
+            entry.box = patcher.new_box(class_name, box_dict(box, object_box ? &text : nullptr, entry.message),
+                                        headless::Placement::behind);
             if (entry.box == nullptr) {
                 warn_once(class_name, "class " + class_name + " made no object: kept as a placeholder");
             }
@@ -345,7 +346,7 @@ private:
         }
         if (entry.box == nullptr) {
             entry.placeholder = true;
-            entry.box = patcher.new_box("placeholder", placeholder_dict(box));
+            entry.box = patcher.new_box("placeholder", placeholder_dict(box), headless::Placement::behind);
         }
         const size_t at_index = patch_.boxes.size();
         if (const std::string varname = box.get("varname").string_or(""); entry.box == nullptr && !varname.empty()) {
@@ -370,6 +371,8 @@ private:
         headless::PatcherOptions options;
         options.name = sub.prefix.substr(0, sub.prefix.size() - 1);
         options.in_live = patch_.in_live;
+        // Its window is closed until the script opens one.
+        options.views = 0;
         sub.patcher = &host_.new_patcher(options);
         patch_.levels.push_back(std::move(sub));
         const size_t inner_level = patch_.levels.size() - 1;

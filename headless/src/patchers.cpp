@@ -176,8 +176,9 @@ Patcher* Patchers::patcher_of_object(const t_object* x) const {
     return ((Patcher::Impl*)((const HostObject*)x)->impl)->self;
 }
 
-Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox) {
+Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox, bool behind) {
     host_.console.edit_call("a box made");
+    auto editing = host_.editing_patch();
     Patcher::Impl& P = patcher->impl();
     auto impl = std::make_unique<Box::Impl>();
     impl->host = &host_;
@@ -192,8 +193,13 @@ Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* 
     }
     Box* b = impl->self();
     P.owned.push_back(std::move(impl));
-    P.order.push_back(b);
-    b->impl().stacking = P.next_stacking++;
+    if (behind) {
+        P.order.push_back(b);
+        b->impl().stacking = --P.back_stacking;
+    } else {
+        P.order.insert(P.order.begin(), b);
+        b->impl().stacking = ++P.front_stacking;
+    }
     b->impl().placed();
     if (ObjectRec* rec = host_.objects.peek(obj)) {
         rec->box = b;
@@ -205,6 +211,7 @@ Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* 
 // the form name[1], name[2], ... as when the environment pastes a copy.
 void Patchers::rename_box(Box* box, t_symbol* wanted) {
     host_.console.edit_call("a box renamed");
+    auto editing = host_.editing_patch();
     Box::Impl& B = box->impl();
     Patcher::Impl& P = B.patcher->impl();
     t_symbol* name = wanted && wanted->s_name ? wanted : common().s_nothing;
@@ -236,6 +243,7 @@ void Patchers::rename_box(Box* box, t_symbol* wanted) {
 }
 
 void Patchers::object_freed(ObjectRec* rec) {
+    host_.classes.object_freed(rec->obj);
     if (rec->box) {
         remove_box(rec->box);
     }
@@ -270,9 +278,8 @@ void Patchers::bring_to_front(Box* box) {
     if (it == order.end()) {
         return;
     }
-    order.erase(it);
-    order.push_back(box);
-    B.stacking = B.patcher->impl().next_stacking++;
+    std::rotate(order.begin(), it, std::next(it));
+    B.stacking = ++B.patcher->impl().front_stacking;
     host_.console.log_state({StateChange::Kind::box_to_front, box, nullptr, ""});
 }
 
@@ -282,6 +289,7 @@ void Patchers::remove_box(Box* box) {
         return;
     }
     host_.console.edit_call("a box freed");
+    auto editing = host_.editing_patch();
     B.alive = false;
     // The record is about to go: the handle keeps what it last showed.
     if (!B.own_rect) {
@@ -290,7 +298,7 @@ void Patchers::remove_box(Box* box) {
     B.jbox = nullptr;
     Patcher::Impl& P = B.patcher->impl();
     P.hits.remove(box);
-    // A whole patcher goes from the front: then each box is found at once.
+    // A whole patcher goes from the back: then each box is found at once.
     if (!P.order.empty() && P.order.back() == box) {
         P.order.pop_back();
     } else {
@@ -328,6 +336,7 @@ void Patchers::delete_box(Box* box) {
     if (!box->impl().alive) {
         return;
     }
+    auto editing = host_.editing_patch();
     if (host_.objects.peek(box->impl().obj)) {
         host_.objects.free_object(box->impl().obj);
     }
@@ -339,6 +348,7 @@ void Patchers::free_patcher(Patcher* p) {
     if (!P.alive) {
         return;
     }
+    auto editing = host_.editing_patch();
     while (!P.order.empty()) {
         delete_box(P.order.back());
     }
@@ -442,7 +452,8 @@ bool Patchers::take_failing_lookup(const std::string& k) {
     return false;
 }
 
-Box* Patchers::new_box(Patcher* patcher, std::string_view class_name, const Dict& saved) {
+Box* Patchers::new_box(Patcher* patcher, std::string_view class_name, const Dict& saved, Placement at) {
+    auto editing = host_.editing_patch();
     std::string why;
     ClassRec* cls = constructible_class(class_name, &why);
     if (!cls) {
@@ -453,6 +464,7 @@ Box* Patchers::new_box(Patcher* patcher, std::string_view class_name, const Dict
     CreationContext ctx;
     ctx.patcher = patcher;
     ctx.cls = cls;
+    ctx.behind = at == Placement::behind;
     t_object* obj = construct(ctx, full);
     ObjectRec* rec = obj ? host_.objects.peek(obj) : nullptr;
     if (!rec) {
@@ -466,7 +478,7 @@ Box* Patchers::new_box(Patcher* patcher, std::string_view class_name, const Dict
     Box* box = rec->box;
     if (!box) {
         // A class without a box header: the host keeps the box for it.
-        box = make_box(patcher, cls, obj, nullptr);
+        box = make_box(patcher, cls, obj, nullptr, ctx.behind);
         for (const auto& [key, atoms] : full) {
             if (key == "patching_rect") {
                 Rect r;
@@ -498,11 +510,11 @@ Patcher::Impl& Patcher::impl() {
     return *impl_;
 }
 
-Box* Patcher::new_box(std::string_view class_name, const Dict& saved) {
+Box* Patcher::new_box(std::string_view class_name, const Dict& saved, Placement at) {
     if (!impl_->alive) {
         return nullptr;
     }
-    return impl_->host->patchers.new_box(this, class_name, saved);
+    return impl_->host->patchers.new_box(this, class_name, saved, at);
 }
 
 void Patcher::delete_box(Box& box) {
@@ -514,8 +526,13 @@ Box* Patcher::find(std::string_view varname) const {
 }
 
 std::vector<Box*> Patcher::boxes() const {
-    // Drawn as the person sees them: the background layer first.
-    std::vector<Box*> drawn = impl_->order;
+    return impl_->order;
+}
+
+std::vector<Box*> Patcher::drawn() const {
+    // Painted as the person sees them: the background layer first, then
+    // from the back-most box to the front-most.
+    std::vector<Box*> drawn(impl_->order.rbegin(), impl_->order.rend());
     std::stable_partition(drawn.begin(), drawn.end(), [](Box* b) {
         const Box::Impl& B = b->impl();
         return B.alive && B.jbox && B.jbox->b_background;
@@ -549,6 +566,7 @@ void Patcher::connect(Box& from, int outlet, Box& to, int inlet) {
         return;
     }
     OutletRec* o = rec->outlets[(size_t)outlet];
+    auto editing = impl_->host->editing_patch();
     o->connections.push_back({&to, inlet});
     to.impl().incoming.push_back(o);
 }

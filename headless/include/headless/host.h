@@ -55,7 +55,9 @@ constexpr int32_t auto_repeat = 0x200;
 
 // A host atom as tests and tools write it.
 struct Atom {
-    enum class Kind { Long, Float, Symbol, Object };
+    // A typed message's separators: a comma ends one message, a semicolon
+    // one message and the receiver it goes to.
+    enum class Kind { Long, Float, Symbol, Object, Comma, Semicolon };
     Kind kind = Kind::Long;
     int64_t l = 0;
     double f = 0;
@@ -75,6 +77,12 @@ struct Atom {
         a.o = p;
         return a;
     }
+    static Atom separator(Kind kind) {
+        Atom a;
+        a.kind = kind;
+        return a;
+    }
+    bool is_separator() const { return kind == Kind::Comma || kind == Kind::Semicolon; }
     // As the host writes it: 5, 2.5, foo (floats always with a point).
     std::string text() const;
     friend bool operator==(const Atom& a, const Atom& b);
@@ -82,7 +90,9 @@ struct Atom {
 using Atoms = std::vector<Atom>;
 
 // Splits a message's text into atoms as the host parses a typed message:
-// integers, floats, symbols, "quoted symbols"; past `most` atoms it stops,
+// integers, floats, symbols, "quoted symbols", and a comma or a semicolon
+// (one not escaped by a backslash nor quoted) as a separator of its own;
+// past `most` atoms it stops,
 // with one more than `most`, so that a caller can refuse a message too long
 // without holding all of it.
 Atoms parse_atoms(std::string_view text, size_t most = SIZE_MAX);
@@ -161,13 +171,14 @@ struct StateChange {
 
 // Input or a call that nobody took, which would otherwise leave no trace:
 // a press or wheel where no box takes it, a key while no box holds the
-// focus, a direct look-up of a method the object does not have.
+// focus, a direct look-up of a method the object does not have, a message
+// sent to a global name no object is bound to.
 struct Unheard {
-    enum class Kind { press, wheel, key, no_method };
+    enum class Kind { press, wheel, key, no_method, no_receiver };
     Kind kind = Kind::press;
-    const Box* box = nullptr;    // no_method: the object's box
+    const Box* box = nullptr;    // no_method: the object's box; no_receiver: the sender's
     const View* view = nullptr;  // input: the view it came to
-    std::string detail;          // "press 5. 5.", "key 30", "has no mousedrag"
+    std::string detail;          // "press 5. 5.", "key 30", "has no mousedrag"; no_receiver: the name
 };
 
 struct MethodInfo {
@@ -336,15 +347,25 @@ struct Cord {
     int inlet = 0;
 };
 
+// Where a new box goes in its patcher's order: in front of every box, as
+// a box a person or a script makes, or behind them all, as each box of a
+// file the host reads (a file lists the front-most box first).
+enum class Placement { front, behind };
+
 class Patcher {
 public:
     // Makes a box of the class from its saved dictionary ("maxclass" is added
-    // when missing) and places it in front; null when the constructor made
-    // no object. Loads the class if needed.
-    Box* new_box(std::string_view class_name, const Dict& saved = {});
+    // when missing) and places it; null when the constructor made no object.
+    // Loads the class if needed.
+    Box* new_box(std::string_view class_name, const Dict& saved = {}, Placement at = Placement::front);
     void delete_box(Box& box);
     Box* find(std::string_view varname) const;
-    std::vector<Box*> boxes() const;  // drawing order, back to front
+    // The host's order, which a saved file keeps: the front-most box first,
+    // as jpatcher_get_firstobject and jbox_get_nextobject walk them.
+    std::vector<Box*> boxes() const;
+    // As they are drawn: the background layer first, each layer from its
+    // back-most box to its front-most.
+    std::vector<Box*> drawn() const;
     // The lines out of its boxes, box by box in order of making, each box's
     // outlets from the left, each outlet's lines in order of connecting.
     std::vector<Cord> cords() const;
