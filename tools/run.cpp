@@ -190,7 +190,9 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
     // As the host's idle loop would once the patch is open.
-    host.idle();
+    if (const auto returning = host.idle(); !returning.empty()) {
+        throw Failure(path_to_utf8(options.patch) + ": " + never_emptied(patch, returning));
+    }
     take_baseline(patch);
 
     int failed = 0;
