@@ -21,3 +21,7 @@ target_include_directories(zelvane PRIVATE ${CMAKE_SOURCE_DIR}/source)
 target_compile_options(zelvane PRIVATE ${ZELVANE_WARNINGS} -fno-exceptions -fno-rtti)
 target_link_options(zelvane PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--exclude-all-symbols)
 target_link_libraries(zelvane PRIVATE ${MAXAPI_IMPLIB} user32)
+
+# The same sources against the host's own spelling, on the host's platform.
+include(${CMAKE_SOURCE_DIR}/cmake/strict_host.cmake)
+add_strict_host_check("${ZELVANE_SOURCES}")

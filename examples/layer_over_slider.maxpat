@@ -18,18 +18,6 @@
 		"boxes" : [
 			{
 				"box" : {
-					"id" : "obj-1",
-					"maxclass" : "slider",
-					"numinlets" : 1,
-					"numoutlets" : 1,
-					"outlettype" : [ "" ],
-					"parameter_enable" : 0,
-					"patching_rect" : [ 40.0, 60.0, 160.0, 24.0 ],
-					"varname" : "slider1"
-				}
-			},
-			{
-				"box" : {
 					"id" : "obj-2",
 					"maxclass" : "zelvane",
 					"numinlets" : 1,
@@ -38,6 +26,18 @@
 					"patching_rect" : [ 36.0, 56.0, 168.0, 32.0 ],
 					"target" : "slider1",
 					"varname" : "layer"
+				}
+			},
+			{
+				"box" : {
+					"id" : "obj-1",
+					"maxclass" : "slider",
+					"numinlets" : 1,
+					"numoutlets" : 1,
+					"outlettype" : [ "" ],
+					"parameter_enable" : 0,
+					"patching_rect" : [ 40.0, 60.0, 160.0, 24.0 ],
+					"varname" : "slider1"
 				}
 			},
 			{

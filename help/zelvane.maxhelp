@@ -56,25 +56,6 @@
 			},
 			{
 				"box": {
-					"id": "obj-3",
-					"maxclass": "slider",
-					"patching_rect": [
-						40.0,
-						80.0,
-						160.0,
-						24.0
-					],
-					"varname": "slider1",
-					"numinlets": 1,
-					"numoutlets": 1,
-					"outlettype": [
-						""
-					],
-					"parameter_enable": 0
-				}
-			},
-			{
-				"box": {
 					"id": "obj-4",
 					"maxclass": "zelvane",
 					"patching_rect": [
@@ -96,6 +77,25 @@
 						"float"
 					],
 					"out_mousedragdelta": 0
+				}
+			},
+			{
+				"box": {
+					"id": "obj-3",
+					"maxclass": "slider",
+					"patching_rect": [
+						40.0,
+						80.0,
+						160.0,
+						24.0
+					],
+					"varname": "slider1",
+					"numinlets": 1,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"parameter_enable": 0
 				}
 			},
 			{

@@ -40,13 +40,13 @@ inline void stock_attr_saved(t_class* c, const char* name, t_symbol* type, t_hos
 // Installs a setter of its own on an attribute, keeping the host's getter.
 inline void stock_attr_setter(t_class* c, const char* name, method setter) {
     t_common_symbols_table* cs = common_symbols_gettable();
-    t_object* attr = class_attr_get(c, gensym(name));
+    void* attr = class_attr_get(c, gensym(name));
     object_method(attr, cs->s_setmethod, cs->s_set, setter);
 }
 
 inline void stock_attr_getter(t_class* c, const char* name, method getter) {
     t_common_symbols_table* cs = common_symbols_gettable();
-    t_object* attr = class_attr_get(c, gensym(name));
+    void* attr = class_attr_get(c, gensym(name));
     object_method(attr, cs->s_setmethod, cs->s_get, getter);
 }
 
@@ -64,7 +64,7 @@ T* stock_box_alloc(t_class* c, t_host_long flags, t_host_long argc, t_atom* argv
         return nullptr;
     }
     jbox_new(&x->box, flags, argc, argv);
-    x->box.b_firstin = x;
+    x->box.b_firstin = &x->box.b_ob;
     return x;
 }
 

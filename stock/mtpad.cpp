@@ -14,23 +14,23 @@ t_class* mtpad_class = nullptr;
 
 t_object* mtpad_ob(t_mtpad* x) { return &x->box.b_ob; }
 
-void mtpad_mt_mousedown(t_mtpad* x, t_object* view, t_pointer_event* event) {
+void mtpad_mt_mousedown(t_mtpad* x, t_object* view, t_mouseevent* event) {
     stock_report_pointer(mtpad_ob(x), "mt_mousedown", view, event);
 }
 
-void mtpad_mt_mousedrag(t_mtpad* x, t_object* view, t_pointer_event* event) {
+void mtpad_mt_mousedrag(t_mtpad* x, t_object* view, t_mouseevent* event) {
     stock_report_pointer(mtpad_ob(x), "mt_mousedrag", view, event);
 }
 
-void mtpad_mt_mouseup(t_mtpad* x, t_object* view, t_pointer_event* event) {
+void mtpad_mt_mouseup(t_mtpad* x, t_object* view, t_mouseevent* event) {
     stock_report_pointer(mtpad_ob(x), "mt_mouseup", view, event);
 }
 
-void mtpad_mt_mouseenter(t_mtpad* x, t_object* view, t_pointer_event* event) {
+void mtpad_mt_mouseenter(t_mtpad* x, t_object* view, t_mouseevent* event) {
     stock_report_pointer(mtpad_ob(x), "mt_mouseenter", view, event);
 }
 
-void mtpad_mt_mouseleave(t_mtpad* x, t_object* view, t_pointer_event* event) {
+void mtpad_mt_mouseleave(t_mtpad* x, t_object* view, t_mouseevent* event) {
     stock_report_pointer(mtpad_ob(x), "mt_mouseleave", view, event);
 }
 

@@ -77,7 +77,7 @@ void recorder_boxcontextmenu(t_recorder* x, t_object* view) {
     stock_report_view(recorder_ob(x), "boxcontextmenu", view);
 }
 
-void recorder_mt_mousedrag(t_recorder* x, t_object* view, t_pointer_event* event) {
+void recorder_mt_mousedrag(t_recorder* x, t_object* view, t_mouseevent* event) {
     stock_report_pointer(recorder_ob(x), "mt_mousedrag", view, event);
 }
 

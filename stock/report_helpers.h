@@ -51,10 +51,10 @@ inline void stock_report_key(t_object* x, const char* name, t_object* view, int3
 
 // Whoever builds a pointer record must zero what follows the modifiers; the
 // last atom says whether this one did, so a test sees stale memory there.
-inline bool stock_pointer_tail_is_zero(const t_pointer_event* event) {
-    constexpr size_t tail = offsetof(t_pointer_event, modifiers) + sizeof(event->modifiers);
+inline bool stock_pointer_tail_is_zero(const t_mouseevent* event) {
+    constexpr size_t tail = offsetof(t_mouseevent, modifiers) + sizeof(event->modifiers);
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(event);
-    for (size_t i = tail; i < sizeof(t_pointer_event); ++i) {
+    for (size_t i = tail; i < sizeof(t_mouseevent); ++i) {
         if (bytes[i] != 0) {
             return false;
         }
@@ -62,7 +62,7 @@ inline bool stock_pointer_tail_is_zero(const t_pointer_event* event) {
     return true;
 }
 
-inline void stock_report_pointer(t_object* x, const char* name, t_object* view, const t_pointer_event* event) {
+inline void stock_report_pointer(t_object* x, const char* name, t_object* view, const t_mouseevent* event) {
     t_atom av[7];
     atom_setobj(av + 0, view);
     if (!event) {
@@ -70,8 +70,8 @@ inline void stock_report_pointer(t_object* x, const char* name, t_object* view, 
         headless_report(x, name, 1, av);
         return;
     }
-    atom_setlong(av + 1, event->pointer_kind);
-    atom_setlong(av + 2, event->pointer_id);
+    atom_setlong(av + 1, event->type);
+    atom_setlong(av + 2, event->index);
     atom_setfloat(av + 3, event->position.x);
     atom_setfloat(av + 4, event->position.y);
     atom_setlong(av + 5, event->modifiers);

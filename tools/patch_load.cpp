@@ -334,9 +334,10 @@ private:
             }
 
             entry.subpatcher = true;
-            entry.box = patcher.new_box("placeholder", placeholder_dict(box));
+            entry.box = patcher.new_box("placeholder", placeholder_dict(box), headless::Placement::behind);
         } else if (plain_class_name(class_name) && host_.load_class(class_name)) {
-            entry.box = patcher.new_box(class_name, box_dict(box, object_box ? &text : nullptr, entry.message));
+            entry.box = patcher.new_box(class_name, box_dict(box, object_box ? &text : nullptr, entry.message),
+                                        headless::Placement::behind);
             if (entry.box == nullptr) {
                 warn_once(class_name, "class " + class_name + " made no object: kept as a placeholder");
             }
@@ -345,7 +346,7 @@ private:
         }
         if (entry.box == nullptr) {
             entry.placeholder = true;
-            entry.box = patcher.new_box("placeholder", placeholder_dict(box));
+            entry.box = patcher.new_box("placeholder", placeholder_dict(box), headless::Placement::behind);
         }
         const size_t at_index = patch_.boxes.size();
         if (const std::string varname = box.get("varname").string_or(""); entry.box == nullptr && !varname.empty()) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,10 +125,17 @@ std::string new_box(const Layout& layout, const headless::Box& box, const std::s
                     const std::filesystem::path& out);
 std::string new_line(const Layout& layout, const std::string& from, int outlet, const std::string& to, int inlet,
                      const std::filesystem::path& out);
-// A list's dropped entries and the entries added after its last one; a
-// list left with none of its own is written whole, and a list the patcher
-// lacks is added as its last key.
+// A list's dropped entries and the entries added before its first one or
+// after its last; a list left with none of its own is written whole, and a
+// list the patcher lacks is added as its last key.
+enum class Added { last, first };
 void write_list(const std::string& text, const FileList& list, const Layout& layout, const std::vector<bool>& dropped,
-                const std::vector<std::string>& added, Edits& edits, const std::filesystem::path& out);
+                const std::vector<std::string>& added, Edits& edits, const std::filesystem::path& out,
+                Added where = Added::last);
+
+// The text from `begin` to `end` with the edits that fall there written in,
+// handed to `write` piece by piece; `edits` is sorted as it is applied.
+void apply_edits(const std::string& text, uint32_t begin, uint32_t end, Edits& edits,
+                 const std::function<void(const char*, size_t)>& write);
 
 }  // namespace runner::save

@@ -212,7 +212,7 @@ std::string new_line(const Layout& layout, const std::string& from, int outlet, 
 }
 
 void write_list(const std::string& text, const FileList& list, const Layout& layout, const std::vector<bool>& dropped,
-                const std::vector<std::string>& added, Edits& edits, const std::filesystem::path& out) {
+                const std::vector<std::string>& added, Edits& edits, const std::filesystem::path& out, Added where) {
     if (!list.list.is_array()) {
         if (added.empty()) {
             return;
@@ -242,7 +242,12 @@ void write_list(const std::string& text, const FileList& list, const Layout& lay
         }
         joined += entry;
     }
-    if (kept) {
+    if (kept && where == Added::first) {
+        // Before the first entry, which may itself go with the separator after it.
+        joined.erase(0, layout.separator.size());
+        joined += layout.separator;
+        edits.push_back({entries.front().begin(), entries.front().begin(), std::move(joined)});
+    } else if (kept) {
         edits.push_back({entries.back().end(), entries.back().end(), std::move(joined)});
     } else {
         edits.push_back({list.list.begin() + 1, list.list.end() - 1, layout.open + joined + layout.close});

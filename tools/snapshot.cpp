@@ -261,7 +261,7 @@ void draw_edge_mark(cairo_t* cr, headless::Point p, double width, double height)
 Picture render_view(Patch& patch, headless::Host& host, int view, bool presentation, bool with_pointer) {
     std::vector<Shown> shown;
     std::unordered_map<size_t, size_t> by_entry;  // the shown place of each entry of Patch::boxes
-    for (headless::Box* box : patch.patcher->boxes()) {
+    for (headless::Box* box : patch.patcher->drawn()) {
         if (flag(box, "hidden") || (presentation && !flag(box, "presentation"))) {
             continue;
         }

@@ -279,7 +279,7 @@ t_max_err class_addattr(t_class* c, t_object* attr) {
     return MAX_ERR_NONE;
 }
 
-t_object* class_attr_get(t_class* c, t_symbol* attrname) {
+void* class_attr_get(t_class* c, t_symbol* attrname) {
     ClassRec* cls = class_of(c);
     AttrRec* a = cls ? cls->attr(attrname) : nullptr;
     return a ? a->object : nullptr;

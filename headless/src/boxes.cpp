@@ -317,7 +317,7 @@ t_max_err jbox_new(t_jbox* b, t_host_long flags, t_host_long argc, t_atom* argv)
     CreationContext* ctx = rec->creation;
     if (ctx && ctx->patcher && !ctx->box) {
         ctx->object = &b->b_ob;
-        Box* box = h->patchers.make_box(ctx->patcher, rec->cls, &b->b_ob, b);
+        Box* box = h->patchers.make_box(ctx->patcher, rec->cls, &b->b_ob, b, ctx->behind);
         box->impl().flags = flags;
         b->b_id = gensym(("obj-" + std::to_string(box->impl().number)).c_str());
         ctx->box = box;

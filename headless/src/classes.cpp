@@ -238,7 +238,7 @@ t_max_err class_register(t_symbol* name_space, t_class* c) {
 }
 
 // An object's own methods, found before its class's.
-t_max_err object_addmethod(void* x, method m, const char* name, ...) {
+t_max_err object_addmethod(t_object* x, method m, const char* name, ...) {
     Host::Impl* h = current_impl();
     if (!h) {
         return MAX_ERR_INVALID_PTR;
@@ -263,7 +263,7 @@ t_max_err object_addmethod(void* x, method m, const char* name, ...) {
     return MAX_ERR_NONE;
 }
 
-t_max_err object_deletemethod(void* x, t_symbol* s) {
+t_max_err object_deletemethod(t_object* x, t_symbol* s) {
     Host::Impl* h = current_impl();
     if (!h) {
         return MAX_ERR_INVALID_PTR;

@@ -35,6 +35,27 @@ inline method as_method(F f) {
     return reinterpret_cast<method>(reinterpret_cast<void (*)()>(f));
 }
 
+// The signatures with which the host calls methods of each kind. A method
+// registered with A_CANT under an event name is called with that event's
+// signature; through object_method every method gets pointer-sized arguments.
+typedef void* (*t_new_method)(t_symbol* s, t_host_long argc, t_atom* argv);
+typedef void (*t_free_method)(t_object* x);
+typedef void (*t_gimme_method)(t_object* x, t_symbol* s, t_host_long argc, t_atom* argv);
+typedef void (*t_deferred_method)(t_object* x, t_symbol* s, short argc, t_atom* argv);
+typedef t_max_err (*t_attr_getter)(t_object* x, t_object* attr, t_host_long* argc, t_atom** argv);
+typedef t_max_err (*t_attr_setter)(t_object* x, t_object* attr, t_host_long argc, t_atom* argv);
+typedef void (*t_notify_method)(t_object* x, t_symbol* s, t_symbol* msg, void* sender, void* data);
+typedef void (*t_assist_method)(t_object* x, void* box, t_host_long kind, t_host_long index, char* text);
+typedef void (*t_mouse_method)(t_object* x, t_object* patcherview, t_pt pt, int32_t modifiers);
+typedef void (*t_wheel_method)(t_object* x, t_object* patcherview, t_pt pt, int32_t modifiers, double x_inc,
+                               double y_inc);
+// Returns non-zero when the key was used.
+typedef t_host_long (*t_key_method)(t_object* x, t_object* patcherview, int32_t keycode, int32_t modifiers,
+                                    int32_t textcharacter);
+typedef void (*t_focus_method)(t_object* x, t_object* patcherview);
+typedef t_max_err (*t_getvalueof_method)(t_object* x, t_host_long* argc, t_atom** argv);
+typedef t_max_err (*t_setvalueof_method)(t_object* x, t_host_long argc, t_atom* argv);
+
 struct AttrRec;
 struct ClassRec;
 struct CreationContext;

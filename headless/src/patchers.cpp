@@ -176,7 +176,7 @@ Patcher* Patchers::patcher_of_object(const t_object* x) const {
     return ((Patcher::Impl*)((const HostObject*)x)->impl)->self;
 }
 
-Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox) {
+Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox, bool behind) {
     host_.console.edit_call("a box made");
     Patcher::Impl& P = patcher->impl();
     auto impl = std::make_unique<Box::Impl>();
@@ -192,8 +192,13 @@ Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* 
     }
     Box* b = impl->self();
     P.owned.push_back(std::move(impl));
-    P.order.push_back(b);
-    b->impl().stacking = P.next_stacking++;
+    if (behind) {
+        P.order.push_back(b);
+        b->impl().stacking = --P.back_stacking;
+    } else {
+        P.order.insert(P.order.begin(), b);
+        b->impl().stacking = ++P.front_stacking;
+    }
     b->impl().placed();
     if (ObjectRec* rec = host_.objects.peek(obj)) {
         rec->box = b;
@@ -270,9 +275,8 @@ void Patchers::bring_to_front(Box* box) {
     if (it == order.end()) {
         return;
     }
-    order.erase(it);
-    order.push_back(box);
-    B.stacking = B.patcher->impl().next_stacking++;
+    std::rotate(order.begin(), it, std::next(it));
+    B.stacking = ++B.patcher->impl().front_stacking;
     host_.console.log_state({StateChange::Kind::box_to_front, box, nullptr, ""});
 }
 
@@ -290,7 +294,7 @@ void Patchers::remove_box(Box* box) {
     B.jbox = nullptr;
     Patcher::Impl& P = B.patcher->impl();
     P.hits.remove(box);
-    // A whole patcher goes from the front: then each box is found at once.
+    // A whole patcher goes from the back: then each box is found at once.
     if (!P.order.empty() && P.order.back() == box) {
         P.order.pop_back();
     } else {
@@ -442,7 +446,7 @@ bool Patchers::take_failing_lookup(const std::string& k) {
     return false;
 }
 
-Box* Patchers::new_box(Patcher* patcher, std::string_view class_name, const Dict& saved) {
+Box* Patchers::new_box(Patcher* patcher, std::string_view class_name, const Dict& saved, Placement at) {
     std::string why;
     ClassRec* cls = constructible_class(class_name, &why);
     if (!cls) {
@@ -453,6 +457,7 @@ Box* Patchers::new_box(Patcher* patcher, std::string_view class_name, const Dict
     CreationContext ctx;
     ctx.patcher = patcher;
     ctx.cls = cls;
+    ctx.behind = at == Placement::behind;
     t_object* obj = construct(ctx, full);
     ObjectRec* rec = obj ? host_.objects.peek(obj) : nullptr;
     if (!rec) {
@@ -466,7 +471,7 @@ Box* Patchers::new_box(Patcher* patcher, std::string_view class_name, const Dict
     Box* box = rec->box;
     if (!box) {
         // A class without a box header: the host keeps the box for it.
-        box = make_box(patcher, cls, obj, nullptr);
+        box = make_box(patcher, cls, obj, nullptr, ctx.behind);
         for (const auto& [key, atoms] : full) {
             if (key == "patching_rect") {
                 Rect r;
@@ -498,11 +503,11 @@ Patcher::Impl& Patcher::impl() {
     return *impl_;
 }
 
-Box* Patcher::new_box(std::string_view class_name, const Dict& saved) {
+Box* Patcher::new_box(std::string_view class_name, const Dict& saved, Placement at) {
     if (!impl_->alive) {
         return nullptr;
     }
-    return impl_->host->patchers.new_box(this, class_name, saved);
+    return impl_->host->patchers.new_box(this, class_name, saved, at);
 }
 
 void Patcher::delete_box(Box& box) {
@@ -514,8 +519,13 @@ Box* Patcher::find(std::string_view varname) const {
 }
 
 std::vector<Box*> Patcher::boxes() const {
-    // Drawn as the person sees them: the background layer first.
-    std::vector<Box*> drawn = impl_->order;
+    return impl_->order;
+}
+
+std::vector<Box*> Patcher::drawn() const {
+    // Painted as the person sees them: the background layer first, then
+    // from the back-most box to the front-most.
+    std::vector<Box*> drawn(impl_->order.rbegin(), impl_->order.rend());
     std::stable_partition(drawn.begin(), drawn.end(), [](Box* b) {
         const Box::Impl& B = b->impl();
         return B.alive && B.jbox && B.jbox->b_background;

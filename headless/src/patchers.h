@@ -24,6 +24,7 @@ struct CreationContext {
     t_object* object = nullptr;  // the box's record, once jbox_new saw it
     Box* box = nullptr;
     std::vector<t_object*> made;  // objects of the class allocated meanwhile
+    bool behind = false;          // the box goes behind the others, as boxes read from a file
 };
 
 struct DictObject {
@@ -116,7 +117,7 @@ struct Box::Impl {
     t_atom_long flags = 0;
     FrozenDict dict;
     uint64_t number = 0;                // its id in the patcher is "obj-" and this number
-    uint64_t stacking = 0;              // grows towards the front
+    int64_t stacking = 0;               // grows towards the front
     SmallList<OutletRec*> incoming;    // outlets with a line to this box
     GridPlace grid;
     bool drag_delta = false;
@@ -145,10 +146,11 @@ struct Patcher::Impl {
     bool in_live = false;
     bool alive = true;
     std::vector<std::unique_ptr<Box::Impl>> owned;
-    std::vector<Box*> order;  // drawing order, back to front
+    std::vector<Box*> order;  // the host's order: the front-most first, as a file lists them
     NameIndex names;
     uint64_t next_box_id = 1;
-    uint64_t next_stacking = 1;
+    int64_t front_stacking = 0;  // the front-most box's, and the back-most's
+    int64_t back_stacking = 1;
     SpatialIndex hits;
 
     int number_of(const View* v) const;
@@ -187,11 +189,11 @@ public:
     void remove_box(Box* box);  // from its patcher, as jbox_free does
     void delete_box(Box* box);
     void free_patcher(Patcher* p);
-    Box* new_box(Patcher* patcher, std::string_view class_name, const Dict& saved);
+    Box* new_box(Patcher* patcher, std::string_view class_name, const Dict& saved, Placement at);
     // The class, loaded, when boxes of it can be made; else null and why.
     ClassRec* constructible_class(std::string_view class_name, std::string* why);
     t_object* construct(CreationContext& ctx, const Dict& saved);
-    Box* make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox);
+    Box* make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox, bool behind);
     void rename_box(Box* box, t_symbol* wanted);
     void bring_to_front(Box* box);
     // What an outlet sends, down its lines: right to left by the place of

@@ -71,7 +71,7 @@ void cursor_apply_image(t_zelvane* x, t_symbol* s, short argc, const t_atom* arg
         object_error((t_object*)x, "can't read the image file");
         return;
     }
-    t_cursor_choice c = {surface, 0, 0, 0};
+    t_cursor_choice c = {surface, 0, 0, JMOUSE_CURSOR_NONE};
     if (argc >= 3) {
         c.hot_x = (int)atom_getlong(argv + 1);
         c.hot_y = (int)atom_getlong(argv + 2);

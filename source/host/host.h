@@ -4,5 +4,5 @@
 #include "common_symbols.h"
 #include "max_api.h"
 #include "max_types.h"
-#include "module_export.h"
+#include "own_names.h"
 #include "system_cursor.h"

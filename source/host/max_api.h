@@ -7,6 +7,7 @@
 
 #include "common_symbols.h"
 #include "max_types.h"
+#include "own_names.h"
 
 #if defined(HOST_API_BUILD) && !defined(_WIN32)
 #define HOST_API __attribute__((visibility("default")))
@@ -43,7 +44,7 @@ HOST_API t_class* class_new(const char* name, method mnew, method mfree, t_host_
 HOST_API t_max_err class_addmethod(t_class* c, method m, const char* name, ...);
 HOST_API t_object* attr_offset_new(const char* name, t_symbol* type, t_host_long flags, method mget, method mset, t_host_long offset);
 HOST_API t_max_err class_addattr(t_class* c, t_object* attr);
-HOST_API t_object* class_attr_get(t_class* c, t_symbol* attrname);
+HOST_API void* class_attr_get(t_class* c, t_symbol* attrname);
 HOST_API t_max_err class_attr_addattr_parse(t_class* c, const char* attrname, const char* attrname2, t_symbol* type,
                                             t_host_long flags, const char* parsestr);
 HOST_API t_max_err class_attr_addattr_format(t_class* c, const char* attrname, const char* attrname2, t_symbol* type,
@@ -73,8 +74,8 @@ HOST_API void* outlet_anything(void* o, t_symbol* s, short ac, t_atom* av);
 HOST_API void attr_dictionary_process(void* x, t_dictionary* d);
 HOST_API t_max_err object_attr_setdisabled(t_object* o, t_symbol* attrname, t_host_long way);
 HOST_API t_max_err object_obex_lookup(void* x, t_symbol* key, t_object** val);
-HOST_API t_max_err object_addmethod(void* x, method m, const char* name, ...);
-HOST_API t_max_err object_deletemethod(void* x, t_symbol* s);
+HOST_API t_max_err object_addmethod(t_object* x, method m, const char* name, ...);
+HOST_API t_max_err object_deletemethod(t_object* x, t_symbol* s);
 
 // messaging
 // Passes up to eight pointer-sized arguments straight to the method.

@@ -15,11 +15,6 @@ typedef uint64_t t_ptr_size;
 typedef t_atom_long t_max_err;
 typedef uint32_t t_fourcc;
 
-// The platform's C `long` in the host's declarations (argument counts, inlet
-// and outlet numbers, flags, offsets): 32 bits on 64-bit Windows, so fixed
-// here for the native build to pass the same bytes.
-typedef int32_t t_host_long;
-static_assert(sizeof(t_host_long) == 4);
 static_assert(sizeof(t_atom_long) == 8 && sizeof(t_ptr_size) == 8 && sizeof(t_max_err) == 8);
 
 enum : t_max_err {
@@ -120,7 +115,7 @@ struct t_jbox {
     t_rect b_presentation_rect;
     t_symbol* b_varname;
     t_symbol* b_id;
-    void* b_firstin;
+    t_object* b_firstin;
     unsigned char b_host_b[85];
     char b_hidden;
     unsigned char b_host_c[1];
@@ -149,7 +144,7 @@ enum : int32_t {
 };
 
 // Modifier bits of pointer and key events.
-enum : int32_t {
+enum t_modifiers : int32_t {
     eCommandKey = 0x1,
     eShiftKey = 0x2,
     eControlKey = 0x4,
@@ -184,29 +179,27 @@ enum : int32_t {
     ASSIST_OUTLET = 2,
 };
 
-// The record a target's multitouch methods receive.
-struct t_pointer_event {
-    int32_t pointer_kind;
-    int64_t pointer_id;
+// What the host hands to a box's multitouch (mt_) methods.
+enum t_inputeventtype : int32_t {
+    eMouseEvent = 1,
+    eTouchEvent = 2,
+    ePenEvent = 3,
+};
+
+struct t_mouseevent {
+    t_inputeventtype type;
+    t_atom_long index;
     t_pt position;
-    int32_t modifiers;
-    double pressure;
-    double orientation;
-    double rotation;
-    double tilt_x;
-    double tilt_y;
+    t_modifiers modifiers;
+    t_atom_float pressure;
+    t_atom_float orientation;
+    t_atom_float rotation;
+    t_atom_float tiltX;
+    t_atom_float tiltY;
 };
 
-enum : int32_t {
-    POINTER_KIND_MOUSE = 1,
-    POINTER_KIND_TOUCH = 2,
-    POINTER_KIND_PEN = 3,
-};
-
-// Standard cursor numbers of `jmouse_setcursor`.
-typedef int32_t t_jmouse_cursortype;
-
-enum : int32_t {
+// Standard cursors of `jmouse_setcursor`.
+enum t_jmouse_cursortype : int32_t {
     JMOUSE_CURSOR_NONE = 0,
     JMOUSE_CURSOR_ARROW = 1,
     JMOUSE_CURSOR_WAIT = 2,
@@ -218,30 +211,15 @@ enum : int32_t {
     JMOUSE_CURSOR_RESIZE_LEFTRIGHT = 8,
     JMOUSE_CURSOR_RESIZE_UPDOWN = 9,
     JMOUSE_CURSOR_RESIZE_FOURWAY = 10,
+    JMOUSE_CURSOR_RESIZE_TOPEDGE = 11,
+    JMOUSE_CURSOR_RESIZE_BOTTOMEDGE = 12,
+    JMOUSE_CURSOR_RESIZE_LEFTEDGE = 13,
+    JMOUSE_CURSOR_RESIZE_RIGHTEDGE = 14,
+    JMOUSE_CURSOR_RESIZE_TOPLEFTCORNER = 15,
+    JMOUSE_CURSOR_RESIZE_TOPRIGHTCORNER = 16,
+    JMOUSE_CURSOR_RESIZE_BOTTOMLEFTCORNER = 17,
+    JMOUSE_CURSOR_RESIZE_BOTTOMRIGHTCORNER = 18,
 };
-
-// Signatures with which the host calls methods of each kind. A method
-// registered with A_CANT under an event name is called with that event's
-// signature; through object_method every method gets pointer-sized arguments.
-typedef void* (*t_new_method)(t_symbol* s, t_host_long argc, t_atom* argv);
-typedef void (*t_free_method)(t_object* x);
-typedef void (*t_bang_method)(t_object* x);
-typedef void (*t_gimme_method)(t_object* x, t_symbol* s, t_host_long argc, t_atom* argv);
-typedef void (*t_deferred_method)(t_object* x, t_symbol* s, short argc, t_atom* argv);
-typedef t_max_err (*t_attr_getter)(t_object* x, t_object* attr, t_host_long* argc, t_atom** argv);
-typedef t_max_err (*t_attr_setter)(t_object* x, t_object* attr, t_host_long argc, t_atom* argv);
-typedef void (*t_notify_method)(t_object* x, t_symbol* s, t_symbol* msg, void* sender, void* data);
-typedef void (*t_assist_method)(t_object* x, void* box, t_host_long kind, t_host_long index, char* text);
-typedef void (*t_mouse_method)(t_object* x, t_object* patcherview, t_pt pt, int32_t modifiers);
-typedef void (*t_wheel_method)(t_object* x, t_object* patcherview, t_pt pt, int32_t modifiers, double x_inc,
-                               double y_inc);
-// Returns non-zero when the key was used.
-typedef t_host_long (*t_key_method)(t_object* x, t_object* patcherview, int32_t keycode, int32_t modifiers,
-                             int32_t textcharacter);
-typedef void (*t_focus_method)(t_object* x, t_object* patcherview);
-typedef void (*t_pointer_method)(t_object* x, t_object* patcherview, t_pointer_event* event);
-typedef t_max_err (*t_getvalueof_method)(t_object* x, t_host_long* argc, t_atom** argv);
-typedef t_max_err (*t_setvalueof_method)(t_object* x, t_host_long argc, t_atom* argv);
 
 // The host's layout, byte for byte, in every build.
 static_assert(sizeof(void*) == 8);
@@ -265,20 +243,20 @@ static_assert(offsetof(t_jbox, b_patching_rect) == 48);
 static_assert(offsetof(t_jbox, b_presentation_rect) == 80);
 static_assert(offsetof(t_jbox, b_varname) == 112);
 static_assert(offsetof(t_jbox, b_id) == 120);
-static_assert(offsetof(t_jbox, b_firstin) == 128);
+static_assert(offsetof(t_jbox, b_firstin) == 128 && sizeof(t_jbox::b_firstin) == 8);
 static_assert(offsetof(t_jbox, b_hidden) == 221);
 static_assert(offsetof(t_jbox, b_background) == 223);
 static_assert(offsetof(t_jbox, b_ignoreclick) == 224);
 static_assert(offsetof(t_jbox, b_presentation) == 234);
-static_assert(sizeof(t_pointer_event) == 80 && alignof(t_pointer_event) == 8);
-static_assert(offsetof(t_pointer_event, pointer_kind) == 0 && sizeof(t_pointer_event::pointer_kind) == 4);
-static_assert(offsetof(t_pointer_event, pointer_id) == 8 && sizeof(t_pointer_event::pointer_id) == 8);
-static_assert(offsetof(t_pointer_event, position) == 16);
-static_assert(offsetof(t_pointer_event, modifiers) == 32 && sizeof(t_pointer_event::modifiers) == 4);
-static_assert(offsetof(t_pointer_event, pressure) == 40);
-static_assert(offsetof(t_pointer_event, orientation) == 48);
-static_assert(offsetof(t_pointer_event, rotation) == 56);
-static_assert(offsetof(t_pointer_event, tilt_x) == 64);
-static_assert(offsetof(t_pointer_event, tilt_y) == 72);
+static_assert(sizeof(t_mouseevent) == 80 && alignof(t_mouseevent) == 8);
+static_assert(offsetof(t_mouseevent, type) == 0 && sizeof(t_mouseevent::type) == 4);
+static_assert(offsetof(t_mouseevent, index) == 8 && sizeof(t_mouseevent::index) == 8);
+static_assert(offsetof(t_mouseevent, position) == 16);
+static_assert(offsetof(t_mouseevent, modifiers) == 32 && sizeof(t_mouseevent::modifiers) == 4);
+static_assert(offsetof(t_mouseevent, pressure) == 40);
+static_assert(offsetof(t_mouseevent, orientation) == 48);
+static_assert(offsetof(t_mouseevent, rotation) == 56);
+static_assert(offsetof(t_mouseevent, tiltX) == 64);
+static_assert(offsetof(t_mouseevent, tiltY) == 72);
 static_assert(sizeof(t_atom_long) == 8 && sizeof(t_ptr_int) == 8 && sizeof(t_max_err) == 8 && sizeof(t_ptr_size) == 8);
 static_assert(sizeof(t_jmouse_cursortype) == 4);

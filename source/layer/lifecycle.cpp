@@ -81,7 +81,7 @@ void* zelvane_new(t_symbol* s, t_host_long argc, t_atom* argv) {
     x->mode = (char)mode;
 
     jbox_new(&x->box, (unsigned char)x->mode == 1 ? flags_mode_1 : flags_other_modes, argc, argv);
-    x->box.b_firstin = x;
+    x->box.b_firstin = (t_object*)x;
     make_outlets(x);
     jbox_ready(&x->box);
 

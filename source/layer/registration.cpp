@@ -174,7 +174,7 @@ void add_attribute(t_class* c, const AttrRow& row) {
     const t_common_symbols_table* cs = zelvane_common;
     class_addattr(c, attr_offset_new(row.name, row.is_atom ? cs->s_atom : cs->s_char, 0, nullptr, nullptr, row.offset));
     if (row.setter) {
-        t_object* attr = class_attr_get(c, gensym(row.name));
+        auto* attr = (t_object*)class_attr_get(c, gensym(row.name));
         object_method(attr, cs->s_setmethod, cs->s_get, nullptr);  // the default getter stays
         object_method(attr, cs->s_setmethod, cs->s_set, row.setter);
     }
@@ -223,7 +223,7 @@ void set_order_numbers(t_class* c) {
 
 void set_default_size(t_class* c) {
     const t_common_symbols_table* cs = zelvane_common;
-    t_object* rect = class_attr_get(c, cs->s_patching_rect);
+    auto* rect = (t_object*)class_attr_get(c, cs->s_patching_rect);
     // The text is parsed as the attribute's own type, whatever the host made it.
     auto* type = (t_symbol*)object_method(rect, cs->s_gettype);
     class_attr_addattr_parse(c, "patching_rect", "default", type, 0, "0. 0. 50. 30.");

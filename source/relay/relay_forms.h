@@ -1,10 +1,45 @@
 // The ways an event reaches the target.
 #pragma once
 
+#include <cstddef>
+
 #include "layer/events.h"
 #include "layer/zelvane.h"
 
 struct t_event;
+
+// The forms in which the host calls a box's pointer, wheel, focus and key
+// handlers: the layer's own, and a target's as the relay calls them.
+typedef void (*t_mouse_method)(t_object* x, t_object* patcherview, t_pt pt, int32_t modifiers);
+typedef void (*t_wheel_method)(t_object* x, t_object* patcherview, t_pt pt, int32_t modifiers, double x_inc,
+                               double y_inc);
+typedef void (*t_focus_method)(t_object* x, t_object* patcherview);
+// Returns non-zero when the key was used.
+typedef t_host_long (*t_key_method)(t_object* x, t_object* patcherview, int32_t keycode, int32_t modifiers,
+                                    int32_t textcharacter);
+
+// The record handed to a target's multitouch methods. The host reads it as
+// its own pointer record, so the layout is the host's, byte for byte.
+struct t_pointer_event {
+    int32_t pointer_kind;
+    int64_t pointer_id;
+    t_pt position;
+    int32_t modifiers;
+    double pressure;
+    double orientation;
+    double rotation;
+    double tilt_x;
+    double tilt_y;
+};
+
+constexpr int32_t POINTER_KIND_MOUSE = 1;
+
+static_assert(sizeof(t_pointer_event) == 80 && alignof(t_pointer_event) == 8);
+static_assert(offsetof(t_pointer_event, pointer_kind) == 0 && sizeof(t_pointer_event::pointer_kind) == 4);
+static_assert(offsetof(t_pointer_event, pointer_id) == 8 && sizeof(t_pointer_event::pointer_id) == 8);
+static_assert(offsetof(t_pointer_event, position) == 16);
+static_assert(offsetof(t_pointer_event, modifiers) == 32 && sizeof(t_pointer_event::modifiers) == 4);
+static_assert(offsetof(t_pointer_event, pressure) == 40 && offsetof(t_pointer_event, tilt_y) == 72);
 
 // The event in the form its kind takes: the direct form for pointer and
 // wheel events, or the multitouch form where the kind has one and

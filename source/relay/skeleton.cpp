@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr int outlet_count = 6;
+constexpr int report_outlets = 6;
 
 // One value on its way out of the layer.
 struct t_outlet_value {
@@ -59,7 +59,7 @@ void send_value(const t_zelvane* x, const t_outlet_value& v) {
 }  // namespace
 
 bool send_report(t_zelvane* x, const t_event_pin& pin, const t_event& e, const t_report& r, const t_event_row& row) {
-    t_outlet_value values[outlet_count];
+    t_outlet_value values[report_outlets];
     const int n = report_values(e, r, row, values);
     for (int j = 0; j < n; ++j) {
         if (!layer_survives(pin, [&] { send_value(x, values[j]); })) {

@@ -24,7 +24,7 @@ protected:
         }
         host().clear_logs();
     }
-    bool layer_in_front() const { return patcher->boxes().back() == layer; }
+    bool layer_in_front() const { return patcher->boxes().front() == layer; }
 
     headless::Patcher* patcher = nullptr;
     headless::Box* layer = nullptr;

@@ -53,7 +53,7 @@ const UiCase ui_cases[] = {
      [](headless::Host&, headless::Patcher& p, headless::Box& l) {
          auto r = l.rect();
          return std::to_string(r.x) + " " + std::to_string(r.width) + " " +
-                std::to_string(p.boxes().back() == &l);
+                std::to_string(p.boxes().front() == &l);
      }},
 };
 

@@ -91,7 +91,7 @@ void* odd_new(t_symbol* s, t_host_long argc, t_atom* argv) {
     }
     auto* x = (t_odd*)object_alloc(cls);
     jbox_new(&x->box, 0, argc, argv);
-    x->box.b_firstin = x;
+    x->box.b_firstin = &x->box.b_ob;
     jbox_ready(&x->box);
     attr_dictionary_process(x, d);
     return x;

@@ -38,7 +38,7 @@ void* gauge_new(t_symbol*, t_host_long argc, t_atom* argv) {
     x->mirror = 5;
     x->sets = 0;
     jbox_new(&x->box, 0, argc, argv);
-    x->box.b_firstin = x;
+    x->box.b_firstin = &x->box.b_ob;
     jbox_ready(&x->box);
     if (d) {
         attr_dictionary_process(x, d);
@@ -58,7 +58,7 @@ void register_gauge() {
     class_addattr(c, attr_offset_new("level", gensym("long"), 0, nullptr, as_method(gauge_set_level),
                                      (t_host_long)offsetof(t_gauge, level)));
     class_attr_addattr_parse(c, "level", "default", gensym("long"), 0, "42");
-    t_object* rect = class_attr_get(c, gensym("patching_rect"));
+    auto* rect = (t_object*)class_attr_get(c, gensym("patching_rect"));
     class_attr_addattr_parse(c, "patching_rect", "default", (t_symbol*)object_method(rect, gensym("gettype")), 0,
                              "1. 2. 60. 20.");
     class_register(gensym("box"), c);
@@ -132,7 +132,7 @@ t_max_err doubling_setter(t_probe* x, t_object* attr, t_host_long ac, t_atom* av
 
 TEST_F(Attributes, SetmethodInstallsASetterAndANullGetterKeepsTheDefault) {
     t_class* c = register_probe({.name = "custom"});
-    t_object* attr = class_attr_get(c, gensym("l"));
+    auto* attr = (t_object*)class_attr_get(c, gensym("l"));
     ASSERT_NE(attr, nullptr);
     EXPECT_EQ(object_method(attr, gensym("gettype")), gensym("long"));
     EXPECT_EQ(object_method(attr, gensym("getname")), gensym("l"));
@@ -171,7 +171,7 @@ TEST_F(Attributes, PropertiesReadBackInDefinitionOrder) {
 TEST_F(Attributes, ADefaultIsWhatABoxGetsWithoutTheKey) {
     t_class* c = register_probe({.name = "defaults"});
     class_attr_addattr_parse(c, "l", "default", gensym("long"), 0, "42");
-    t_object* rect = class_attr_get(c, gensym("patching_rect"));
+    auto* rect = (t_object*)class_attr_get(c, gensym("patching_rect"));
     auto* type = (t_symbol*)object_method(rect, gensym("gettype"));
     class_attr_addattr_parse(c, "patching_rect", "default", type, 0, "0. 0. 50. 30.");
 

@@ -177,7 +177,7 @@ TEST_F(Files, UiCallsOffTheMainThreadAreViolations) {
         std::function<void()> make;
     };
     const Case cases[] = {
-        {"jmouse_setcursor", [&] { jmouse_setcursor(v, nullptr, 1); }},
+        {"jmouse_setcursor", [&] { jmouse_setcursor(v, nullptr, JMOUSE_CURSOR_ARROW); }},
 #if !defined(_WIN32)
         // On Windows the call goes to the system, which this host does not see.
         {"ShowCursor", [] { ShowCursor(0); }},

@@ -19,7 +19,8 @@ TEST_F(Layers, TheBackgroundLiesBehindTheForegroundForDrawingAndPresses) {
     Box* panel = place("panel", {0, 0, 100, 100}, "flat");
     Box* over = place("over", {50, 50, 20, 20}, "flat");
     panel->set_attr("background", {1});
-    EXPECT_EQ(patcher().boxes(), (std::vector<Box*>{panel, under, over}));
+    EXPECT_EQ(patcher().boxes(), (std::vector<Box*>{over, panel, under})) << "the front-most first";
+    EXPECT_EQ(patcher().drawn(), (std::vector<Box*>{panel, under, over}));
     struct Case {
         const char* name;
         Point at;

@@ -199,17 +199,20 @@ TEST_F(Patchers, OutletsArePlacedLeftwardAndDeliverAtOnce) {
     EXPECT_EQ(host().outlet_log()[1].value, Atom(2.5));
 }
 
-TEST_F(Patchers, DrawingOrderWalksBackToFrontAndBringToFrontChangesIt) {
+TEST_F(Patchers, TheHostsOrderWalksFrontToBackAndBringToFrontChangesIt) {
     Box* a = place("a", {0, 0, 20, 20});
     Box* b = place("b", {0, 0, 20, 20});
     t_object* p = patcher().object();
-    EXPECT_EQ(jpatcher_get_firstobject(p), a->object());
-    EXPECT_EQ(jbox_get_nextobject(a->object()), b->object());
-    EXPECT_EQ(jbox_get_nextobject(b->object()), nullptr);
+    EXPECT_EQ(jpatcher_get_firstobject(p), b->object()) << "a box made later is in front";
+    EXPECT_EQ(jbox_get_nextobject(b->object()), a->object());
+    EXPECT_EQ(jbox_get_nextobject(a->object()), nullptr);
 
     view().press({5, 5});
     object_method(a->object(), gensym("bringtofront"));
-    EXPECT_EQ(patcher().boxes(), (std::vector<Box*>{b, a}));
+    EXPECT_EQ(patcher().boxes(), (std::vector<Box*>{a, b}));
+    EXPECT_EQ(patcher().drawn(), (std::vector<Box*>{b, a}));
+    EXPECT_EQ(jpatcher_get_firstobject(p), a->object());
+    EXPECT_EQ(jbox_get_nextobject(a->object()), b->object());
     view().press({5, 5});
     EXPECT_EQ(take_log(), (std::vector<std::string>{"b focusgained", "b mousedown 5 5 0", "b focuslost",
                                                     "a focusgained", "a mousedown 5 5 0"}));
@@ -219,6 +222,45 @@ TEST_F(Patchers, DrawingOrderWalksBackToFrontAndBringToFrontChangesIt) {
         moved = moved || (c.kind == StateChange::Kind::box_to_front && c.box == a);
     }
     EXPECT_TRUE(moved);
+}
+
+// A file lists the front-most box first: boxes read from it go behind the
+// ones before them, a box made afterwards in front of all.
+TEST_F(Patchers, BoxesReadFromAFileGoBehindAndALaterBoxInFront) {
+    struct Made {
+        const char* name;
+        Placement at;
+    };
+    const Made made[] = {{"first", Placement::behind}, {"second", Placement::behind},
+                         {"third", Placement::behind}, {"later", Placement::front}};
+    std::vector<Box*> boxes;
+    for (const Made& m : made) {
+        boxes.push_back(patcher().new_box("probe", {{"varname", {m.name}}, {"patching_rect", {0., 0., 20., 20.}}},
+                                          m.at));
+        ASSERT_NE(boxes.back(), nullptr);
+    }
+    EXPECT_EQ(patcher().boxes(), (std::vector<Box*>{boxes[3], boxes[0], boxes[1], boxes[2]}));
+    take_log();
+    struct Press {
+        const char* name;
+        std::function<void()> before;
+        const char* taker;
+    };
+    const Press presses[] = {
+        {"the box made later", [] {}, "later"},
+        {"the file's first box once the later one is deleted", [&] { patcher().delete_box(*boxes[3]); }, "first"},
+        {"the file's last box brought to the front",
+         [&] { object_method(boxes[2]->object(), gensym("bringtofront")); }, "third"},
+    };
+    for (const Press& c : presses) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        take_log();
+        view().press({5, 5});
+        view().release({5, 5});
+        const auto log = take_log();
+        EXPECT_NE(std::find(log.begin(), log.end(), std::string(c.taker) + " mousedown 5 5 0"), log.end());
+    }
 }
 
 TEST_F(Patchers, DeletingABoxNotifiesItsWatchersAndFreesIt) {

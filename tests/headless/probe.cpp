@@ -56,7 +56,7 @@ void* probe_new(t_symbol* s, t_host_long argc, t_atom* argv) {
     auto* x = (t_probe*)object_alloc(it->second.cls);
     std::memset((char*)x + sizeof(t_object), 0, sizeof(t_probe) - sizeof(t_object));
     jbox_new(&x->box, it->second.options.box_flags, argc, argv);
-    x->box.b_firstin = x;
+    x->box.b_firstin = &x->box.b_ob;
     x->out_right = floatout(x);
     x->out_left = intout(x);
     jbox_ready(&x->box);

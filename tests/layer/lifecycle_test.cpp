@@ -161,7 +161,7 @@ TEST_F(Lifecycle, EveryFieldStartsAtItsDefault) {
     EXPECT_EQ(x->target_atom.a_type, A_NOTHING);
     EXPECT_EQ(x->patcher, patcher.object());
     EXPECT_EQ(reinterpret_cast<const void*>(x->own_box), reinterpret_cast<const void*>(x));
-    EXPECT_EQ(x->box.b_firstin, x);
+    EXPECT_EQ(x->box.b_firstin, (t_object*)x);
     EXPECT_NE(x->guard, nullptr);
     EXPECT_TRUE(console_texts(Level::warning).empty());
     EXPECT_TRUE(console_texts(Level::error).empty());

@@ -1,6 +1,7 @@
 // The keyboard focus and keys of a layer that takes the focus when clicked.
 #include "host/max_api.h"
 #include "relay/relay_fixture.h"
+#include "relay/relay_forms.h"
 
 namespace relay_test {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "host/max_api.h"
 #include "relay/relay_fixture.h"
+#include "relay/relay_forms.h"
 
 namespace relay_test {
 namespace {

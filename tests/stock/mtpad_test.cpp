@@ -31,32 +31,32 @@ struct PointerCase {
 };
 
 const PointerCase pointer_cases[] = {
-    {"a mouse press", "mt_mousedown", POINTER_KIND_MOUSE, 0, {10, 20}, 0, -1, 1},
-    {"a pen drag with modifiers", "mt_mousedrag", POINTER_KIND_PEN, 7, {3.5, -4.25}, 0x12, -1, 1},
-    {"a touch release with an id past 32 bits", "mt_mouseup", POINTER_KIND_TOUCH, int64_t(1) << 40, {0, 0}, 0, -1,
+    {"a mouse press", "mt_mousedown", eMouseEvent, 0, {10, 20}, 0, -1, 1},
+    {"a pen drag with modifiers", "mt_mousedrag", ePenEvent, 7, {3.5, -4.25}, 0x12, -1, 1},
+    {"a touch release with an id past 32 bits", "mt_mouseup", eTouchEvent, int64_t(1) << 40, {0, 0}, 0, -1,
      1},
-    {"negative modifiers keep their sign", "mt_mousedown", POINTER_KIND_MOUSE, 0, {1, 1}, -1, -1, 1},
-    {"an enter with the first tail byte dirty", "mt_mouseenter", POINTER_KIND_MOUSE, 0, {5, 6}, 0,
-     int(offsetof(t_pointer_event, modifiers) + sizeof(int32_t)), 0},
-    {"a leave with the last tail byte dirty", "mt_mouseleave", POINTER_KIND_MOUSE, 0, {5, 6}, 0,
-     int(sizeof(t_pointer_event) - 1), 0},
-    {"the gap before the id is no part of the tail", "mt_mousedrag", POINTER_KIND_MOUSE, 0, {5, 6}, 0,
-     int(offsetof(t_pointer_event, pointer_kind) + sizeof(int32_t)), 1},
+    {"negative modifiers keep their sign", "mt_mousedown", eMouseEvent, 0, {1, 1}, -1, -1, 1},
+    {"an enter with the first tail byte dirty", "mt_mouseenter", eMouseEvent, 0, {5, 6}, 0,
+     int(offsetof(t_mouseevent, modifiers) + sizeof(int32_t)), 0},
+    {"a leave with the last tail byte dirty", "mt_mouseleave", eMouseEvent, 0, {5, 6}, 0,
+     int(sizeof(t_mouseevent) - 1), 0},
+    {"the gap before the id is no part of the tail", "mt_mousedrag", eMouseEvent, 0, {5, 6}, 0,
+     int(offsetof(t_mouseevent, type) + sizeof(int32_t)), 1},
 };
 
 TEST_F(MtpadTest, ReportsEveryFieldOfAPointerRecord) {
     for (const PointerCase& c : pointer_cases) {
         SCOPED_TRACE(c.name);
         host().clear_logs();
-        t_pointer_event event;
+        t_mouseevent event;
         std::memset(&event, 0, sizeof event);
         if (c.dirty_byte >= 0) {
             reinterpret_cast<unsigned char*>(&event)[c.dirty_byte] = 0x5a;
         }
-        event.pointer_kind = c.kind;
-        event.pointer_id = c.id;
+        event.type = (t_inputeventtype)c.kind;
+        event.index = c.id;
         event.position = c.position;
-        event.modifiers = c.modifiers;
+        event.modifiers = (t_modifiers)c.modifiers;
         object_method(pad->object(), gensym(c.method), view().object(), &event);
 
         auto calls = calls_to(*pad);

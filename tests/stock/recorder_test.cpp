@@ -207,11 +207,11 @@ TEST_F(RecorderTest, HandsItsValueBackIntoTheCallersArrayOrANewBlock) {
 
 TEST_F(RecorderTest, MtdragVariantReportsThePointerRecordAndKeepsThePlainMethods) {
     headless::Box& rec = add_box_at("recorder_mtdrag", recorder_rect);
-    t_pointer_event event;
+    t_mouseevent event;
     std::memset(&event, 0, sizeof event);
-    event.pointer_kind = POINTER_KIND_MOUSE;
+    event.type = eMouseEvent;
     event.position = {3, 4};
-    event.modifiers = mods::shift;
+    event.modifiers = (t_modifiers)mods::shift;
     object_method(rec.object(), gensym("mt_mousedrag"), view().object(), &event);
     view().press({30, 40});
 

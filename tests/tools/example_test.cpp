@@ -183,9 +183,10 @@ TEST(ExampleSave, TheSavedPatchHoldsWhatTheRunChanged) {
     using json = nlohmann::ordered_json;
     json expected = json::parse(tool::read_file(patch));
     json& boxes = expected["patcher"]["boxes"];
-    boxes[0]["box"]["value"] = 64;
-    boxes[1]["box"]["patching_rect"] = json::array({40.0, 60.0, 160.0, 24.0});
-    boxes[1]["box"]["draghide"] = 1;
+    // The layer is listed first: it lies in front of the slider.
+    boxes[0]["box"]["patching_rect"] = json::array({40.0, 60.0, 160.0, 24.0});
+    boxes[0]["box"]["draghide"] = 1;
+    boxes[1]["box"]["value"] = 64;
     EXPECT_EQ(json::parse(tool::read_file(out)).dump(1), expected.dump(1));
 }
 

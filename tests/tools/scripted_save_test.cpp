@@ -178,7 +178,7 @@ TEST(ScriptedSave, ANewBoxHoldsWhatAnyBoxHolds) {
         ASSERT_EQ(s.run.status, 0) << s.run.err;
         const auto& boxes = s.patch["patcher"]["boxes"];
         ASSERT_EQ(boxes.size(), 5u);
-        EXPECT_EQ(boxes.back()["box"].dump(), json::parse(c.saved).dump());
+        EXPECT_EQ(boxes.front()["box"].dump(), json::parse(c.saved).dump()) << "the front-most, listed first";
     }
 }
 
@@ -190,8 +190,9 @@ TEST(ScriptedSave, NewIdsAreUniqueInThePatcher) {
     for (const auto& b : s.patch["patcher"]["boxes"]) {
         ids.push_back(b["box"]["id"]);
     }
-    // Past the file's highest, whatever boxes the run made and deleted in between.
-    EXPECT_EQ(ids, (std::vector<std::string>{"obj-1", "obj-2", "obj-4", "obj-7", "obj-8", "obj-9"}));
+    // Past the file's highest, whatever boxes the run made and deleted in
+    // between; the newest, in front, listed first with the highest.
+    EXPECT_EQ(ids, (std::vector<std::string>{"obj-9", "obj-8", "obj-1", "obj-2", "obj-4", "obj-7"}));
 }
 
 TEST(ScriptedSave, NewEntriesAreLaidOutAsTheirNeighboursOrAsTheHostFillsAList) {
@@ -200,17 +201,22 @@ TEST(ScriptedSave, NewEntriesAreLaidOutAsTheirNeighboursOrAsTheHostFillsAList) {
         const std::string before = fixture(lines);
         const Saved s = save(before, make_c + "send tp script connect b 0 c 0\n");
         ASSERT_EQ(s.run.status, 0) << s.run.err;
-        // The file's text up to the end of the last box is kept; the box follows in the file's layout.
+        // The new box is the front-most: it goes before the file's first box,
+        // in the file's layout, and the file's text is kept around it.
+        const size_t first_box = before.find("\t\t\t{");
+        ASSERT_EQ(s.text.substr(0, first_box), before.substr(0, first_box));
+        const std::string added = std::string("\t\t\t{\n\t\t\t\t\"box\" : \t\t\t\t{\n\t\t\t\t\t\"id\" : \"obj-8\",\n"
+                                              "\t\t\t\t\t\"maxclass\" : \"slider\",\n\t\t\t\t\t\"numinlets\" : 1,\n"
+                                              "\t\t\t\t\t\"numoutlets\" : 1,\n"
+                                              "\t\t\t\t\t\"patching_rect\" : [ 200.0, 20.0, 120.0, 22.0 ],\n"
+                                              "\t\t\t\t\t\"value\" : 0,\n\t\t\t\t\t\"varname\" : \"c\"\n"
+                                              "\t\t\t\t}\n\n\t\t\t}\n") +
+                                  ", ";
+        EXPECT_EQ(s.text.substr(first_box, added.size()), added);
         const size_t last_box = before.find("\n\n\t\t\t}\n", before.find("\"tp\"")) + 7;
-        ASSERT_EQ(s.text.substr(0, last_box), before.substr(0, last_box));
-        const size_t boxes_end = s.text.find("}\n ]", last_box) + 2;
-        const std::string added = s.text.substr(last_box, boxes_end - last_box);
-        EXPECT_EQ(added,
-                  ", " + std::string("\t\t\t{\n\t\t\t\t\"box\" : \t\t\t\t{\n\t\t\t\t\t\"id\" : \"obj-8\",\n"
-                                     "\t\t\t\t\t\"maxclass\" : \"slider\",\n\t\t\t\t\t\"numinlets\" : 1,\n"
-                                     "\t\t\t\t\t\"numoutlets\" : 1,\n"
-                                     "\t\t\t\t\t\"patching_rect\" : [ 200.0, 20.0, 120.0, 22.0 ],\n"
-                                     "\t\t\t\t\t\"value\" : 0,\n\t\t\t\t\t\"varname\" : \"c\"\n\t\t\t\t}\n\n\t\t\t}\n"));
+        EXPECT_EQ(s.text.substr(first_box + added.size(), last_box - first_box),
+                  before.substr(first_box, last_box - first_box));
+        const size_t boxes_end = last_box + added.size();
         const std::string new_line = line("obj-2", "obj-8");
         const std::string tail = s.text.substr(boxes_end);
         EXPECT_EQ(tail, " ],\n\t\t\"lines\" : [ " +
@@ -229,7 +235,7 @@ TEST(ScriptedSave, DeletedBoxesLeaveWithTheirLines) {
     const Case cases[] = {
         {"a box of the file", "send tp script delete b\n", {"a", "mk", "tp"}, {"obj-4:0->obj-7:0"}},
         {"the first box, with a new line to it", "send mk bang\nsend tp script connect a 0 c 0\nsend tp script delete a\n",
-         {"b", "mk", "tp", "c"}, {"obj-4:0->obj-7:0"}},
+         {"c", "b", "mk", "tp"}, {"obj-4:0->obj-7:0"}},
         {"a box the run made", "send mk bang\nsend tp script connect b 0 c 0\nsend tp script delete c\n",
          {"a", "b", "mk", "tp"}, {"obj-1:0->obj-2:0", "obj-4:0->obj-7:0"}},
     };

@@ -13,9 +13,9 @@ namespace {
 // A layer over a recorder at (20, 20, 100, 40), beside whatever the case adds.
 std::string patch_with(const std::string& boxes, const std::string& lines) {
     return R"({"patcher": {"boxes": [
-      {"box": {"id": "obj-1", "maxclass": "recorder", "varname": "rec", "patching_rect": [20.0, 20.0, 100.0, 40.0]}},
       {"box": {"id": "obj-2", "maxclass": "zelvane", "varname": "layer", "target": "rec",
-               "patching_rect": [20.0, 20.0, 100.0, 40.0]}})" +
+               "patching_rect": [20.0, 20.0, 100.0, 40.0]}},
+      {"box": {"id": "obj-1", "maxclass": "recorder", "varname": "rec", "patching_rect": [20.0, 20.0, 100.0, 40.0]}})" +
            (boxes.empty() ? "" : ",\n" + boxes) + R"(
     ], "lines": [)" + lines + "]}}";
 }

@@ -12,10 +12,10 @@ namespace {
 // they would only repeat what the target's calls show.
 std::string layer_over(const char* target_class) {
     return std::string(R"({"patcher": {"boxes": [
-      {"box": {"id": "obj-1", "maxclass": ")") +
-           target_class + R"(", "varname": "t", "patching_rect": [10.0, 10.0, 100.0, 40.0]}},
       {"box": {"id": "obj-2", "maxclass": "zelvane", "varname": "layer", "target": "t",
-               "patching_rect": [10.0, 10.0, 100.0, 40.0]}}
+               "patching_rect": [10.0, 10.0, 100.0, 40.0]}},
+      {"box": {"id": "obj-1", "maxclass": ")") +
+           target_class + R"(", "varname": "t", "patching_rect": [10.0, 10.0, 100.0, 40.0]}}
     ], "lines": []}})";
 }
 

@@ -342,15 +342,25 @@ struct Cord {
     int inlet = 0;
 };
 
+// Where a new box goes in its patcher's order: in front of every box, as
+// a box a person or a script makes, or behind them all, as each box of a
+// file the host reads (a file lists the front-most box first).
+enum class Placement { front, behind };
+
 class Patcher {
 public:
     // Makes a box of the class from its saved dictionary ("maxclass" is added
-    // when missing) and places it in front; null when the constructor made
-    // no object. Loads the class if needed.
-    Box* new_box(std::string_view class_name, const Dict& saved = {});
+    // when missing) and places it; null when the constructor made no object.
+    // Loads the class if needed.
+    Box* new_box(std::string_view class_name, const Dict& saved = {}, Placement at = Placement::front);
     void delete_box(Box& box);
     Box* find(std::string_view varname) const;
-    std::vector<Box*> boxes() const;  // drawing order, back to front
+    // The host's order, which a saved file keeps: the front-most box first,
+    // as jpatcher_get_firstobject and jbox_get_nextobject walk them.
+    std::vector<Box*> boxes() const;
+    // As they are drawn: the background layer first, each layer from its
+    // back-most box to its front-most.
+    std::vector<Box*> drawn() const;
     // The lines out of its boxes, box by box in order of making, each box's
     // outlets from the left, each outlet's lines in order of connecting.
     std::vector<Cord> cords() const;

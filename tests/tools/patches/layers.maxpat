@@ -30,15 +30,6 @@
 			}
 , 			{
 				"box" : 				{
-					"maxclass" : "recorder",
-					"id" : "obj-3",
-					"varname" : "under_ghost",
-					"patching_rect" : [ 220.0, 20.0, 60.0, 60.0 ]
-				}
-
-			}
-, 			{
-				"box" : 				{
 					"maxclass" : "panel",
 					"id" : "obj-4",
 					"varname" : "ghost",
@@ -52,9 +43,9 @@
 , 			{
 				"box" : 				{
 					"maxclass" : "recorder",
-					"id" : "obj-5",
-					"varname" : "under_glass",
-					"patching_rect" : [ 320.0, 20.0, 60.0, 60.0 ]
+					"id" : "obj-3",
+					"varname" : "under_ghost",
+					"patching_rect" : [ 220.0, 20.0, 60.0, 60.0 ]
 				}
 
 			}
@@ -73,9 +64,9 @@
 , 			{
 				"box" : 				{
 					"maxclass" : "recorder",
-					"id" : "obj-7",
-					"varname" : "under_lid",
-					"patching_rect" : [ 20.0, 150.0, 60.0, 60.0 ]
+					"id" : "obj-5",
+					"varname" : "under_glass",
+					"patching_rect" : [ 320.0, 20.0, 60.0, 60.0 ]
 				}
 
 			}
@@ -87,6 +78,15 @@
 					"numinlets" : 1,
 					"numoutlets" : 0,
 					"patching_rect" : [ 10.0, 140.0, 80.0, 80.0 ]
+				}
+
+			}
+, 			{
+				"box" : 				{
+					"maxclass" : "recorder",
+					"id" : "obj-7",
+					"varname" : "under_lid",
+					"patching_rect" : [ 20.0, 150.0, 60.0, 60.0 ]
 				}
 
 			}

@@ -33,20 +33,6 @@
 			}
 , 			{
 				"box" : 				{
-					"maxclass" : "slider",
-					"id" : "obj-3",
-					"varname" : "fader",
-					"numinlets" : 1,
-					"numoutlets" : 1,
-					"outlettype" : [ "" ],
-					"patching_rect" : [ 20.0, 80.0, 160.0, 24.0 ],
-					"presentation" : 1,
-					"presentation_rect" : [ 20.0, 70.0, 200.0, 24.0 ]
-				}
-
-			}
-, 			{
-				"box" : 				{
 					"maxclass" : "zelvane",
 					"id" : "obj-4",
 					"varname" : "layer",
@@ -57,6 +43,20 @@
 					"patching_rect" : [ 16.0, 76.0, 168.0, 32.0 ],
 					"presentation" : 1,
 					"presentation_rect" : [ 16.0, 66.0, 208.0, 32.0 ]
+				}
+
+			}
+, 			{
+				"box" : 				{
+					"maxclass" : "slider",
+					"id" : "obj-3",
+					"varname" : "fader",
+					"numinlets" : 1,
+					"numoutlets" : 1,
+					"outlettype" : [ "" ],
+					"patching_rect" : [ 20.0, 80.0, 160.0, 24.0 ],
+					"presentation" : 1,
+					"presentation_rect" : [ 20.0, 70.0, 200.0, 24.0 ]
 				}
 
 			}

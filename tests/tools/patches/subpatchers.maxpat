@@ -59,18 +59,6 @@
 						}
 , 						{
 							"box" : 							{
-								"maxclass" : "slider",
-								"id" : "obj-3",
-								"varname" : "fader",
-								"value" : 0,
-								"numinlets" : 1,
-								"numoutlets" : 1,
-								"patching_rect" : [ 20.0, 60.0, 140.0, 20.0 ]
-							}
-
-						}
-, 						{
-							"box" : 							{
 								"maxclass" : "zelvane",
 								"id" : "obj-4",
 								"varname" : "layer",
@@ -78,6 +66,18 @@
 								"numinlets" : 1,
 								"numoutlets" : 6,
 								"patching_rect" : [ 16.0, 56.0, 148.0, 28.0 ]
+							}
+
+						}
+, 						{
+							"box" : 							{
+								"maxclass" : "slider",
+								"id" : "obj-3",
+								"varname" : "fader",
+								"value" : 0,
+								"numinlets" : 1,
+								"numoutlets" : 1,
+								"patching_rect" : [ 20.0, 60.0, 140.0, 20.0 ]
 							}
 
 						}
