@@ -93,7 +93,7 @@ struct Player {
             returning = host.idle();
         }
         if (!returning.empty()) {
-            fail(step, never_emptied(patch, returning));
+            fail(step, never_emptied(patch, host, returning));
         }
     }
 
@@ -211,7 +211,8 @@ struct Player {
 
 }  // namespace
 
-std::string never_emptied(Patch& patch, const std::vector<headless::Host::Queued>& returning) {
+std::string never_emptied(Patch& patch, const headless::Host& host,
+                          const std::vector<headless::Host::Queued>& returning) {
     std::string names;
     for (const auto& q : returning) {
         const std::string name = q.box ? patch.name_of(q.box) : q.object.empty() ? "an unknown object" : q.object;
@@ -222,7 +223,7 @@ std::string never_emptied(Patch& patch, const std::vector<headless::Host::Queued
         names += name;
     }
     return "the deferral queues never emptied: calls queued by calls of the same drain for " +
-           std::to_string(headless::Host::max_drain_generations) + " generations, still coming back from " + names;
+           std::to_string(host.drain_generations()) + " generations, still coming back from " + names;
 }
 
 int run_script(ScriptReader* script, std::string_view origin, Patch& patch, headless::Host& host,
@@ -234,7 +235,7 @@ int run_script(ScriptReader* script, std::string_view origin, Patch& patch, head
         if (!player.held) {
             player.drain(step);
         } else if (!player.returning.empty()) {
-            player.fail(step, never_emptied(patch, player.returning));
+            player.fail(step, never_emptied(patch, host, player.returning));
         }
         player.forget_gone();
         if (after_step) {

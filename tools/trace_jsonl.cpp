@@ -52,7 +52,7 @@ void atoms(Line& j, std::span<const headless::Atom> list) {
 void arg(Line& j, const Arg& a) {
     switch (a.kind) {
     case Arg::Kind::atom:
-        j.atom(a.atom);
+        j.atom(*a.atom);
         return;
     case Arg::Kind::view:
         j.raw("{\"view\":");

@@ -256,7 +256,7 @@ struct Writer {
             line.raw(' ');
             switch (arg.kind) {
             case Arg::Kind::atom:
-                line.atom(arg.atom);
+                line.atom(*arg.atom);
                 break;
             case Arg::Kind::view:
                 line.raw("view ");

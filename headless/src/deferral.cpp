@@ -160,6 +160,14 @@ bool Host::run_low_once() {
     return impl_->queues.run_low();
 }
 
+void Host::set_drain_generations(uint64_t generations) {
+    impl_->queues.max_descent = generations;
+}
+
+uint64_t Host::drain_generations() const {
+    return impl_->queues.max_descent;
+}
+
 size_t Queues::pending() const {
     std::lock_guard lock(mutex_);
     return main_queue_.size() + low_queue_.size();

@@ -42,7 +42,7 @@ public:
     // A drain refills itself when each call queues the next: past this many
     // generations, counted and not timed, it stops with the call left queued.
     // Work the clock or another thread queues starts again at 0.
-    static constexpr uint64_t max_descent = Host::max_drain_generations;
+    uint64_t max_descent = Host::max_drain_generations;
     // On the main thread: whether the last drain stopped so, and the calls of
     // its last generations, one for each object, in the order they ran.
     bool runaway() const { return runaway_; }

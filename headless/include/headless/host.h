@@ -262,6 +262,9 @@ public:
     struct Queued;
     std::vector<Queued> idle();
     static constexpr uint64_t max_drain_generations = 1'000'000;
+    // A smaller bound, for a fuzzer whose every input must end quickly.
+    void set_drain_generations(uint64_t generations);
+    uint64_t drain_generations() const;
     bool run_low_once();
     size_t pending() const;
 
