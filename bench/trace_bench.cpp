@@ -25,7 +25,6 @@ struct Drag {
     headless::Atoms x{headless::Atom(31.0)};
     headless::Atoms y{headless::Atom(30.5)};
     headless::Atoms mods{headless::Atom(0)};
-    headless::Atoms eight{headless::Atom(8)};
     std::vector<Event> lines;
 
     Drag() {
@@ -38,11 +37,11 @@ struct Drag {
         Arg view;
         view.kind = Arg::Kind::view;
         view.view = 0;
-        call.args = {view, Arg{Arg::Kind::atom, &x[0], -1, {}}, Arg{Arg::Kind::atom, &y[0], -1, {}},
-                     Arg{Arg::Kind::atom, &mods[0], -1, {}}};
+        call.args = {view, Arg{Arg::Kind::atom, headless::Atom(31.0), -1, {}},
+                     Arg{Arg::Kind::atom, headless::Atom(30.5), -1, {}}, Arg{Arg::Kind::atom, headless::Atom(0), -1, {}}};
         lines.push_back(call);
         for (const char* slider : {"slider2", "slider3", "slider4", "slider5"}) {
-            lines.push_back(Received{slider, "int", {Arg{Arg::Kind::atom, &eight[0], -1, {}}}, std::nullopt});
+            lines.push_back(Received{slider, "int", {Arg{Arg::Kind::atom, headless::Atom(8), -1, {}}}, std::nullopt});
             lines.push_back(Outlet{slider, 0, "int", {}, ints});
         }
     }

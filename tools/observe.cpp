@@ -65,7 +65,7 @@ BoxNames& names() {
 // Filled in place, as the records below: their storage is kept.
 void arg_of(Patch& patch, const headless::Atom& atom, trace::Arg& arg) {
     arg.kind = trace::Arg::Kind::atom;
-    arg.atom = &atom;
+    arg.atom = atom;
     arg.view = -1;
     arg.box.clear();
     if (atom.kind != headless::Atom::Kind::Object) {

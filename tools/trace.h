@@ -21,9 +21,7 @@ namespace runner::trace {
 struct Arg {
     enum class Kind { atom, view, box, object };
     Kind kind = Kind::atom;
-    // The received atom itself, not a copy: an event is written while what
-    // it tells of is still there, and a long message costs no second list.
-    const headless::Atom* atom = nullptr;
+    headless::Atom atom;
     int view = -1;
     std::string box;
 };
