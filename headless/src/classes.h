@@ -4,10 +4,12 @@
 // to find a class.
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,7 +55,7 @@ bool read_forms(std::vector<short>& form, va_list ap);
 std::optional<MethodRec> read_method(method m, const char* name, va_list ap, const std::string& call);
 
 struct Connection {
-    Box* to = nullptr;
+    BoxEnd* to = nullptr;  // the box's, which the patchers module keeps
     int inlet = 0;
 };
 
@@ -109,9 +111,9 @@ public:
         outlets_.push_back(std::move(o));
         return outlets_.back().get();
     }
-    // What an outlet sends goes down its lines, which the patchers module
-    // keeps: the boxes they lead to, where those stand and whether they are
-    // still there.
+    // What an outlet with several lines sends goes down them in the order
+    // of the places of the boxes they lead to, which the patchers module
+    // keeps.
     Hook<void(const OutletRec*, t_symbol*, t_host_long, t_atom*)> fire_lines;
     // bringtofront, for an object in a box.
     Hook<void(Box*)> bring_to_front;
@@ -126,7 +128,20 @@ public:
     bool load_class(std::string_view name);
     void unload_modules();
 
+    // Global names and the objects bound to them, in order of binding.
+    void bind_name(const t_symbol* name, t_object* x);
+    void unbind_name(const t_symbol* name, t_object* x);
+    size_t send_to_name(t_object* sender, const t_symbol* name, t_symbol* s, t_host_long ac, t_atom* av);
+    // An object freed while still bound is let go of, and told as a violation.
+    void object_freed(t_object* x) {
+        if (bound_.load(std::memory_order_relaxed) != 0) {
+            forget_names(x);
+        }
+    }
+
 private:
+    void forget_names(t_object* x);
+
     struct Module {
         std::string name;
         std::filesystem::path path;
@@ -144,6 +159,9 @@ private:
     std::unordered_map<const void*, std::vector<t_object*>> proxies_;  // by owner, in order made
     std::vector<Module> modules_;
     std::unordered_set<std::string> tried_modules_;
+    std::mutex names_mutex_;
+    std::unordered_map<const t_symbol*, std::vector<t_object*>> names_;
+    std::atomic<size_t> bound_{0};
 };
 
 }  // namespace headless

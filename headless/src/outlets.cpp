@@ -128,6 +128,7 @@ void fill_atoms(Atoms& out, t_host_long ac, const t_atom* av) {
 
 void send_out(OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av) {
     Host::Impl* h = current_impl();
+    auto reading = h->reading_patch();
     ObjectRec* rec = h->objects.peek(o->owner);
     if (!rec) {
         return;
@@ -153,7 +154,14 @@ void send_out(OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av) {
         return;
     }
     h->classes.enter_outlet();
-    h->classes.fire_lines(o, s, ac, av);
+    if (o->connections.size() == 1) {
+        const Connection c = o->connections[0];
+        if (c.to->alive) {
+            h->classes.deliver_to_inlet(c.to->obj, c.inlet, s, ac, av);
+        }
+    } else {
+        h->classes.fire_lines(o, s, ac, av);
+    }
     h->classes.leave_outlet();
 }
 

@@ -178,6 +178,7 @@ Patcher* Patchers::patcher_of_object(const t_object* x) const {
 
 Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox, bool behind) {
     host_.console.edit_call("a box made");
+    auto editing = host_.editing_patch();
     Patcher::Impl& P = patcher->impl();
     auto impl = std::make_unique<Box::Impl>();
     impl->host = &host_;
@@ -210,6 +211,7 @@ Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* 
 // the form name[1], name[2], ... as when the environment pastes a copy.
 void Patchers::rename_box(Box* box, t_symbol* wanted) {
     host_.console.edit_call("a box renamed");
+    auto editing = host_.editing_patch();
     Box::Impl& B = box->impl();
     Patcher::Impl& P = B.patcher->impl();
     t_symbol* name = wanted && wanted->s_name ? wanted : common().s_nothing;
@@ -241,26 +243,20 @@ void Patchers::rename_box(Box* box, t_symbol* wanted) {
 }
 
 void Patchers::object_freed(ObjectRec* rec) {
+    host_.classes.object_freed(rec->obj);
     if (rec->box) {
         remove_box(rec->box);
     }
 }
 
 void Patchers::fire_lines(const OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av) {
-    if (o->connections.size() == 1) {
-        const Connection c = o->connections[0];
-        if (c.to->impl().alive) {
-            host_.classes.deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
-        }
-        return;
-    }
     std::vector<Connection> lines = o->connections;
     std::stable_sort(lines.begin(), lines.end(), [](const Connection& a, const Connection& b) {
-        return a.to->impl().get_rect().x > b.to->impl().get_rect().x;
+        return static_cast<const Box::Impl*>(a.to)->get_rect().x > static_cast<const Box::Impl*>(b.to)->get_rect().x;
     });
     for (const Connection& c : lines) {
-        if (c.to->impl().alive) {
-            host_.classes.deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
+        if (c.to->alive) {
+            host_.classes.deliver_to_inlet(c.to->obj, c.inlet, s, ac, av);
         }
     }
 }
@@ -286,6 +282,7 @@ void Patchers::remove_box(Box* box) {
         return;
     }
     host_.console.edit_call("a box freed");
+    auto editing = host_.editing_patch();
     B.alive = false;
     // The record is about to go: the handle keeps what it last showed.
     if (!B.own_rect) {
@@ -311,7 +308,7 @@ void Patchers::remove_box(Box* box) {
     // Only the outlets with a line here; those of freed objects hold none.
     for (OutletRec* o : B.incoming) {
         auto& c = o->connections;
-        c.erase(std::remove_if(c.begin(), c.end(), [&](const Connection& k) { return k.to == box; }), c.end());
+        c.erase(std::remove_if(c.begin(), c.end(), [&](const Connection& k) { return k.to == &B; }), c.end());
     }
     B.incoming.clear();
     if (ObjectRec* rec = host_.objects.peek(B.obj)) {
@@ -332,6 +329,7 @@ void Patchers::delete_box(Box* box) {
     if (!box->impl().alive) {
         return;
     }
+    auto editing = host_.editing_patch();
     if (host_.objects.peek(box->impl().obj)) {
         host_.objects.free_object(box->impl().obj);
     }
@@ -343,6 +341,7 @@ void Patchers::free_patcher(Patcher* p) {
     if (!P.alive) {
         return;
     }
+    auto editing = host_.editing_patch();
     while (!P.order.empty()) {
         delete_box(P.order.back());
     }
@@ -447,6 +446,7 @@ bool Patchers::take_failing_lookup(const std::string& k) {
 }
 
 Box* Patchers::new_box(Patcher* patcher, std::string_view class_name, const Dict& saved, Placement at) {
+    auto editing = host_.editing_patch();
     std::string why;
     ClassRec* cls = constructible_class(class_name, &why);
     if (!cls) {
@@ -539,7 +539,7 @@ void Patcher::each_cord(const std::function<void(const Cord&)>& visit) const {
         ObjectRec* rec = b->impl().alive ? impl_->host->objects.peek(b->impl().obj) : nullptr;
         for (size_t i = 0; rec && i < rec->outlets.size(); ++i) {
             for (const Connection& c : rec->outlets[i]->connections) {
-                visit({b, (int)i, c.to, c.inlet});
+                visit({b, (int)i, static_cast<Box::Impl*>(c.to)->self(), c.inlet});
             }
         }
     }
@@ -559,7 +559,8 @@ void Patcher::connect(Box& from, int outlet, Box& to, int inlet) {
         return;
     }
     OutletRec* o = rec->outlets[(size_t)outlet];
-    o->connections.push_back({&to, inlet});
+    auto editing = impl_->host->editing_patch();
+    o->connections.push_back({&to.impl(), inlet});
     to.impl().incoming.push_back(o);
 }
 
