@@ -243,6 +243,7 @@ void Patchers::rename_box(Box* box, t_symbol* wanted) {
 }
 
 void Patchers::object_freed(ObjectRec* rec) {
+    host_.classes.object_freed(rec->obj);
     if (rec->box) {
         remove_box(rec->box);
     }
