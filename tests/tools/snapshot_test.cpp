@@ -181,3 +181,32 @@ TEST(Snapshot, FilesThatCannotBeWrittenFailTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Snapshot, PicturesAnyOpenViewWithItsOwnPatcher) {
+    const std::string views = SOURCE_DIR "/tests/tools/patches/subpatcher_views.maxpat";
+    tool::ScratchDir dir;
+    const auto events = dir.write("s.txt", "openview sub\nsend sub/fader 127\nview 0\n").string();
+    const auto run_with = [&](const char* view, const std::string& png) {
+        return tool::run({"run", views, "--events", events, "--snapshot", png, "--snapshot-view", view});
+    };
+    const auto inner = dir.file("inner.png").string();
+    ASSERT_EQ(run_with("1", inner).status, 0);
+    // The subpatcher's window is 160 by 120; its slider is full.
+    const auto size = png_header(tool::read_file(inner));
+    EXPECT_EQ(size.width, 2u * 160u);
+    EXPECT_EQ(size.height, 2u * 120u);
+    EXPECT_EQ(colour_at(inner, 50, 20), "blue");
+
+    const auto top = dir.file("top.png").string();
+    ASSERT_EQ(run_with("0", top).status, 0);
+    EXPECT_EQ(png_header(tool::read_file(top)).width, 2u * 300u);
+    EXPECT_EQ(colour_at(top, 50, 20), "box");
+
+    const auto none = run_with("2", dir.file("none.png").string());
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, dir.file("none.png").string() + ": view 2 is not open at the end of the run (2 open, numbered from 0)\n");
+}
+
+}  // namespace
