@@ -55,7 +55,7 @@ bool read_forms(std::vector<short>& form, va_list ap);
 std::optional<MethodRec> read_method(method m, const char* name, va_list ap, const std::string& call);
 
 struct Connection {
-    Box* to = nullptr;
+    BoxEnd* to = nullptr;  // the box's, which the patchers module keeps
     int inlet = 0;
 };
 
@@ -97,6 +97,10 @@ public:
     // The same through one of its inlets: beyond the first, through the
     // proxy the object made for it (inlets.cpp).
     bool deliver_to_inlet(t_object* x, int inlet, t_symbol* s, t_host_long ac, t_atom* av);
+    // The object a line's message is going into on this thread, innermost
+    // first; null outside one. The queues name a call by it when the call's
+    // own object is not one of the host's.
+    static const void* receiving();
 
     // inlets
     void add_proxy(const void* owner, t_object* proxy) { proxies_[owner].push_back(proxy); }
@@ -111,9 +115,9 @@ public:
         outlets_.push_back(std::move(o));
         return outlets_.back().get();
     }
-    // What an outlet sends goes down its lines, which the patchers module
-    // keeps: the boxes they lead to, where those stand and whether they are
-    // still there.
+    // What an outlet with several lines sends goes down them in the order
+    // of the places of the boxes they lead to, which the patchers module
+    // keeps.
     Hook<void(const OutletRec*, t_symbol*, t_host_long, t_atom*)> fire_lines;
     // bringtofront, for an object in a box.
     Hook<void(Box*)> bring_to_front;
