@@ -265,8 +265,17 @@ public:
 
     // Deferral. idle drains both queues as the idle loop would: the main
     // queue (defer from other threads) first, then the low-priority queue,
-    // again until both are empty. run_low_once runs one queued call.
-    void idle();
+    // again until both are empty. A drain that keeps refilling itself, each
+    // call queuing the next for a million generations, stops short with
+    // the rest queued; idle then returns the calls of its last generations,
+    // one for each object (empty when the queues emptied). run_low_once
+    // runs one queued call.
+    struct Queued;
+    std::vector<Queued> idle();
+    static constexpr uint64_t max_drain_generations = 1'000'000;
+    // A smaller bound, for a fuzzer whose every input must end quickly.
+    void set_drain_generations(uint64_t generations);
+    uint64_t drain_generations() const;
     bool run_low_once();
     size_t pending() const;
 
@@ -418,6 +427,12 @@ public:
     Cursor cursor() const;  // set on the view itself
     // Where the view's (0, 0) lies on the screen.
     Point origin() const;
+
+    // The view shows its patcher inside `box`, a box of another patcher (a
+    // bpatcher), its point `offset` at the box's top left corner: a person's
+    // pointer over the box, in any view onto that patcher, reaches this
+    // view's boxes at the point in this view's coordinates.
+    void show_in(Box& box, Point offset);
 
     struct Impl;
     Impl& impl();
