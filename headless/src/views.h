@@ -22,6 +22,7 @@ struct View::Impl {
     Point press_point;
     Point last_drag;
     bool delta_active = false;
+    bool presentation = false;  // shows the presentation
 };
 
 class Views {
@@ -52,6 +53,9 @@ private:
     std::vector<std::unique_ptr<View>> dead_views_;
     ClassRec* view_class_ = nullptr;
 };
+
+// A box's rectangle as the view shows it.
+Rect rect_in_view(const Box* b, const View* v);
 
 // A box's method of that name (instance first), for the host's own calls.
 const MethodRec* event_method(const Box* b, const t_symbol* name);
