@@ -29,6 +29,9 @@ bool same_atom(const headless::Atom& a, const headless::Atom& b) {
         return a.s == b.s;
     case headless::Atom::Kind::Object:
         return a.o == b.o;
+    case headless::Atom::Kind::Comma:
+    case headless::Atom::Kind::Semicolon:
+        return true;
     }
     return false;
 }

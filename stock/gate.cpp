@@ -2,6 +2,8 @@
 // inlet picks the outlet (1 to N, larger ones the last; 0 or less closes
 // the gate), and whatever comes into the right inlet leaves by the
 // picked outlet as it came, or nowhere while closed.
+#include <atomic>
+
 #include "flow_helpers.h"
 #include "headless/inlet_api.h"
 
@@ -18,15 +20,19 @@ struct t_gate {
 
 t_class* gate_class = nullptr;
 
+// The left inlet may pick on one thread while the right sends on the other.
 void gate_pick(t_gate* x, double n) {
-    x->open = n <= 0 || n != n ? 0 : n >= static_cast<double>(x->count) ? x->count : static_cast<t_host_long>(n);
+    const t_host_long open =
+        n <= 0 || n != n ? 0 : n >= static_cast<double>(x->count) ? x->count : static_cast<t_host_long>(n);
+    std::atomic_ref<t_host_long>(x->open).store(open, std::memory_order_relaxed);
 }
 
 void gate_message(t_gate* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     t_common_symbols_table* cs = common_symbols_gettable();
     if (proxy_getinlet(&x->box.b_ob) == 1) {
-        if (x->open > 0) {
-            flow_send(x->outlets[x->open - 1], s, argc, argv);
+        const t_host_long open = std::atomic_ref<t_host_long>(x->open).load(std::memory_order_relaxed);
+        if (open > 0) {
+            flow_send(x->outlets[open - 1], s, argc, argv);
         }
         return;
     }

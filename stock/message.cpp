@@ -1,18 +1,32 @@
 // A message box. Its contents are a list of atoms, saved as "text";
 // "set" replaces them, "append" and "prepend" add to them, and none of the
 // three sends anything. Any other message, a bang or a click sends the
-// contents from the outlet with $1 ... $9 replaced by the elements of what
-// came in (a message's selector is $1; one that did not come is 0): a
-// symbol first becomes the selector, numbers go out as a list (one number
-// alone as int or float).
+// contents with $1 ... $9 replaced by the elements of what came in (a
+// message's selector is $1; one that did not come is 0): a symbol first
+// becomes the selector, numbers go out as a list (one number alone as int
+// or float). Commas part the contents into messages sent in turn; after a
+// semicolon they go to the global name its first word gives.
 #include <climits>
 #include <mutex>
 
 #include "box_helpers.h"
+#include "headless/names_api.h"
 #include "flow_helpers.h"
 #include "report_helpers.h"
 
 namespace {
+
+struct t_message;
+
+// One output under way on this thread, told when its box is freed during
+// it. Per thread: two threads may send into one box at once.
+struct t_message_sending {
+    const t_message* box;
+    bool freed;
+    t_message_sending* outer;
+};
+
+thread_local t_message_sending* message_sendings = nullptr;
 
 struct t_message {
     t_jbox box;
@@ -53,6 +67,37 @@ int message_dollar(const t_atom* a) {
     return 0;
 }
 
+// One message of the contents, out of the outlet or to a global name.
+void message_send(t_message* x, t_symbol* to, t_host_long n, t_atom* av) {
+    const t_common_symbols_table* c = common_symbols_gettable();
+    t_symbol* s = c->s_list;
+    t_host_long ac = n;
+    t_atom* args = av;
+    if (atom_gettype(av) == A_SYM) {
+        s = atom_getsym(av);
+        ac = n - 1;
+        args = av + 1;
+    } else if (n == 1) {
+        s = atom_gettype(av) == A_LONG ? c->s_int : c->s_float;
+    }
+    if (to != nullptr) {
+        headless_name_send(message_ob(x), to, s, ac, args);
+    } else if (s == c->s_int) {
+        outlet_int(x->outlet, atom_getlong(av));
+    } else if (s == c->s_float) {
+        outlet_float(x->outlet, atom_getfloat(av));
+    } else if (s == c->s_list) {
+        outlet_list(x->outlet, s, static_cast<short>(n), av);
+    } else {
+        outlet_anything(x->outlet, s, static_cast<short>(ac), args);
+    }
+}
+
+bool message_separator(const t_atom* a) { return atom_gettype(a) == A_COMMA || atom_gettype(a) == A_SEMI; }
+
+// A comma ends one message and begins the next; a semicolon does too, and
+// the first word after it names the receiver of what follows, up to the
+// next semicolon. Before the first semicolon messages leave by the outlet.
 void message_output(t_message* x, t_host_long argc, const t_atom* argv) {
     // The patch below may set new contents while the outlet runs, which
     // would free the atoms under it: send a copy.
@@ -86,15 +131,39 @@ void message_output(t_message* x, t_host_long argc, const t_atom* argv) {
         }
     }
 
-    if (atom_gettype(av) == A_SYM) {
-        outlet_anything(x->outlet, atom_getsym(av), static_cast<short>(n - 1), av + 1);
-    } else if (n == 1 && atom_gettype(av) == A_LONG) {
-        outlet_int(x->outlet, atom_getlong(av));
-    } else if (n == 1 && atom_gettype(av) == A_FLOAT) {
-        outlet_float(x->outlet, atom_getfloat(av));
-    } else {
-        outlet_list(x->outlet, common_symbols_gettable()->s_list, static_cast<short>(n), av);
+    // A message may free this box (a "script delete" of it): the rest is not sent then.
+    t_message_sending sending{x, false, message_sendings};
+    message_sendings = &sending;
+    t_symbol* to = nullptr;
+    bool naming = false;    // the next word names the receiver
+    bool skipping = false;  // up to the next semicolon: its receiver was no name
+    for (t_host_long i = 0; i < n && !sending.freed;) {
+        t_host_long end = i;
+        while (end < n && !message_separator(av + end)) {
+            ++end;
+        }
+        t_host_long at = i;
+        if (naming && at < end) {
+            naming = false;
+            if (atom_gettype(av + at) == A_SYM) {
+                to = atom_getsym(av + at);
+            } else {
+                object_error(message_ob(x), "a receiver's name must be a word, not a number");
+                skipping = true;
+            }
+            ++at;
+        }
+        if (at < end && !skipping) {
+            message_send(x, to, end - at, av + at);
+        }
+        if (end < n && atom_gettype(av + end) == A_SEMI) {
+            naming = true;
+            skipping = false;
+            to = nullptr;
+        }
+        i = end + 1;
     }
+    message_sendings = sending.outer;
 
     if (av != small) {
         sysmem_freeptr(av);
@@ -191,6 +260,9 @@ void* message_new(t_symbol*, t_host_long argc, t_atom* argv) {
 }
 
 void message_free(t_message* x) {
+    for (t_message_sending* s = message_sendings; s != nullptr; s = s->outer) {
+        s->freed = s->freed || s->box == x;
+    }
     jbox_free(&x->box);
     stock_list_free(&x->contents);
 }

@@ -4,6 +4,8 @@
 // in the one multitouch method the second adds.
 #pragma once
 
+#include <mutex>
+
 #include "box_helpers.h"
 #include "report_helpers.h"
 
@@ -16,6 +18,8 @@ struct t_recorder {
 namespace {
 
 t_class* recorder_class = nullptr;
+// A value may be set from one thread while the other reads it.
+std::mutex value_lock;
 
 t_object* recorder_ob(t_recorder* x) { return &x->box.b_ob; }
 
@@ -89,6 +93,7 @@ t_max_err recorder_getvalueof(t_recorder* x, t_host_long* argc, t_atom** argv) {
         }
         return MAX_ERR_NONE;
     }
+    std::lock_guard hold(value_lock);
     return stock_hand_back(argc, argv, x->value.count, x->value.atoms);
 }
 
@@ -97,6 +102,7 @@ t_max_err recorder_setvalueof(t_recorder* x, t_host_long argc, t_atom* argv) {
     if (x->novalue) {
         return MAX_ERR_GENERIC;
     }
+    std::lock_guard hold(value_lock);
     stock_list_set(&x->value, argc, argv);
     return MAX_ERR_NONE;
 }

@@ -8,6 +8,7 @@
 // the value changes; `int`, `bang` and setvalueof always send; `set` and
 // the `value` attribute never do.
 #include <cmath>
+#include <mutex>
 
 #include "box_helpers.h"
 #include "report_helpers.h"
@@ -33,34 +34,66 @@ t_atom_long slider_clip(t_atom_long v) { return v < 0 ? 0 : (v > slider_max ? sl
 
 double slider_clip_fine(double v) { return v < 0 ? 0 : (v > double(slider_max) ? double(slider_max) : v); }
 
-void slider_store(t_slider* x, t_atom_long v) {
+// A person moves the slider on the main thread while a patch may set it
+// from the scheduler thread: its numbers change under this lock, and what
+// a change sends is the value it made.
+std::mutex value_lock;
+
+t_atom_long slider_store(t_slider* x, t_atom_long v) {
+    std::lock_guard hold(value_lock);
     x->value = slider_clip(v);
     x->fine = double(x->value);
+    return x->value;
 }
 
-void slider_output(t_slider* x) { outlet_int(x->outlet, x->value); }
+t_atom_long slider_read(const t_slider* x) {
+    std::lock_guard hold(value_lock);
+    return x->value;
+}
+
+void slider_send(t_slider* x, t_atom_long v) { outlet_int(x->outlet, v); }
+
+void slider_output(t_slider* x) { slider_send(x, slider_read(x)); }
 
 // Stores the value and sends it if it changed.
 void slider_change(t_slider* x, t_atom_long v) {
-    t_atom_long before = x->value;
-    slider_store(x, v);
-    if (x->value != before) {
-        slider_output(x);
+    bool changed = false;
+    {
+        std::lock_guard hold(value_lock);
+        const t_atom_long before = x->value;
+        x->value = slider_clip(v);
+        x->fine = double(x->value);
+        changed = x->value != before;
+        v = x->value;
+    }
+    if (changed) {
+        slider_send(x, v);
     }
 }
 
 // The value moves only by whole steps of the fine value, so going back
-// and forth within one step does not flicker between two values.
-void slider_change_fine(t_slider* x, double fine) {
-    if (std::isnan(fine)) {
+// and forth within one step does not flicker between two values. `move`
+// is added to the fine value under the lock.
+void slider_change_fine(t_slider* x, double move) {
+    if (std::isnan(move)) {
         return;
     }
-    x->fine = slider_clip_fine(fine);
-    t_atom_long steps = static_cast<t_atom_long>(std::trunc(x->fine - double(x->value)));
-    if (steps != 0) {
+    t_atom_long v = 0;
+    {
+        std::lock_guard hold(value_lock);
+        const double fine = x->fine + move;
+        if (std::isnan(fine)) {
+            return;
+        }
+        x->fine = slider_clip_fine(fine);
+        const t_atom_long steps = static_cast<t_atom_long>(std::trunc(x->fine - double(x->value)));
+        if (steps == 0) {
+            return;
+        }
         x->value = slider_clip(x->value + steps);
-        slider_output(x);
+        v = x->value;
     }
+    slider_send(x, v);
 }
 
 // The rectangle in the view the handler got; without one (a call that came
@@ -97,8 +130,7 @@ void slider_mousedown(t_slider* x, t_object* view, t_pt pt, int32_t modifiers) {
     stock_report_mouse(slider_ob(x), "mousedown", view, pt, modifiers);
     double fine;
     if (slider_value_at(slider_rect(x, view), pt, &fine)) {
-        slider_store(x, std::lround(fine));
-        slider_output(x);
+        slider_send(x, slider_store(x, std::lround(fine)));
     }
 }
 
@@ -119,7 +151,7 @@ void slider_mousedragdelta(t_slider* x, t_object* view, t_pt pt, int32_t modifie
     if (!(length > 0)) {
         return;
     }
-    slider_change_fine(x, x->fine + move / length * double(slider_max));
+    slider_change_fine(x, move / length * double(slider_max));
 }
 
 void slider_mouseup(t_slider* x, t_object* view, t_pt pt, int32_t modifiers) {
@@ -129,7 +161,7 @@ void slider_mouseup(t_slider* x, t_object* view, t_pt pt, int32_t modifiers) {
 // One step per unit of the vertical increment; up increases.
 void slider_mousewheel(t_slider* x, t_object* view, t_pt pt, int32_t modifiers, double dx, double dy) {
     stock_report_wheel(slider_ob(x), "mousewheel", view, pt, modifiers, dx, dy);
-    slider_change_fine(x, x->fine + dy);
+    slider_change_fine(x, dy);
 }
 
 t_host_long slider_key(t_slider* x, t_object* view, int32_t keycode, int32_t modifiers, int32_t textchar) {
@@ -137,11 +169,11 @@ t_host_long slider_key(t_slider* x, t_object* view, int32_t keycode, int32_t mod
     switch (keycode) {
     case JKEY_UPARROW:
     case JKEY_RIGHTARROW:
-        slider_change(x, x->value + 1);
+        slider_change(x, slider_read(x) + 1);
         return 1;
     case JKEY_DOWNARROW:
     case JKEY_LEFTARROW:
-        slider_change(x, x->value - 1);
+        slider_change(x, slider_read(x) - 1);
         return 1;
     default:
         return 0;
@@ -154,8 +186,7 @@ void slider_focuslost(t_slider* x, t_object* view) { stock_report_view(slider_ob
 
 void slider_int(t_slider* x, t_atom_long n) {
     stock_report_long(slider_ob(x), "int", n);
-    slider_store(x, n);
-    slider_output(x);
+    slider_send(x, slider_store(x, n));
 }
 
 void slider_set(t_slider* x, t_symbol* s, t_host_long argc, t_atom* argv) {
@@ -173,7 +204,7 @@ void slider_bang(t_slider* x) {
 t_max_err slider_getvalueof(t_slider* x, t_host_long* argc, t_atom** argv) {
     headless_report(slider_ob(x), "getvalueof", 0, nullptr);
     t_atom a;
-    atom_setlong(&a, x->value);
+    atom_setlong(&a, slider_read(x));
     return stock_hand_back(argc, argv, 1, &a);
 }
 
@@ -182,8 +213,7 @@ t_max_err slider_setvalueof(t_slider* x, t_host_long argc, t_atom* argv) {
     if (argc < 1 || !argv) {
         return MAX_ERR_GENERIC;
     }
-    slider_store(x, atom_getlong(argv));
-    slider_output(x);
+    slider_send(x, slider_store(x, atom_getlong(argv)));
     return MAX_ERR_NONE;
 }
 

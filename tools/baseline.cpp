@@ -75,6 +75,9 @@ void encode(std::string& out, const std::string& key, const headless::Atoms& ato
         case headless::Atom::Kind::Object:
             put_bytes(out, a.o);
             break;
+        case headless::Atom::Kind::Comma:
+        case headless::Atom::Kind::Semicolon:
+            break;
         }
     }
 }
@@ -99,6 +102,9 @@ void decode(std::string_view in, headless::Dict& dict) {
                 break;
             case headless::Atom::Kind::Object:
                 a.o = get_bytes<const void*>(in, at);
+                break;
+            case headless::Atom::Kind::Comma:
+            case headless::Atom::Kind::Semicolon:
                 break;
             }
         }

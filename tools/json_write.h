@@ -118,6 +118,13 @@ bool atom(Out& out, const headless::Atom& a, Mode mode) {
         return string(out, a.s, mode);
     case headless::Atom::Kind::Object:
         break;
+    case headless::Atom::Kind::Comma:
+    case headless::Atom::Kind::Semicolon:
+        // A file holds them only in a typed text.
+        if (mode == Mode::strict) {
+            return false;
+        }
+        return string(out, a.kind == headless::Atom::Kind::Comma ? std::string(",") : std::string(";"), mode);
     }
     if (mode == Mode::strict) {
         out.append("null", 4);

@@ -195,6 +195,11 @@ void observe(headless::Host& host, Patch& patch, trace::Sink& sink, const bool& 
             note.box = patch.name_of(u.box);
             note.text = u.detail;
             break;
+        case headless::Unheard::Kind::no_receiver:
+            note.kind = "no_receiver";
+            note.box = patch.name_of(u.box);
+            note.text = "; " + u.detail + ": nothing is bound to the name";
+            break;
         }
         sink.write(note);
     });

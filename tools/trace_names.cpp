@@ -47,6 +47,10 @@ std::string_view atom_type_name(const headless::Atom& atom) {
         return "symbol";
     case headless::Atom::Kind::Object:
         return "object";
+    case headless::Atom::Kind::Comma:
+        return "comma";
+    case headless::Atom::Kind::Semicolon:
+        return "semicolon";
     }
     return "int";
 }

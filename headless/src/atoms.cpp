@@ -85,6 +85,12 @@ t_atom to_host_atom(const Atom& a) {
         t.a_type = A_OBJ;
         t.a_w.w_obj = (t_object*)a.o;
         break;
+    case Atom::Kind::Comma:
+        t.a_type = A_COMMA;
+        break;
+    case Atom::Kind::Semicolon:
+        t.a_type = A_SEMI;
+        break;
     }
     return t;
 }
@@ -97,6 +103,10 @@ Atom from_host_atom(const t_atom& a) {
         return Atom(a.a_w.w_float);
     case A_OBJ:
         return Atom::object(a.a_w.w_obj);
+    case A_COMMA:
+        return Atom::separator(Atom::Kind::Comma);
+    case A_SEMI:
+        return Atom::separator(Atom::Kind::Semicolon);
     default:
         // A symbol by its name; the separators and the rest as their text.
         return Atom(host_atom_text(a));
@@ -148,6 +158,9 @@ __attribute__((visibility("default"))) bool operator==(const Atom& a, const Atom
         return a.s == b.s;
     case Atom::Kind::Object:
         return a.o == b.o;
+    case Atom::Kind::Comma:
+    case Atom::Kind::Semicolon:
+        return true;
     }
     return false;
 }
@@ -215,14 +228,22 @@ Atoms parse_atoms(std::string_view text, size_t most) {
             out.emplace_back(std::move(s));
             continue;
         }
+        if (text[i] == ',' || text[i] == ';') {
+            out.push_back(Atom::separator(text[i] == ',' ? Atom::Kind::Comma : Atom::Kind::Semicolon));
+            ++i;
+            continue;
+        }
         std::string tok;
-        while (i < text.size() && !std::isspace((unsigned char)text[i])) {
+        bool escaped_separator = false;
+        while (i < text.size() && !std::isspace((unsigned char)text[i]) && text[i] != ',' && text[i] != ';') {
             if (text[i] == '\\' && i + 1 < text.size()) {
                 ++i;
+                escaped_separator = escaped_separator || text[i] == ',' || text[i] == ';';
             }
             tok += text[i++];
         }
-        out.push_back(number_or_symbol(tok));
+        // A backslash makes a comma or a semicolon part of the word.
+        out.push_back(escaped_separator ? Atom(std::move(tok)) : number_or_symbol(tok));
     }
     return out;
 }
@@ -232,12 +253,17 @@ Atoms parse_atoms(std::string_view text, size_t most) {
 std::string atoms_text(const Atoms& atoms) {
     std::string out;
     for (size_t i = 0; i < atoms.size(); ++i) {
-        if (i) {
+        const Atom& a = atoms[i];
+        // A separator follows the word before it, as the host writes it: "1, 2".
+        if (i && !a.is_separator()) {
             out += ' ';
         }
-        const Atom& a = atoms[i];
+        if (a.is_separator()) {
+            out += a.kind == Atom::Kind::Comma ? ',' : ';';
+            continue;
+        }
         const bool plain = a.kind != Atom::Kind::Symbol ||
-                           (!a.s.empty() && a.s.find_first_of(" \t\n\r\f\v\"\\") == std::string::npos &&
+                           (!a.s.empty() && a.s.find_first_of(" \t\n\r\f\v\"\\,;") == std::string::npos &&
                             number_or_symbol(a.s).kind == Atom::Kind::Symbol);
         if (plain) {
             out += a.text();

@@ -4,10 +4,12 @@
 // to find a class.
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,7 +128,20 @@ public:
     bool load_class(std::string_view name);
     void unload_modules();
 
+    // Global names and the objects bound to them, in order of binding.
+    void bind_name(const t_symbol* name, t_object* x);
+    void unbind_name(const t_symbol* name, t_object* x);
+    size_t send_to_name(t_object* sender, const t_symbol* name, t_symbol* s, t_host_long ac, t_atom* av);
+    // An object freed while still bound is let go of, and told as a violation.
+    void object_freed(t_object* x) {
+        if (bound_.load(std::memory_order_relaxed) != 0) {
+            forget_names(x);
+        }
+    }
+
 private:
+    void forget_names(t_object* x);
+
     struct Module {
         std::string name;
         std::filesystem::path path;
@@ -144,6 +159,9 @@ private:
     std::unordered_map<const void*, std::vector<t_object*>> proxies_;  // by owner, in order made
     std::vector<Module> modules_;
     std::unordered_set<std::string> tried_modules_;
+    std::mutex names_mutex_;
+    std::unordered_map<const t_symbol*, std::vector<t_object*>> names_;
+    std::atomic<size_t> bound_{0};
 };
 
 }  // namespace headless

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <shared_mutex>
 #include <thread>
 
 #include "common.h"
@@ -22,6 +23,85 @@ class Queues;
 class Symbols;
 class Views;
 
+// The patch (its boxes, their lines, names and inlets) changes on the main
+// thread alone, while another thread may be reading it as it fires a clock
+// or sends: a change waits until no such reading is under way, and a
+// reading waits for the change. Only the outermost reading of a thread
+// other than the main one holds the lock; the main thread's own readings
+// need none, and its changes nest.
+class PatchLock {
+public:
+    class Reading {
+    public:
+        Reading(PatchLock& lock, bool on_main);
+        ~Reading();
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        std::shared_mutex* held_ = nullptr;
+        bool counted_ = false;
+    };
+    class Editing {
+    public:
+        Editing(PatchLock& lock, bool on_main);
+        ~Editing();
+        Editing(const Editing&) = delete;
+        Editing& operator=(const Editing&) = delete;
+
+    private:
+        std::shared_mutex* held_ = nullptr;
+        bool counted_ = false;
+    };
+
+private:
+    std::shared_mutex mutex_;
+    static inline thread_local int readings_ = 0;
+    static inline thread_local int edits_ = 0;
+};
+
+inline PatchLock::Reading::Reading(PatchLock& lock, bool on_main) {
+    if (on_main) {
+        return;
+    }
+    counted_ = true;
+    if (readings_++ == 0) {
+        lock.mutex_.lock_shared();
+        held_ = &lock.mutex_;
+    }
+}
+
+inline PatchLock::Reading::~Reading() {
+    if (counted_) {
+        --readings_;
+    }
+    if (held_) {
+        held_->unlock_shared();
+    }
+}
+
+// Off the main thread a change is a violation the host records; it takes
+// no lock, which the thread may hold for its reading.
+inline PatchLock::Editing::Editing(PatchLock& lock, bool on_main) {
+    if (!on_main) {
+        return;
+    }
+    counted_ = true;
+    if (edits_++ == 0) {
+        lock.mutex_.lock();
+        held_ = &lock.mutex_;
+    }
+}
+
+inline PatchLock::Editing::~Editing() {
+    if (counted_) {
+        --edits_;
+    }
+    if (held_) {
+        held_->unlock();
+    }
+}
+
 struct Host::Impl {
     explicit Impl(Host* host);
     ~Impl();
@@ -34,6 +114,10 @@ struct Host::Impl {
 
     bool on_main_thread() const { return std::this_thread::get_id() == main_thread; }
     void close();
+
+    PatchLock patch_lock;
+    PatchLock::Reading reading_patch() { return PatchLock::Reading(patch_lock, on_main_thread()); }
+    PatchLock::Editing editing_patch() { return PatchLock::Editing(patch_lock, on_main_thread()); }
 
 private:
     struct Parts;

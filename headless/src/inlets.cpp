@@ -116,6 +116,7 @@ t_host_long proxy_getinlet(t_object* owner) {
     if (!h) {
         return 0;
     }
+    auto reading = h->reading_patch();
     const std::vector<t_object*>* proxies = h->classes.proxies_of(owner);
     if (!proxies || proxies->empty()) {
         return 0;

@@ -128,6 +128,7 @@ void fill_atoms(Atoms& out, t_host_long ac, const t_atom* av) {
 
 void send_out(OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av) {
     Host::Impl* h = current_impl();
+    auto reading = h->reading_patch();
     ObjectRec* rec = h->objects.peek(o->owner);
     if (!rec) {
         return;

@@ -194,6 +194,7 @@ Patcher* Patchers::patcher_of_object(const t_object* x) const {
 
 Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox, bool behind) {
     host_.console.edit_call("a box made");
+    auto editing = host_.editing_patch();
     Patcher::Impl& P = patcher->impl();
     auto impl = std::make_unique<Box::Impl>();
     impl->host = &host_;
@@ -226,6 +227,7 @@ Box* Patchers::make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* 
 // the form name[1], name[2], ... as when the environment pastes a copy.
 void Patchers::rename_box(Box* box, t_symbol* wanted) {
     host_.console.edit_call("a box renamed");
+    auto editing = host_.editing_patch();
     Box::Impl& B = box->impl();
     Patcher::Impl& P = B.patcher->impl();
     t_symbol* name = wanted && wanted->s_name ? wanted : common().s_nothing;
@@ -257,6 +259,7 @@ void Patchers::rename_box(Box* box, t_symbol* wanted) {
 }
 
 void Patchers::object_freed(ObjectRec* rec) {
+    host_.classes.object_freed(rec->obj);
     if (rec->box) {
         remove_box(rec->box);
     }
@@ -302,6 +305,7 @@ void Patchers::remove_box(Box* box) {
         return;
     }
     host_.console.edit_call("a box freed");
+    auto editing = host_.editing_patch();
     B.alive = false;
     // The record is about to go: the handle keeps what it last showed.
     if (!B.own_rect) {
@@ -349,6 +353,7 @@ void Patchers::delete_box(Box* box) {
     if (!box->impl().alive) {
         return;
     }
+    auto editing = host_.editing_patch();
     if (host_.objects.peek(box->impl().obj)) {
         host_.objects.free_object(box->impl().obj);
     }
@@ -360,6 +365,7 @@ void Patchers::free_patcher(Patcher* p) {
     if (!P.alive) {
         return;
     }
+    auto editing = host_.editing_patch();
     while (!P.order.empty()) {
         delete_box(P.order.back());
     }
@@ -464,6 +470,7 @@ bool Patchers::take_failing_lookup(const std::string& k) {
 }
 
 Box* Patchers::new_box(Patcher* patcher, std::string_view class_name, const Dict& saved, Placement at) {
+    auto editing = host_.editing_patch();
     std::string why;
     ClassRec* cls = constructible_class(class_name, &why);
     if (!cls) {
@@ -576,6 +583,7 @@ void Patcher::connect(Box& from, int outlet, Box& to, int inlet) {
         return;
     }
     OutletRec* o = rec->outlets[(size_t)outlet];
+    auto editing = impl_->host->editing_patch();
     o->connections.push_back({&to, inlet});
     to.impl().incoming.push_back(o);
 }

@@ -82,33 +82,42 @@ void Scheduler::run(const std::function<void()>& work, const std::function<void(
     }
 }
 
-void Scheduler::advance(double ms) {
-    std::unique_lock lock(mutex_);
-    const double until = now_ + (std::isfinite(ms) && ms > 0 ? ms : 0);
+void Scheduler::advance(double ms, PatchLock& patch) {
+    double until = 0;
+    {
+        std::lock_guard lock(mutex_);
+        until = now_ + (std::isfinite(ms) && ms > 0 ? ms : 0);
+    }
     for (;;) {
-        ClockObject* next = nullptr;
-        for (ClockObject* c : clocks_) {
-            if (c->set && c->due <= until &&
-                (!next || c->due < next->due || (c->due == next->due && c->order < next->order))) {
-                next = c;
+        // Before the clocks' lock, as a change of the patch takes them in
+        // that order: a clock freed with its box is gone by the time we look.
+        PatchLock::Reading reading(patch, false);
+        void* owner = nullptr;
+        method fn = nullptr;
+        {
+            std::lock_guard lock(mutex_);
+            ClockObject* next = nullptr;
+            for (ClockObject* c : clocks_) {
+                if (c->set && c->due <= until &&
+                    (!next || c->due < next->due || (c->due == next->due && c->order < next->order))) {
+                    next = c;
+                }
             }
+            if (!next) {
+                now_ = until;
+                return;
+            }
+            next->set = false;
+            if (next->due > now_) {
+                now_ = next->due;
+            }
+            owner = next->owner;
+            fn = next->fn;
         }
-        if (!next) {
-            break;
-        }
-        next->set = false;
-        if (next->due > now_) {
-            now_ = next->due;
-        }
-        void* owner = next->owner;
-        method fn = next->fn;
-        lock.unlock();
         if (fn) {
             method_as<void (*)(void*)>(fn)(owner);
         }
-        lock.lock();
     }
-    now_ = until;
 }
 
 double Scheduler::now() const {
@@ -201,12 +210,17 @@ ClockObject* live_clock(void* c, const char* call) {
 }  // namespace
 
 void Host::run_on_scheduler(const std::function<void()>& work, const std::function<void()>& meanwhile) {
-    scheduler_of(impl_.get()).run(work, meanwhile);
+    scheduler_of(impl_.get()).run(
+        [&] {
+            auto reading = impl_->reading_patch();
+            work();
+        },
+        meanwhile);
 }
 
 void Host::advance(double ms, const std::function<void()>& meanwhile) {
     Scheduler& s = scheduler_of(impl_.get());
-    s.run([&] { s.advance(ms); }, meanwhile);
+    s.run([&] { s.advance(ms, impl_->patch_lock); }, meanwhile);
 }
 
 double Host::now() const {

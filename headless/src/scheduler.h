@@ -15,6 +15,8 @@
 
 namespace headless {
 
+class PatchLock;
+
 struct ClockObject {
     t_object ob;
     void* owner;
@@ -35,7 +37,8 @@ public:
 
     // On the scheduler thread: fires every clock due up to now + ms, in
     // order of time, the clock reading each one's time as it fires.
-    void advance(double ms);
+    // Each clock fires while the patch is being read (`patch`).
+    void advance(double ms, PatchLock& patch);
     double now() const;
 
     void add(ClockObject* c);

@@ -183,6 +183,7 @@ t_max_err patcher_script(t_object* p, t_symbol*, t_host_long argc, t_atom* argv,
         return MAX_ERR_GENERIC;
     }
     h->console.edit_call("patcher scripting");
+    auto editing = h->editing_patch();
     const std::string why = run_script(h, patcher, Words{argc, argv});
     if (rv) {
         atom_setsym(rv, why.empty() ? common().s_nothing : gensym(why.c_str()));

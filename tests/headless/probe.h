@@ -72,6 +72,8 @@ inline std::vector<t_atom> host_atoms(const headless::Atoms& atoms) {
         case headless::Atom::Kind::Float: atom_setfloat(&t, a.f); break;
         case headless::Atom::Kind::Symbol: atom_setsym(&t, gensym(a.s.c_str())); break;
         case headless::Atom::Kind::Object: atom_setobj(&t, const_cast<void*>(a.o)); break;
+        case headless::Atom::Kind::Comma: t = {}; t.a_type = A_COMMA; break;
+        case headless::Atom::Kind::Semicolon: t = {}; t.a_type = A_SEMI; break;
         }
         out.push_back(t);
     }

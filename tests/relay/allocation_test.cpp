@@ -241,6 +241,33 @@ TEST_F(Allocation, BlameFollowsTheCallStack) {
     }
 }
 
+// The count sees each allocation once, whichever function took it.
+TEST_F(Allocation, EachAllocationIsCountedOnce) {
+#if defined(COUNTING_ASAN)
+    constexpr long by_malloc = 0;  // the sanitizer owns malloc
+#else
+    constexpr long by_malloc = 1;
+#endif
+    struct Case {
+        const char* name;
+        void (*take)();
+        long counted;
+    };
+    const Case cases[] = {
+        {"operator new", [] { void* volatile p = ::operator new(24); ::operator delete(p); }, 1},
+        {"operator new[]", [] { void* volatile p = ::operator new[](24); ::operator delete[](p); }, 1},
+        {"nothrow operator new", [] { void* volatile p = ::operator new(24, std::nothrow); ::operator delete(p); }, 1},
+        {"malloc", [] { void* volatile p = std::malloc(24); std::free(p); }, by_malloc},
+    };
+    for (const Case& c : cases) {
+        heap_allocations = 0;
+        counting = true;
+        c.take();
+        counting = false;
+        EXPECT_EQ(heap_allocations.load(), c.counted) << c.name;
+    }
+}
+
 TEST_F(Allocation, NoEventPathTakesMemory) {
     patcher_ = &new_patcher();
     const Pair pairs[] = {

@@ -114,6 +114,10 @@ protected:
                     }
                 }
                 return "object";
+            case Atom::Kind::Comma:
+                return ",";
+            case Atom::Kind::Semicolon:
+                return ";";
         }
         return "?";
     }

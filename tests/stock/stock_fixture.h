@@ -18,6 +18,8 @@ inline std::vector<t_atom> to_atoms(const headless::Atoms& values) {
         case headless::Atom::Kind::Float: atom_setfloat(&out[i], a.f); break;
         case headless::Atom::Kind::Symbol: atom_setsym(&out[i], gensym(a.s.c_str())); break;
         case headless::Atom::Kind::Object: atom_setobj(&out[i], const_cast<void*>(a.o)); break;
+        case headless::Atom::Kind::Comma: out[i] = {}; out[i].a_type = A_COMMA; break;
+        case headless::Atom::Kind::Semicolon: out[i] = {}; out[i].a_type = A_SEMI; break;
         }
     }
     return out;

@@ -338,13 +338,21 @@ TEST_F(Overlap, ADelayDeletesTheLayerWhileTheMainThreadDragsOverIt) {
     host().clear_logs();
     v.press({10, 60});
     double y = 60;
-    d.delay->send("bang");
-    host().advance(40, [&] {
-        host().idle();
+    const auto drag = [&] {
         gone = d.patcher->find("layer") == nullptr;
         y = y >= 120 ? 10 : y + 1;
         v.drag({10, y});
+    };
+    drag();
+    d.delay->send("bang");
+    host().advance(40, [&] {
+        host().idle();
+        drag();
     });
+    host().idle();
+    for (int i = 0; i < 3; ++i) {
+        drag();
+    }
     v.release({10, y});
     host().idle();
 
@@ -429,6 +437,113 @@ TEST_F(Overlap, EachThreadNestsItsOwnSends) {
     main_head->send("bang");
     EXPECT_TRUE(nested);
     EXPECT_EQ(calls_to(*other_tail).size(), 1u);
+    EXPECT_TRUE(host().console().empty()) << host().console().front().text;
+}
+
+// A metro sets a value through a layer on the scheduler thread while the
+// main thread moves the same target: the slider dragged, the recorder's
+// value added to. The first value off the main thread waits for the main
+// thread to be in its move, which waits for that value in turn.
+TEST_F(Overlap, AMetroSetsValuesWhileTheMainThreadMovesTheTarget) {
+    Box& slider = add_box_at("slider", {400, 0, 20, 128}, {{"varname", {"slider1"}}});
+    Box& over = add_box_at("zelvane", {400, 0, 20, 128}, {{"varname", {"over"}}, {"target", {"slider1"}}});
+    Box& metro = add_box_at("metro", {500, 0, 40, 20}, {{"text", {"metro", 1}}});
+    Box& t = add_box_at("t", {500, 40, 40, 20}, {{"text", {"t", "b", "b"}}});
+    Box& to_slider = add_box_at("message", {500, 80, 40, 20}, {{"text", {"setvalue", 40}}});
+    Box& to_rec = add_box_at("message", {560, 80, 40, 20}, {{"text", {"setvalue", 1, 2}}});
+    patcher->connect(metro, 0, t, 0);
+    patcher->connect(t, 0, to_slider, 0);
+    patcher->connect(t, 1, to_rec, 0);
+    patcher->connect(to_slider, 0, over, 0);
+    patcher->connect(to_rec, 0, *layer, 0);
+    host().idle();
+    host().clear_logs();
+    std::atomic<bool> waiting{false};
+    std::atomic<int> values_off_main{0};
+    std::atomic<int> drags_on_main{0};
+    host().on_received([&](const headless::Received& r) {
+        const bool on_main = std::this_thread::get_id() == main_thread;
+        if (r.box == &slider && r.method == "setvalueof" && !on_main) {
+            values_off_main.fetch_add(1);
+            if (!overlapped.load()) {
+                waiting.store(true);
+                if (wait_for([&] { return main_busy.load(); })) {
+                    overlapped.store(true);
+                }
+            }
+        } else if (r.box == &slider && r.method == "mousedrag" && on_main) {
+            drags_on_main.fetch_add(1);
+        }
+    });
+    std::vector<int64_t> sent;
+    std::mutex sent_mutex;
+    host().on_outlet([&](const headless::OutletValue& v) {
+        if (v.box == &slider) {
+            std::lock_guard lock(sent_mutex);
+            sent.push_back(v.value.l);
+        }
+    });
+
+    metro.send("int", {1});
+    headless::View& v = view();
+    v.press({410, 60});
+    double y = 60;
+    host().advance(50, [&] {
+        main_busy.store(true);
+        y = y >= 120 ? 10 : y + 1;
+        v.drag({410, y});
+        layer->send("addtovalue", {1});
+        if (waiting.load()) {
+            wait_for([&] { return overlapped.load(); });
+        }
+        main_busy.store(false);
+    });
+    v.release({410, y});
+    metro.send("stop");
+    host().idle();
+
+    EXPECT_TRUE(overlapped.load()) << "the threads never ran at the same time";
+    EXPECT_GT(values_off_main.load(), 0);
+    EXPECT_GT(drags_on_main.load(), 0);
+    for (int64_t n : sent) {
+        EXPECT_TRUE(n >= 0 && n <= 127) << n;
+    }
+    const Atoms value = slider.value();
+    ASSERT_EQ(value.size(), 1u);
+    EXPECT_TRUE(value[0].l >= 0 && value[0].l <= 127);
+    EXPECT_TRUE(host().console().empty()) << host().console().front().text;
+}
+
+// The main thread makes, wires and deletes boxes while a metro sends down
+// the lines of the same outlet: every box the metro reaches was whole.
+TEST_F(Overlap, TheMainThreadEditsThePatchWhileAMetroSendsThroughIt) {
+    Box& metro = add_box_at("metro", {500, 0, 40, 20}, {{"text", {"metro", 1}}});
+    Box& t = add_box_at("t", {500, 40, 40, 20}, {{"text", {"t", "b"}}});
+    Box& sink = add_box_at("recorder", {500, 80, 40, 20}, {{"varname", {"sink"}}});
+    patcher->connect(metro, 0, t, 0);
+    patcher->connect(t, 0, sink, 0);
+    host().idle();
+    host().clear_logs();
+    std::atomic<int> bangs_off_main{0};
+    host().on_received([&](const headless::Received& r) {
+        if (r.box == &sink && std::this_thread::get_id() != main_thread) {
+            bangs_off_main.fetch_add(1);
+        }
+    });
+    metro.send("int", {1});
+    int made = 0;
+    host().advance(200, [&] {
+        Box* extra = patcher->new_box("gate", {{"text", {"gate", 2}}, {"patching_rect", {600.0 + made % 50, 80, 40, 20}}});
+        ASSERT_NE(extra, nullptr);
+        patcher->connect(t, 0, *extra, 1);
+        patcher->connect(metro, 0, *extra, 1);
+        patcher->delete_box(*extra);
+        ++made;
+    });
+    metro.send("stop");
+    host().idle();
+    EXPECT_GT(made, 0);
+    EXPECT_GT(bangs_off_main.load(), 0);
     EXPECT_TRUE(host().console().empty()) << host().console().front().text;
 }
 

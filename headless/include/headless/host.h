@@ -56,7 +56,9 @@ constexpr int32_t auto_repeat = 0x200;
 
 // A host atom as tests and tools write it.
 struct Atom {
-    enum class Kind { Long, Float, Symbol, Object };
+    // A typed message's separators: a comma ends one message, a semicolon
+    // one message and the receiver it goes to.
+    enum class Kind { Long, Float, Symbol, Object, Comma, Semicolon };
     Kind kind = Kind::Long;
     int64_t l = 0;
     double f = 0;
@@ -76,6 +78,12 @@ struct Atom {
         a.o = p;
         return a;
     }
+    static Atom separator(Kind kind) {
+        Atom a;
+        a.kind = kind;
+        return a;
+    }
+    bool is_separator() const { return kind == Kind::Comma || kind == Kind::Semicolon; }
     // As the host writes it: 5, 2.5, foo (floats always with a point).
     std::string text() const;
     friend bool operator==(const Atom& a, const Atom& b);
@@ -83,7 +91,9 @@ struct Atom {
 using Atoms = std::vector<Atom>;
 
 // Splits a message's text into atoms as the host parses a typed message:
-// integers, floats, symbols, "quoted symbols"; past `most` atoms it stops,
+// integers, floats, symbols, "quoted symbols", and a comma or a semicolon
+// (one not escaped by a backslash nor quoted) as a separator of its own;
+// past `most` atoms it stops,
 // with one more than `most`, so that a caller can refuse a message too long
 // without holding all of it.
 Atoms parse_atoms(std::string_view text, size_t most = SIZE_MAX);
@@ -162,13 +172,14 @@ struct StateChange {
 
 // Input or a call that nobody took, which would otherwise leave no trace:
 // a press or wheel where no box takes it, a key while no box holds the
-// focus, a direct look-up of a method the object does not have.
+// focus, a direct look-up of a method the object does not have, a message
+// sent to a global name no object is bound to.
 struct Unheard {
-    enum class Kind { press, wheel, key, no_method };
+    enum class Kind { press, wheel, key, no_method, no_receiver };
     Kind kind = Kind::press;
-    const Box* box = nullptr;    // no_method: the object's box
+    const Box* box = nullptr;    // no_method: the object's box; no_receiver: the sender's
     const View* view = nullptr;  // input: the view it came to
-    std::string detail;          // "press 5. 5.", "key 30", "has no mousedrag"
+    std::string detail;          // "press 5. 5.", "key 30", "has no mousedrag"; no_receiver: the name
 };
 
 struct MethodInfo {
