@@ -29,6 +29,7 @@ Descriptions read_descriptions(const std::filesystem::path& file) {
         d.description = object.at("description");
         d.live = object.at("live");
         d.binding = object.at("binding");
+        d.unbound = object.at("unbound");
         d.inlet_digest = doc.at("inlet").at("digest");
         for (const json& o : doc.at("outlets")) {
             d.outlets.emplace_back(o.at("digest"), o.at("description"));
@@ -54,7 +55,7 @@ Descriptions read_descriptions(const std::filesystem::path& file) {
             d.messages.push_back(std::move(t));
         }
         for (const auto& [name, a] : doc.at("attributes").items()) {
-            d.attributes.push_back({name, a.at("digest"), a.at("description")});
+            d.attributes.push_back({name, a.at("digest"), a.at("description"), a.value("creation_only", false)});
         }
         for (const json& c : doc.at("console")) {
             d.console.push_back({c.at("text"), c.at("level"), c.at("description"),

@@ -63,6 +63,7 @@ struct MessageText {
 
 struct AttributeText {
     std::string name, digest, description;
+    bool creation_only = false;  // given when the box is made; a message is ignored
 };
 
 struct EventText {
@@ -83,7 +84,7 @@ struct ConsoleText {
 };
 
 struct Descriptions {
-    std::string digest, description, live, binding, inlet_digest;
+    std::string digest, description, live, binding, unbound, inlet_digest;
     std::vector<std::pair<std::string, std::string>> outlets;  // digest, description
     std::vector<EventText> events;
     std::vector<HandlerText> handlers;

@@ -131,15 +131,26 @@ std::string markdown(const ClassView& cls, const Descriptions& text, const std::
            << joined(e.outlets) << " | " << e.carries << ", " << e.code << " | " << e.digest << ". "
            << e.description << " |\n";
     }
-    md << "\n" << text.binding << "\n\n";
+    md << "\n" << text.binding << "\n\n"
+       << "### While the name matches nothing\n\n" << text.unbound << "\n\n";
 
     bool all_saved = true;
+    std::vector<std::string> creation_only;
     for (const auto& a : cls.attributes) {
         all_saved = all_saved && a.saved;
+        if (const AttributeText* t = find_named(text.attributes, a.name); t && t->creation_only) {
+            creation_only.push_back(a.name);
+        }
     }
     md << "## Attributes\n\n"
        << (all_saved ? "Every attribute is saved with the patcher" : "Attributes are saved with the patcher unless marked")
-       << " and can be set by a message of its name (`pass_key 0`).\n\n"
+       << " and" << (creation_only.empty() ? "" : ", but for " + joined(creation_only) + ",")
+       << " can be set by a message of its name (`pass_key 0`)."
+       << (creation_only.empty() ? ""
+                                 : " " + joined(creation_only) + (creation_only.size() == 1 ? " is" : " are") +
+                                       " given only when the box is made, in its dictionary or as `@" +
+                                       creation_only.front() + "` in its text; a message of its name is ignored.")
+       << "\n\n"
        << "| Attribute | Type | Default | Category | Order | Label | What it does |\n"
        << "|---|---|---|---|---|---|---|\n";
     for (const auto& a : cls.attributes) {
@@ -287,6 +298,9 @@ std::string maxref(const ClassView& cls, const Descriptions& text, const std::st
           << "</description>\n\t\t</entry>\n";
     }
     x << "\t</misc>\n";
+    x << "\t<misc name=\"The target\">\n\t\t<entry name=\"Binding\">\n\t\t\t<description>" << xml(text.binding)
+      << "</description>\n\t\t</entry>\n\t\t<entry name=\"While the name matches nothing\">\n\t\t\t<description>"
+      << xml(text.unbound) << "</description>\n\t\t</entry>\n\t</misc>\n";
     x << "\t<misc name=\"Inside Live\">\n\t\t<entry name=\"Context menu and focus\">\n\t\t\t<description>"
       << xml(text.live) << "</description>\n\t\t</entry>\n\t</misc>\n";
     x << "\t<seealsolist>\n\t\t<seealso name=\"slider\" />\n\t\t<seealso name=\"route\" />\n"

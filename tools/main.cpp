@@ -102,6 +102,10 @@ int main(int argc, char** argv) {
     run->add_option("--animate", animate,
                     "Write an animated GIF of the run here: a frame for each step that changes what a person sees");
     run->add_option("--snapshot-each", snapshot_each, "Write the same frames as numbered PNG files into this folder");
+    std::optional<int> snapshot_view;
+    run->add_option("--snapshot-view", snapshot_view,
+                    "The view the snapshot pictures, numbered as in the script (the current view by default)")
+        ->check(CLI::NonNegativeNumber);
     run->add_flag("--in-live", options.in_live, "Run the patcher as inside Live");
     run->add_flag("--presentation", options.presentation, "Picture the patcher's presentation");
     run->add_option("--views", options.views, "Number of views to open onto the patcher")
@@ -179,6 +183,7 @@ int main(int argc, char** argv) {
     if (!snapshot_each.empty()) {
         options.snapshot_each = runner::path_from_utf8(snapshot_each);
     }
+    options.snapshot_view = snapshot_view;
     for (const std::string& folder : search_path) {
         options.search_path.push_back(runner::path_from_utf8(folder));
     }

@@ -8,16 +8,10 @@ namespace runner {
 namespace {
 
 std::optional<int> view_number(const Patch& patch, const void* object) {
-    if (patch.patcher == nullptr || object == nullptr) {
+    if (object == nullptr) {
         return std::nullopt;
     }
-    // By number, not through the list of views: that list is a copy.
-    for (int n = 0; const headless::View* view = patch.patcher->view(n); ++n) {
-        if (view->object() == object) {
-            return view->number();
-        }
-    }
-    return std::nullopt;
+    return patch.view_number(object);
 }
 
 // Nearly every line names a box. A name is made once and made again only
@@ -175,7 +169,7 @@ void observe(headless::Host& host, Patch& patch, trace::Sink& sink, const bool& 
         }
         trace::Note note;
         if (u.view != nullptr) {
-            note.view = u.view->number();
+            note.view = patch.view_number(u.view);
         }
         switch (u.kind) {
         case headless::Unheard::Kind::press:
@@ -207,7 +201,7 @@ void observe(headless::Host& host, Patch& patch, trace::Sink& sink, const bool& 
         if (live) {
             std::optional<int> view;
             if (change.view != nullptr) {
-                view = change.view->number();
+                view = patch.view_number(change.view);
             }
             sink.write(trace::State{std::string(trace::state_kind_name(change.kind)), patch.name_of(change.box), view,
                                     change.detail});

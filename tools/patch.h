@@ -107,9 +107,24 @@ struct Patch {
     // The trace's names of boxes going or gone, as last seen (qualified inside a subpatcher).
     std::unordered_map<size_t, std::string> kept_names;
 
-    // By scripting name first, then by id, each after the prefix of its
-    // subpatcher ("obj-7/fader"); deleted boxes are gone.
+    // The views the script numbers: the top level's, then each opened onto
+    // a subpatcher, in order of opening.
+    std::vector<headless::View*> views;
+    // A view's number among those, by the view or its object.
+    std::optional<int> view_number(const headless::View* view) const;
+    std::optional<int> view_number(const void* view_object) const;
+    // The level whose patcher it is.
+    std::optional<size_t> level_of(const headless::Patcher& patcher) const;
+
+    // A path of boxes, each by scripting name first, then by id, in the
+    // patcher of the subpatcher before it ("sub/fader", "obj-7/obj-2");
+    // deleted boxes are gone.
     PatchBox* find(std::string_view name);
+    // The patcher a path's last word is looked for in, the path cut to that
+    // word; none when a subpatcher on the way is not there.
+    std::optional<size_t> level_of_path(std::string_view& name);
+    // A box of one patcher by scripting name, then by id.
+    PatchBox* find_in(size_t level, std::string_view local);
     std::string_view id(const PatchBox& entry) const { return std::string_view(ids).substr(entry.id.at, entry.id.size); }
     // An entry of a patcher's "boxes" or "lines", folded.
     Value element(const PatchBox& entry) const { return Value(levels[entry.level].json.doc(), entry.element); }
@@ -146,6 +161,9 @@ void load_patch(Patch& patch, headless::Host& host, const std::function<void(con
 
 // A box's own object, its contents read into `part`.
 Value box_object(const Patch& patch, const PatchBox& entry, pj::Document& part);
+
+// A bpatcher's "offset": the point of its patcher shown at its box's top left corner.
+headless::Point bpatcher_offset(const Patch& patch, const PatchBox& entry);
 
 // Notes what the host would save for every box now: later saves write only
 // what changed since.

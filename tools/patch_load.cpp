@@ -371,6 +371,8 @@ private:
         headless::PatcherOptions options;
         options.name = sub.prefix.substr(0, sub.prefix.size() - 1);
         options.in_live = patch_.in_live;
+        // Its window is closed until the script opens one.
+        options.views = 0;
         sub.patcher = &host_.new_patcher(options);
         patch_.levels.push_back(std::move(sub));
         const size_t inner_level = patch_.levels.size() - 1;

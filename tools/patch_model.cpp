@@ -5,26 +5,70 @@
 
 namespace runner {
 
-PatchBox* Patch::find(std::string_view name) {
-    const size_t slash = name.rfind('/');
-    const std::string_view prefix = slash == std::string_view::npos ? std::string_view() : name.substr(0, slash + 1);
-    const std::string_view local = name.substr(prefix.size());
-    const PatchLevel* level = nullptr;
-    for (const auto& l : levels) {
-        if (l.prefix == prefix) {
-            level = &l;
-            break;
-        }
-    }
-    headless::Patcher* in = level != nullptr ? level->patcher : prefix.empty() ? patcher : nullptr;
+PatchBox* Patch::find_in(size_t level, std::string_view local) {
+    headless::Patcher* in = level < levels.size() ? levels[level].patcher : level == 0 ? patcher : nullptr;
     // The host knows boxes by scripting name; a box of the script's making is not the file's.
     if (headless::Box* named = in != nullptr && !local.empty() ? in->find(local) : nullptr) {
         if (PatchBox* entry = entry_of(named)) {
             return entry;
         }
     }
-    PatchBox* entry = level != nullptr ? with_id(static_cast<size_t>(level - levels.data()), local) : nullptr;
+    PatchBox* entry = level < levels.size() ? with_id(level, local) : nullptr;
     return entry == nullptr || entry->deleted ? nullptr : entry;
+}
+
+std::optional<size_t> Patch::level_of_path(std::string_view& name) {
+    size_t level = 0;
+    for (size_t slash = name.find('/'); slash != std::string_view::npos; slash = name.find('/')) {
+        const PatchBox* holder = find_in(level, name.substr(0, slash));
+        if (holder == nullptr || holder->inner == 0 || levels[holder->inner].patcher == nullptr) {
+            return std::nullopt;
+        }
+        level = holder->inner;
+        name.remove_prefix(slash + 1);
+    }
+    return level;
+}
+
+PatchBox* Patch::find(std::string_view name) {
+    const std::optional<size_t> level = level_of_path(name);
+    return level ? find_in(*level, name) : nullptr;
+}
+
+headless::Point bpatcher_offset(const Patch& patch, const PatchBox& entry) {
+    pj::Document part;
+    const Value offset = box_object(patch, entry, part).get("offset");
+    if (!offset.is_array() || offset.size() != 2 || !offset[0].is_number() || !offset[1].is_number()) {
+        return {};
+    }
+    return {offset[0].number(), offset[1].number()};
+}
+
+std::optional<int> Patch::view_number(const headless::View* view) const {
+    for (size_t n = 0; n < views.size(); ++n) {
+        if (views[n] == view) {
+            return static_cast<int>(n);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> Patch::view_number(const void* view_object) const {
+    for (size_t n = 0; n < views.size(); ++n) {
+        if (views[n]->object() == view_object) {
+            return static_cast<int>(n);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<size_t> Patch::level_of(const headless::Patcher& p) const {
+    for (size_t level = 0; level < levels.size(); ++level) {
+        if (levels[level].patcher == &p) {
+            return level;
+        }
+    }
+    return std::nullopt;
 }
 
 void BoxIndex::reserve(size_t n) {
@@ -151,6 +195,7 @@ void Patch::close_subpatcher(PatchBox& entry) {
     for (size_t l = levels.size(); l-- > entry.inner;) {
         PatchLevel& level = levels[l];
         if (level.patcher != nullptr && level.prefix.compare(0, prefix.size(), prefix) == 0) {
+            std::erase_if(views, [&](const headless::View* v) { return &v->patcher() == level.patcher; });
             headless::Host::current()->free_patcher(*level.patcher);
             level.patcher = nullptr;
         }

@@ -174,6 +174,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
             err << "zelvane-host: " << path_to_utf8(options.patch) << ": " << line << '\n';
         }
     });
+    patch.views = patch.patcher->views();
     // One line for the top level, then one for each subpatcher, named by the boxes holding it.
     for (const PatchLevel& level : patch.levels) {
         std::string name = path_to_utf8(options.patch.filename());
@@ -186,6 +187,17 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         summary.placeholders = level.placeholders;
         summary.connected = level.connected;
         sink.write(summary);
+    }
+    // A bpatcher shows its patcher through a view of its own, numbered after the top level's.
+    for (const PatchBox& entry : patch.boxes) {
+        if (entry.subpatcher && *entry.class_name == "bpatcher" && entry.box != nullptr && entry.inner != 0) {
+            const PatchLevel& inner = patch.levels[entry.inner];
+            headless::View& view = inner.patcher->open_view();
+            view.show_in(*entry.box, bpatcher_offset(patch, entry));
+            patch.views.push_back(&view);
+            sink.write(trace::Note{"onto " + inner.prefix.substr(0, inner.prefix.size() - 1) + ", in its bpatcher's box",
+                                   "view_opened", {}, static_cast<int>(patch.views.size() - 1)});
+        }
     }
     // The patch is loaded: what waits for that hears it, in the file's order.
     for (const auto& entry : patch.boxes) {
@@ -229,7 +241,19 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         live = false;
 #if ZELVANE_SNAPSHOT
         if (options.snapshot) {
-            write_snapshot(patch, host, last_view, presented, *options.snapshot);
+            const int view = options.snapshot_view.value_or(last_view);
+            const bool open = view >= 0 && static_cast<size_t>(view) < patch.views.size();
+            if (!open && options.snapshot_view) {
+                throw Failure(path_to_utf8(*options.snapshot) + ": view " + std::to_string(view) +
+                              " is not open at the end of the run (" + std::to_string(patch.views.size()) +
+                              " open, numbered from 0)");
+            }
+            // A current view closed by the script leaves the top level to picture.
+            const size_t level =
+                open ? patch.level_of(patch.views[static_cast<size_t>(view)]->patcher()).value_or(0) : 0;
+            write_snapshot(patch, host, view,
+                           options.presentation || patch.levels[level].json.get("openinpresentation").number() != 0,
+                           *options.snapshot);
         }
 #else
         (void)last_view;

@@ -21,6 +21,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> snapshot_each;  // a folder for the same frames as PNG files
     bool in_live = false;
     bool presentation = false;  // picture the presentation even if the patcher opens in patching
+    std::optional<int> snapshot_view;  // the view pictured, else the one input went to last
     int views = 1;
     std::vector<std::filesystem::path> search_path;
 };

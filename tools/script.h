@@ -18,7 +18,7 @@ namespace runner {
 struct Step {
     enum class Kind {
         press, drag, release, move, doubleclick, wheel, key, keyup, send, view, remove, rename, hold, idle,
-        thread, advance, closeview, get, assist, queued
+        thread, advance, closeview, get, assist, queued, openview
     };
     Kind kind = Kind::idle;
     int line = 0;
@@ -29,7 +29,7 @@ struct Step {
     int32_t modifiers = 0;
     int32_t keycode = 0;
     int32_t character = 0;
-    std::string name;      // the box a send, delete or rename is for
+    std::string name;      // the box a send, delete or rename is for; the subpatcher an openview opens
     std::string new_name;  // rename
     std::string selector;  // send
     headless::Atoms atoms; // send

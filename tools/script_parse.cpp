@@ -84,6 +84,7 @@ constexpr std::array other_forms{
     Form{"thread", Step::Kind::thread, 1, any, "STEP"},
     Form{"advance", Step::Kind::advance, 1, 1, "MS"},
     Form{"closeview", Step::Kind::closeview, 1, 1, "N"},
+    Form{"openview", Step::Kind::openview, 1, 1, "PATH"},
     Form{"get", Step::Kind::get, 2, 2, "NAME ATTR"},
     Form{"assist", Step::Kind::assist, 3, 3, "NAME inlet|outlet N"},
     Form{"queued", Step::Kind::queued, 0, 0, ""},
@@ -233,7 +234,7 @@ bool runs_on_a_thread(Step::Kind kind) {
 // reaches the host on its main thread only.
 bool is_a_persons_input(Step::Kind kind) {
     return input_form(kind) != nullptr || kind == Step::Kind::remove || kind == Step::Kind::rename ||
-           kind == Step::Kind::closeview;
+           kind == Step::Kind::closeview || kind == Step::Kind::openview;
 }
 
 Step parse_line(std::string_view origin, int number, std::string_view line) {
@@ -304,6 +305,7 @@ Step parse_line(std::string_view origin, int number, std::string_view line) {
         break;
     }
     case Step::Kind::remove:
+    case Step::Kind::openview:
         step.name = std::string(arg(0));
         break;
     case Step::Kind::rename:

@@ -31,11 +31,14 @@ struct Player {
     };
     Target entry(const Step& step) const {
         forget_gone();
-        PatchBox* found = patch.find(step.name);
+        std::string_view local = step.name;
+        const std::optional<size_t> level = patch.level_of_path(local);
+        PatchBox* found = level ? patch.find_in(*level, local) : nullptr;
         if (found != nullptr && found->box != nullptr) {
             return {found, found->box};
         }
-        if (headless::Box* made = patch.patcher->find(step.name)) {
+        headless::Patcher* in = level ? patch.levels[*level].patcher : nullptr;
+        if (headless::Box* made = in != nullptr && !local.empty() ? in->find(local) : nullptr) {
             return {patch.entry_of(made), made};
         }
         fail(step, "no box named " + in_quotes(step.name));
@@ -65,12 +68,11 @@ struct Player {
         }
     }
     headless::View& view(const Step& step, int number) const {
-        headless::View* v = patch.patcher->view(number);
-        if (v == nullptr) {
-            fail(step, "view " + std::to_string(number) + " is not open (" +
-                           std::to_string(patch.patcher->views().size()) + " open, numbered from 0)");
+        if (number < 0 || static_cast<size_t>(number) >= patch.views.size()) {
+            fail(step, "view " + std::to_string(number) + " is not open (" + std::to_string(patch.views.size()) +
+                           " open, numbered from 0)");
         }
-        return *v;
+        return *patch.views[static_cast<size_t>(number)];
     }
     // What the main thread does while the scheduler thread works: the idle
     // loop, unless the script holds it.
@@ -146,7 +148,22 @@ struct Player {
         case Step::Kind::closeview: {
             headless::View& v = view(step, step.view);
             done();
-            patch.patcher->close_view(v);
+            patch.views.erase(patch.views.begin() + step.view);
+            v.patcher().close_view(v);
+            break;
+        }
+        case Step::Kind::openview: {
+            Target target = entry(step);
+            if (target.entry == nullptr || target.entry->inner == 0 ||
+                patch.levels[target.entry->inner].patcher == nullptr) {
+                fail(step, step.name + " is no subpatcher");
+            }
+            PatchLevel& level = patch.levels[target.entry->inner];
+            done();
+            patch.views.push_back(&level.patcher->open_view());
+            current_view = static_cast<int>(patch.views.size() - 1);
+            trace.write(trace::Note{"onto " + level.prefix.substr(0, level.prefix.size() - 1), "view_opened", {},
+                                    current_view});
             break;
         }
         case Step::Kind::get: {

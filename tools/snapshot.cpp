@@ -256,12 +256,16 @@ void draw_edge_mark(cairo_t* cr, headless::Point p, double width, double height)
     cairo_fill(cr);
 }
 
-}  // namespace
-
-Picture render_view(Patch& patch, headless::Host& host, int view, bool presentation, bool with_pointer) {
+// The boxes of one patcher in the order they are drawn, and the shown
+// place of each entry of Patch::boxes.
+struct Scene {
     std::vector<Shown> shown;
-    std::unordered_map<size_t, size_t> by_entry;  // the shown place of each entry of Patch::boxes
-    for (headless::Box* box : patch.patcher->drawn()) {
+    std::unordered_map<size_t, size_t> by_entry;
+};
+
+Scene scene_of(Patch& patch, const headless::Patcher& patcher, bool presentation) {
+    Scene scene;
+    for (headless::Box* box : patcher.drawn()) {
         if (flag(box, "hidden") || (presentation && !flag(box, "presentation"))) {
             continue;
         }
@@ -270,27 +274,114 @@ Picture render_view(Patch& patch, headless::Host& host, int view, bool presentat
             s.rect = rect_of(box->attr("presentation_rect")).value_or(s.rect);
         }
         if (s.entry != nullptr) {
-            by_entry[s.entry->index] = shown.size();
+            scene.by_entry[s.entry->index] = scene.shown.size();
         }
-        shown.push_back(s);
+        scene.shown.push_back(s);
     }
+    return scene;
+}
+
+constexpr size_t deepest_drawn = 16;
+
+void draw_level(cairo_t* cr, Patch& patch, size_t level, const Scene& scene, headless::Point pointer,
+                const headless::Box** hovered, size_t depth);
+
+// A bpatcher's patcher, drawn inside its box: its offset applied, clipped to the box.
+void draw_bpatcher(cairo_t* cr, Patch& patch, const Shown& s, size_t depth) {
+    const PatchLevel& inner = patch.levels[s.entry->inner];
+    if (inner.patcher == nullptr || depth >= deepest_drawn) {
+        return;
+    }
+    const headless::Point offset = bpatcher_offset(patch, *s.entry);
+    const bool presented = inner.json.get("openinpresentation").number() != 0;
+    cairo_save(cr);
+    cairo_rectangle(cr, s.rect.x, s.rect.y, s.rect.width, s.rect.height);
+    cairo_clip(cr);
+    set(cr, canvas);
+    cairo_paint(cr);
+    cairo_translate(cr, s.rect.x - offset.x, s.rect.y - offset.y);
+    draw_level(cr, patch, s.entry->inner, scene_of(patch, *inner.patcher, presented), headless::Point{}, nullptr,
+               depth + 1);
+    cairo_restore(cr);
+    set(cr, faint);
+    cairo_set_line_width(cr, 1.0);
+    cairo_rectangle(cr, s.rect.x + 0.5, s.rect.y + 0.5, s.rect.width - 1, s.rect.height - 1);
+    cairo_stroke(cr);
+}
+
+void draw_level(cairo_t* cr, Patch& patch, size_t level, const Scene& scene, headless::Point pointer,
+                const headless::Box** hovered, size_t depth) {
+    for (const Shown& s : scene.shown) {
+        const std::string class_name = s.entry != nullptr ? *s.entry->class_name : s.box->class_name();
+        const auto& r = s.rect;
+        if (hovered != nullptr && r.x <= pointer.x && pointer.x <= r.x + r.width && r.y <= pointer.y &&
+            pointer.y <= r.y + r.height) {
+            *hovered = s.box;
+        }
+        if (s.box->class_name() == "zelvane") {
+            draw_layer(cr, r);
+            continue;
+        }
+        if (s.entry != nullptr && s.entry->subpatcher && class_name == "bpatcher") {
+            draw_bpatcher(cr, patch, s, depth);
+            continue;
+        }
+        const bool placeholder = s.entry != nullptr && s.entry->placeholder;
+        const bool comment = class_name == "comment";
+        const bool message = s.entry != nullptr && s.entry->message;
+        if (!comment) {
+            if (message) {
+                set(cr, message_fill);
+                cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+                cairo_fill(cr);
+            } else {
+                draw_box(cr, r, placeholder);
+            }
+        }
+        if (s.box->class_name() == "slider") {
+            draw_slider_value(cr, r, first_number(s.box->value()));
+        }
+        label(cr, r, text_of(s, class_name), r.y + 11, placeholder && !comment && !message ? faint : ink);
+    }
+
+    for (const PatchLine& line : patch.lines) {
+        if (line.level != level || !line.connected) {
+            continue;
+        }
+        const auto from = scene.by_entry.find(line.from);
+        const auto to = scene.by_entry.find(line.to);
+        if (from == scene.by_entry.end() || to == scene.by_entry.end()) {
+            continue;
+        }
+        draw_cord(cr, scene.shown[from->second], line.outlet, scene.shown[to->second], line.inlet);
+    }
+}
+
+}  // namespace
+
+Picture render_view(Patch& patch, headless::Host& host, int view, bool presentation, bool with_pointer) {
+    const headless::View* in_view =
+        view >= 0 && static_cast<size_t>(view) < patch.views.size() ? patch.views[static_cast<size_t>(view)] : nullptr;
+    const headless::Patcher& patcher = in_view != nullptr ? in_view->patcher() : *patch.patcher;
+    const size_t level = patch.level_of(patcher).value_or(0);
+    const Value json = level < patch.levels.size() ? patch.levels[level].json : patch.doc.root().get("patcher");
+    const Scene scene = scene_of(patch, patcher, presentation);
 
     // The patcher's own window size, else room for every box.
     double width = 240;
     double height = 160;
-    const Value rect = patch.doc.root().get("patcher").get("rect");
+    const Value rect = json.get("rect");
     if (rect.is_array() && rect.size() == 4 && rect[2].number() > 0 && rect[3].number() > 0) {
         width = rect[2].number();
         height = rect[3].number();
     } else {
-        for (const Shown& s : shown) {
+        for (const Shown& s : scene.shown) {
             width = std::max(width, s.rect.x + s.rect.width + margin);
             height = std::max(height, s.rect.y + s.rect.height + margin);
         }
     }
     const bool pointer_shown = host.show_cursor_counter() >= 0;
     // The host keeps the pointer in screen coordinates.
-    const headless::View* in_view = patch.patcher->view(view);
     headless::Point pointer = host.pointer_position();
     if (in_view != nullptr) {
         pointer.x -= in_view->origin().x;
@@ -314,42 +405,7 @@ Picture render_view(Patch& patch, headless::Host& host, int view, bool presentat
     cairo_set_font_size(cr, 9.5);
 
     const headless::Box* hovered = nullptr;
-    for (const Shown& s : shown) {
-        const std::string class_name = s.entry != nullptr ? *s.entry->class_name : s.box->class_name();
-        const auto& r = s.rect;
-        if (r.x <= pointer.x && pointer.x <= r.x + r.width && r.y <= pointer.y && pointer.y <= r.y + r.height) {
-            hovered = s.box;
-        }
-        if (s.box->class_name() == "zelvane") {
-            draw_layer(cr, r);
-            continue;
-        }
-        const bool placeholder = s.entry != nullptr && s.entry->placeholder;
-        const bool comment = class_name == "comment";
-        const bool message = s.entry != nullptr && s.entry->message;
-        if (!comment) {
-            if (message) {
-                set(cr, message_fill);
-                cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-                cairo_fill(cr);
-            } else {
-                draw_box(cr, r, placeholder);
-            }
-        }
-        if (s.box->class_name() == "slider") {
-            draw_slider_value(cr, r, first_number(s.box->value()));
-        }
-        label(cr, r, text_of(s, class_name), r.y + 11, placeholder && !comment && !message ? faint : ink);
-    }
-
-    for (const PatchLine& line : patch.lines) {
-        const auto from = by_entry.find(line.from);
-        const auto to = by_entry.find(line.to);
-        if (line.level != 0 || !line.connected || from == by_entry.end() || to == by_entry.end()) {
-            continue;
-        }
-        draw_cord(cr, shown[from->second], line.outlet, shown[to->second], line.inlet);
-    }
+    draw_level(cr, patch, level, scene, pointer, &hovered, 0);
 
     set(cr, faint);
     cairo_move_to(cr, 4, height - 5);

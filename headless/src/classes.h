@@ -55,7 +55,7 @@ bool read_forms(std::vector<short>& form, va_list ap);
 std::optional<MethodRec> read_method(method m, const char* name, va_list ap, const std::string& call);
 
 struct Connection {
-    Box* to = nullptr;
+    BoxEnd* to = nullptr;  // the box's, which the patchers module keeps
     int inlet = 0;
 };
 
@@ -111,9 +111,9 @@ public:
         outlets_.push_back(std::move(o));
         return outlets_.back().get();
     }
-    // What an outlet sends goes down its lines, which the patchers module
-    // keeps: the boxes they lead to, where those stand and whether they are
-    // still there.
+    // What an outlet with several lines sends goes down them in the order
+    // of the places of the boxes they lead to, which the patchers module
+    // keeps.
     Hook<void(const OutletRec*, t_symbol*, t_host_long, t_atom*)> fire_lines;
     // bringtofront, for an object in a box.
     Hook<void(Box*)> bring_to_front;

@@ -123,6 +123,13 @@ inline ClassRec* class_of(const t_class* c) {
     return check == (class_check ^ (uint64_t)(uintptr_t)rec) ? rec : nullptr;
 }
 
+// A box as the end of a line: what an outlet reads of it on its way there.
+// The patchers module keeps it, at the head of the box's record.
+struct BoxEnd {
+    t_object* obj = nullptr;
+    bool alive = true;
+};
+
 // A list of plain values in one word, used as a std::vector is: most of a
 // record's lists stay empty, and an empty std::vector costs three words in
 // every record of every object and box.
@@ -221,7 +228,8 @@ private:
 // A call from a module to one above it, which it cannot name: the module
 // says what happened, the life module sets, at the host's start, who hears
 // it. One listener; unset, nothing is called. It costs an indirect call
-// more than a direct one: no event's path calls one per event.
+// more than a direct one: an event's path, and an outlet's with one line,
+// calls none.
 template <typename Signature>
 class Hook;
 

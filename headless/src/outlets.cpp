@@ -154,7 +154,14 @@ void send_out(OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av) {
         return;
     }
     h->classes.enter_outlet();
-    h->classes.fire_lines(o, s, ac, av);
+    if (o->connections.size() == 1) {
+        const Connection c = o->connections[0];
+        if (c.to->alive) {
+            h->classes.deliver_to_inlet(c.to->obj, c.inlet, s, ac, av);
+        }
+    } else {
+        h->classes.fire_lines(o, s, ac, av);
+    }
     h->classes.leave_outlet();
 }
 

@@ -266,20 +266,13 @@ void Patchers::object_freed(ObjectRec* rec) {
 }
 
 void Patchers::fire_lines(const OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av) {
-    if (o->connections.size() == 1) {
-        const Connection c = o->connections[0];
-        if (c.to->impl().alive) {
-            host_.classes.deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
-        }
-        return;
-    }
     std::vector<Connection> lines = o->connections;
     std::stable_sort(lines.begin(), lines.end(), [](const Connection& a, const Connection& b) {
-        return a.to->impl().get_rect().x > b.to->impl().get_rect().x;
+        return static_cast<const Box::Impl*>(a.to)->get_rect().x > static_cast<const Box::Impl*>(b.to)->get_rect().x;
     });
     for (const Connection& c : lines) {
-        if (c.to->impl().alive) {
-            host_.classes.deliver_to_inlet(c.to->impl().obj, c.inlet, s, ac, av);
+        if (c.to->alive) {
+            host_.classes.deliver_to_inlet(c.to->obj, c.inlet, s, ac, av);
         }
     }
 }
@@ -332,7 +325,7 @@ void Patchers::remove_box(Box* box) {
     // Only the outlets with a line here; those of freed objects hold none.
     for (OutletRec* o : B.incoming) {
         auto& c = o->connections;
-        c.erase(std::remove_if(c.begin(), c.end(), [&](const Connection& k) { return k.to == box; }), c.end());
+        c.erase(std::remove_if(c.begin(), c.end(), [&](const Connection& k) { return k.to == &B; }), c.end());
     }
     B.incoming.clear();
     if (ObjectRec* rec = host_.objects.peek(B.obj)) {
@@ -563,7 +556,7 @@ void Patcher::each_cord(const std::function<void(const Cord&)>& visit) const {
         ObjectRec* rec = b->impl().alive ? impl_->host->objects.peek(b->impl().obj) : nullptr;
         for (size_t i = 0; rec && i < rec->outlets.size(); ++i) {
             for (const Connection& c : rec->outlets[i]->connections) {
-                visit({b, (int)i, c.to, c.inlet});
+                visit({b, (int)i, static_cast<Box::Impl*>(c.to)->self(), c.inlet});
             }
         }
     }
@@ -584,7 +577,7 @@ void Patcher::connect(Box& from, int outlet, Box& to, int inlet) {
     }
     OutletRec* o = rec->outlets[(size_t)outlet];
     auto editing = impl_->host->editing_patch();
-    o->connections.push_back({&to, inlet});
+    o->connections.push_back({&to.impl(), inlet});
     to.impl().incoming.push_back(o);
 }
 

@@ -104,11 +104,12 @@ private:
     size_t count_ = 0;
 };
 
-struct Box::Impl {
+// Its object and whether it is still in its patcher head the record
+// (BoxEnd), where a line to it reads them.
+struct Box::Impl : BoxEnd {
     Box handle{*this};
     Host::Impl* host = nullptr;
     Patcher* patcher = nullptr;
-    t_object* obj = nullptr;
     t_jbox* jbox = nullptr;  // the record itself for a user-interface box
     ClassRec* cls = nullptr;
     t_symbol* varname = nullptr;
@@ -123,7 +124,6 @@ struct Box::Impl {
     GridPlace grid;
     GridPlace shown_grid;              // in the presentation's grid
     bool drag_delta = false;
-    bool alive = true;
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -211,20 +211,21 @@ public:
     Box* make_box(Patcher* patcher, ClassRec* cls, t_object* obj, t_jbox* jbox, bool behind);
     void rename_box(Box* box, t_symbol* wanted);
     void bring_to_front(Box* box);
-    // What an outlet sends, down its lines: right to left by the place of
-    // the box each leads to, as in the environment, to the boxes still there.
+    // What an outlet with several lines sends, down each: right to left by
+    // the place of the box it leads to, as in the environment, to the boxes
+    // still there.
     void fire_lines(const OutletRec* o, t_symbol* s, t_host_long ac, t_atom* av);
     // A new object: when of the class of the box being made and the first
     // such, it belongs to that box's creation, which lists it.
     void note_made(ObjectRec* rec);
+    // An object's free routine ran: its box goes.
+    void object_freed(ObjectRec* rec);
     // What the views module hears: a box of a patcher is going; a patcher
     // is going, its boxes gone, and its views must close; and the object
     // behind a view, for the patcher's getnthview.
     Hook<void(Patcher*, const Box*)> box_going;
     Hook<void(Patcher*)> views_closing;
     Hook<t_object*(const View*)> view_object;
-    // An object's free routine ran: its box goes.
-    void object_freed(ObjectRec* rec);
     void fail_next_lookup(std::string_view key) { failing_lookups_.emplace_back(key); }
     // True, once, when a look-up of the key was to fail.
     bool take_failing_lookup(const std::string& key);

@@ -1,6 +1,4 @@
-// The host's logs: what stock objects report receiving, state changes, and
-// the logs as the public API hands them out.
-#include "headless/stock_report.h"
+// The host's logs as the public API hands them out.
 #include "console.h"
 #include "host_impl.h"
 

@@ -96,6 +96,7 @@ TEST(Docs, TheScriptDocumentsErrorsAsTheyAreWorded) {
         {"events.txt:16: view 1 is not open (1 open, numbered from 0)", "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nview 1\n"},
         {"events.txt:17: slider1 has no attribute \"colour\"",
          "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nget slider1 colour\n"},
+        {"events.txt:18: slider1 is no subpatcher", std::string(17, '\n') + "openview slider1\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -125,7 +126,7 @@ TEST(Docs, TheReactingPatchPrintsWhatTheDocumentShows) {
 TEST(Docs, TheScriptDocumentNamesEveryStepAndStockObject) {
     const std::string doc = tool::read_file(SOURCE_DIR "/docs/script.md");
     for (const char* step : {"press", "drag", "release", "move", "doubleclick", "wheel", "key", "keyup", "send",
-                             "view", "delete", "rename", "hold", "idle", "thread", "advance", "closeview", "get",
+                             "view", "delete", "rename", "hold", "idle", "thread", "advance", "closeview", "openview", "get",
                              "assist", "queued"}) {
         EXPECT_NE(doc.find(std::string("| `") + step), std::string::npos) << step;
     }

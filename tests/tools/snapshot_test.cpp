@@ -181,3 +181,63 @@ TEST(Snapshot, FilesThatCannotBeWrittenFailTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Snapshot, PicturesAnyOpenViewWithItsOwnPatcher) {
+    const std::string views = SOURCE_DIR "/tests/tools/patches/subpatcher_views.maxpat";
+    tool::ScratchDir dir;
+    const auto events = dir.write("s.txt", "openview sub\nsend sub/fader 127\nview 0\n").string();
+    const auto run_with = [&](const char* view, const std::string& png) {
+        return tool::run({"run", views, "--events", events, "--snapshot", png, "--snapshot-view", view});
+    };
+    const auto inner = dir.file("inner.png").string();
+    ASSERT_EQ(run_with("1", inner).status, 0);
+    // The subpatcher's window is 160 by 120; its slider is full.
+    const auto size = png_header(tool::read_file(inner));
+    EXPECT_EQ(size.width, 2u * 160u);
+    EXPECT_EQ(size.height, 2u * 120u);
+    EXPECT_EQ(colour_at(inner, 50, 20), "blue");
+
+    const auto top = dir.file("top.png").string();
+    ASSERT_EQ(run_with("0", top).status, 0);
+    EXPECT_EQ(png_header(tool::read_file(top)).width, 2u * 300u);
+    EXPECT_EQ(colour_at(top, 50, 20), "box");
+
+    const auto none = run_with("2", dir.file("none.png").string());
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, dir.file("none.png").string() + ": view 2 is not open at the end of the run (2 open, numbered from 0)\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Snapshot, DrawsABpatchersContentsInItsBoxFromItsOffsetClippedToTheBox) {
+    // The bpatcher stands at 100, 20 (80 by 40) and shows its patcher from
+    // 10, 5: the slider inside, at 10, 10 (100 by 20), lies at 100, 25 to
+    // 200, 45 in the view, and is cut at the box's right edge, 180.
+    const std::string bpatcher = SOURCE_DIR "/tests/tools/patches/bpatcher_view.maxpat";
+    struct Case {
+        const char* name;
+        double x, y;
+        const char* colour;
+    };
+    const Case cases[] = {
+        {"the slider inside, full", 150, 35, "blue"},
+        {"near its left end, moved by the offset", 103, 35, "blue"},
+        {"past the box's edge, cut", 190, 35, "canvas"},
+        {"inside the box, below the slider", 150, 52, "canvas"},
+    };
+    tool::ScratchDir dir;
+    const auto png = dir.file("b.png").string();
+    const auto r = tool::run({"run", bpatcher, "--events", dir.write("s.txt", "send bp/inside 127\n").string(),
+                              "--snapshot", png});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(colour_at(png, c.x, c.y), c.colour);
+    }
+}
+
+}  // namespace

@@ -427,6 +427,12 @@ public:
     bool presentation() const;
     void set_presentation(bool on);
 
+    // The view shows its patcher inside `box`, a box of another patcher (a
+    // bpatcher), its point `offset` at the box's top left corner: a person's
+    // pointer over the box, in any view onto that patcher, reaches this
+    // view's boxes at the point in this view's coordinates.
+    void show_in(Box& box, Point offset);
+
     struct Impl;
     Impl& impl();
     explicit View(std::unique_ptr<Impl> impl);
