@@ -184,6 +184,17 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         summary.connected = level.connected;
         sink.write(summary);
     }
+    // A bpatcher shows its patcher through a view of its own, numbered after the top level's.
+    for (const PatchBox& entry : patch.boxes) {
+        if (entry.subpatcher && *entry.class_name == "bpatcher" && entry.box != nullptr && entry.inner != 0) {
+            const PatchLevel& inner = patch.levels[entry.inner];
+            headless::View& view = inner.patcher->open_view();
+            view.show_in(*entry.box, bpatcher_offset(patch, entry));
+            patch.views.push_back(&view);
+            sink.write(trace::Note{"onto " + inner.prefix.substr(0, inner.prefix.size() - 1) + ", in its bpatcher's box",
+                                   "view_opened", {}, static_cast<int>(patch.views.size() - 1)});
+        }
+    }
     // The patch is loaded: what waits for that hears it, in the file's order.
     for (const auto& entry : patch.boxes) {
         if (entry.box != nullptr && !entry.placeholder && entry.box->has_method("loadbang")) {

@@ -8,32 +8,12 @@
 
 #include "line_buffer.h"
 #include "trace.h"
+#include "trace_fields.h"
 
 namespace runner::trace {
 namespace {
 
 constexpr size_t kind_width = 9;
-constexpr size_t type_width = 8;  // "anything"
-
-// The host gives the cursor's display counter; a person wants to know
-// whether the cursor can be seen.
-std::string readable_detail(const State& e) {
-    if (e.kind == "cursor_visibility") {
-        long counter = 0;
-        const char* first = e.detail.data();
-        const char* last = first + e.detail.size();
-        const auto [ptr, ec] = std::from_chars(first, last, counter);
-        if (first != last && ec == std::errc() && ptr == last) {
-            return std::string(counter < 0 ? " hidden" : " shown") + " (counter " + e.detail + ")";
-        }
-    }
-    if (e.kind == "focus_moved" && e.box.empty()) {
-        return " (no box holds it)";
-    }
-    return e.detail.empty() ? std::string() : " " + e.detail;
-}
-
-std::string or_dash(const std::string& s) { return s.empty() ? std::string("-") : s; }
 
 // Numbers are written into a small buffer of the caller's: the numbers of
 // outlets and calls are most of a long run's trace.
@@ -147,168 +127,165 @@ private:
     size_t extra_ = 0;  // bytes the escapes added
 };
 
-void emit(std::string& out, size_t subject_width, std::string_view kind, std::string_view subject,
-          std::string_view rest) {
-    Line line(out, subject_width);
-    line.kind(kind);
-    line.text(subject);
-    if (!rest.empty()) {
-        line.rest();
-        line.text(rest);
-    }
-    line.end();
-}
+// The walk's fields as the text line shows them: the kind and the subject
+// in their columns, then the rest, which starts at its column at its first
+// byte; a field with a width pads to it before whatever follows it.
+class TextFields {
+public:
+    TextFields(std::string& out, size_t subject_width) : line_(out, subject_width) {}
 
-struct Writer {
-    std::string& out;
-    size_t subject_width;
-
-    void operator()(const Load& e) const {
-        emit(out, subject_width, "load", "-",
-             e.patch + ": " + std::to_string(e.boxes) + " boxes, " + std::to_string(e.placeholders) +
-                 " placeholders, " + std::to_string(e.connected) + " lines connected");
+    void begin(walk::EventName, std::string_view kind) { line_.kind(kind); }
+    void subject(std::string_view s) { line_.text(s); }
+    void subject(std::string_view box, const std::optional<int>& view) {
+        if (!box.empty()) {
+            line_.text(box);
+        } else if (view) {
+            line_.raw("view ");
+            line_.integer(*view);
+        } else {
+            line_.raw('-');
+        }
     }
-    void operator()(const Note& e) const {
-        emit(out, subject_width, "note", !e.box.empty() ? e.box : e.view ? "view " + std::to_string(*e.view) : "-",
-             e.text);
+    void subject_field(walk::Key, std::string_view s) { line_.text(s); }
+    void subject_field(walk::Key, int64_t v, std::string_view lead) {
+        line_.raw(lead);
+        line_.integer(v);
     }
-    void operator()(const Attribute& e) const {
-        emit(out, subject_width, "attr", e.box, e.name + (e.value.empty() ? "" : " " + headless::atoms_text(e.value)));
-    }
-    void operator()(const Assist& e) const {
-        emit(out, subject_width, "assist", e.box, e.kind + " " + std::to_string(e.index) + ": " + e.text);
-    }
-    void operator()(const Queued& e) const {
-        if (e.queue.empty()) {
-            emit(out, subject_width, "queued", "-", "nothing");
+    // Inlined, with more() and piece(): every field of every line passes
+    // here, and the constant In of each folds away (a tenth of the time).
+    template <class T>
+    [[gnu::always_inline]] void field(walk::Key, const T& value, const walk::In& in) {
+        if (in.where == walk::In::Where::none || (in.if_any && walk::empty(value))) {
             return;
         }
-        std::string rest = e.queue;
-        if (!e.object.empty()) {
-            rest += " " + e.object;
+        piece(in.lead);
+        const size_t start = line_.written();
+        write(value);
+        piece(in.tail);
+        if (in.width != 0) {
+            pad_to_ = start + in.width + 1;
         }
-        if (!e.call.empty()) {
-            rest += " " + e.call;
-        }
-        if (e.due) {
-            rest += " at " + headless::Atom(*e.due).text() + " ms";
-        }
-        emit(out, subject_width, "queued", or_dash(e.box), rest);
     }
-    void operator()(const Step& e) const {
-        Line line(out, subject_width);
-        line.kind("step");
-        line.raw("line ");
-        line.integer(e.line);
-        if (!e.text.empty()) {
-            line.rest();
-            line.text(e.text);
+    template <class F>
+    void text_only(F&& text) {
+        const auto s = text();
+        if (!s.empty()) {
+            more();
+            line_.text(s);
         }
-        line.end();
     }
-    void operator()(const Outlet& e) const {
-        Line line(out, subject_width);
-        line.kind("out");
-        line.text(e.box);
-        line.rest();
-        const size_t number = line.written();
-        line.integer(e.outlet);
-        const size_t column = line.written() - number + 1 + type_width + 1;
-        line.raw(' ');
-        line.raw(e.type);
-        if (!e.selector.empty() || !e.args.empty()) {
-            const size_t written = line.written() - number;
-            line.spaces(std::max(written + 1, column) - written);
+    void open(walk::Key, const walk::In& in) { piece(in.lead); }
+    void close(const walk::In& in) { piece(in.lead); }
+    void end() { line_.end(); }
+
+private:
+    // Before the rest's next bytes: its column, or the pad a field left.
+    [[gnu::always_inline]] void more() {
+        if (pad_to_ != 0) [[unlikely]] {
+            pad();
         }
-        if (!e.selector.empty()) {
-            line.text(e.selector);
-            if (!e.args.empty()) {
-                line.raw(' ');
-            }
+    }
+    void pad() {
+        if (pad_to_ == rest_column) {
+            line_.rest();
+        } else {
+            const size_t at = line_.written();
+            line_.spaces(std::max(at + 1, pad_to_) - at);
         }
+        pad_to_ = 0;
+    }
+    [[gnu::always_inline]] void piece(std::string_view s) {
+        if (!s.empty()) {
+            more();
+            line_.raw(s);
+        }
+    }
+    void write(std::string_view s) {
+        if (!s.empty()) {
+            more();
+            line_.text(s);
+        }
+    }
+    void write(walk::Word w) { piece(w.s); }
+    void write(walk::Nullable v) { write(v.s); }
+    void write(int64_t v) {
+        more();
+        line_.integer(v);
+    }
+    void write(double v) {
+        more();
+        line_.number(v);
+    }
+    void write(bool) {}  // its lead says it
+    void write(const std::optional<int>& v) {
+        if (v) {
+            write(int64_t{*v});
+        }
+    }
+    // A clock's time as the host writes it.
+    void write(const std::optional<double>& v) {
+        if (v) {
+            piece(headless::Atom(*v).text());
+        }
+    }
+    void write(const walk::HostAtoms& v) { write(std::string_view(headless::atoms_text(v.atoms))); }
+    void write(const walk::OutletValue& v) {
+        if (v.args.empty()) {
+            return;
+        }
+        more();
         // Symbols may need quoting to be read back; numbers never do.
-        const bool numbers = std::all_of(e.args.begin(), e.args.end(), [](const headless::Atom& a) {
+        const bool numbers = std::all_of(v.args.begin(), v.args.end(), [](const headless::Atom& a) {
             return a.kind == headless::Atom::Kind::Long || a.kind == headless::Atom::Kind::Float;
         });
-        if (numbers) {
-            for (size_t i = 0; i < e.args.size(); ++i) {
-                if (i > 0) {
-                    line.raw(' ');
-                }
-                line.atom(e.args[i]);
-            }
-        } else {
-            line.text(headless::atoms_text(headless::Atoms(e.args.begin(), e.args.end())));
-        }
-        line.end();
-    }
-    void operator()(const Received& e) const {
-        Line line(out, subject_width);
-        line.kind("recv");
-        line.text(e.box);
-        if (e.method.empty() && e.args.empty() && !e.pointer) {
-            line.end();
+        if (!numbers) {
+            line_.text(headless::atoms_text(headless::Atoms(v.args.begin(), v.args.end())));
             return;
         }
-        line.rest();
-        line.text(e.method);
-        for (const auto& arg : e.args) {
-            line.raw(' ');
+        for (size_t i = 0; i < v.args.size(); ++i) {
+            if (i > 0) {
+                line_.raw(' ');
+            }
+            line_.atom(v.args[i]);
+        }
+    }
+    void write(const walk::Args& v) {
+        if (!v.args.empty()) {
+            more();
+        }
+        for (const auto& arg : v.args) {
+            line_.raw(' ');
             switch (arg.kind) {
             case Arg::Kind::atom:
-                line.atom(arg.atom);
+                line_.atom(arg.atom);
                 break;
             case Arg::Kind::view:
-                line.raw("view ");
-                line.integer(arg.view);
+                line_.raw("view ");
+                line_.integer(arg.view);
                 break;
             case Arg::Kind::box:
-                line.raw("box ");
-                line.text(arg.box);
+                line_.raw("box ");
+                line_.text(arg.box);
                 break;
             case Arg::Kind::object:
-                line.raw("object");
+                line_.raw("object");
                 break;
             }
         }
-        if (e.pointer) {
-            const Pointer& p = *e.pointer;
-            line.raw(" {kind ");
-            line.integer(p.kind);
-            line.raw(" id ");
-            line.integer(p.id);
-            line.raw(" x ");
-            line.number(p.x);
-            line.raw(" y ");
-            line.number(p.y);
-            line.raw(" modifiers ");
-            line.integer(p.modifiers);
-            if (p.rest_zeroed) {
-                line.raw(*p.rest_zeroed ? " rest zeroed" : " rest NOT zeroed");
-            }
-            line.raw('}');
-        }
-        line.end();
     }
-    void operator()(const Console& e) const {
-        emit(out, subject_width, level_name(e.level), or_dash(e.box), e.sender.empty() ? e.text : e.sender + ": " + e.text);
-    }
-    void operator()(const State& e) const {
-        std::string subject = !e.box.empty() ? e.box : e.view ? "view " + std::to_string(*e.view) : "-";
-        std::string rest = e.kind;
-        if (!e.box.empty() && e.view) {
-            rest += " view " + std::to_string(*e.view);
-        }
-        rest += readable_detail(e);
-        emit(out, subject_width, "state", subject, rest);
-    }
-    void operator()(const Violation& e) const { emit(out, subject_width, "violation", "-", e.kind + ": " + e.detail); }
+
+    Line line_;
+    // Where the rest's next bytes start: 0 where they follow on.
+    static constexpr size_t rest_column = SIZE_MAX;
+    size_t pad_to_ = rest_column;
 };
 
 }  // namespace
 
 void text_line(std::string& out, const Event& event, size_t subject_width) {
-    std::visit(Writer{out, subject_width}, event);
+    TextFields w(out, subject_width);
+    std::visit([&w](const auto& e) { walk::fields(w, e); }, event);
+    w.end();
 }
 
 }  // namespace runner::trace

@@ -166,6 +166,7 @@ void Views::close_view(View* v) {
 }
 
 void Views::box_going(Patcher* p, const Box* box) {
+    shown_in_.erase(box);
     for (View* v : p->impl().views()) {
         View::Impl& V = v->impl();
         if (V.hover == box) {
@@ -173,6 +174,7 @@ void Views::box_going(Patcher* p, const Box* box) {
         }
         if (V.pressed == box) {
             V.pressed = nullptr;
+            V.pressed_inside = nullptr;
             if (V.delta_active) {
                 end_delta(v, nullptr);
             }
@@ -213,7 +215,19 @@ void Patcher::close_view(View& view) {
     impl_->host->views.close_view(&view);
 }
 
+Point Views::point_inside(View* outer, const Box* box, View* inner, Point p) {
+    const Rect r = const_cast<Box*>(box)->impl().get_rect();
+    const Point offset = shown_in_.at(box).offset;
+    const Point o = outer->impl().origin;
+    inner->impl().origin = {o.x + r.x - offset.x, o.y + r.y - offset.y};
+    return {p.x - r.x + offset.x, p.y - r.y + offset.y};
+}
+
 // ---- the public handle ----
+
+void View::show_in(Box& box, Point offset) {
+    impl_->host->views.show_in(this, &box, offset);
+}
 
 View::View(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 View::~View() = default;
@@ -269,6 +283,11 @@ void View::press(Point p, int32_t modifiers) {
     V.pressed = b;
     V.press_point = p;
     V.last_drag = p;
+    V.pressed_inside = V.host->views.shown_in(b);
+    if (View* inner = V.pressed_inside) {
+        inner->press(V.host->views.point_inside(this, b, inner, p), modifiers);
+        return;
+    }
     if (b->impl().drag_delta) {
         begin_delta(this, b);
     }
@@ -279,6 +298,12 @@ void View::drag(Point p, int32_t modifiers) {
     View::Impl& V = *impl_;
     Box* b = V.pressed;
     if (!V.open || !alive(b)) {
+        return;
+    }
+    if (View* inner = V.pressed_inside) {
+        if (inner->impl().open) {
+            inner->drag(V.host->views.point_inside(this, b, inner, p), modifiers);
+        }
         return;
     }
     const t_common_symbols_table& c = common();
@@ -303,7 +328,14 @@ void View::release(Point p, int32_t modifiers) {
     View::Impl& V = *impl_;
     Box* b = V.pressed;
     V.pressed = nullptr;
+    View* inside = std::exchange(V.pressed_inside, nullptr);
     if (!V.open) {
+        return;
+    }
+    if (inside != nullptr) {
+        if (inside->impl().open && alive(b)) {
+            inside->release(V.host->views.point_inside(this, b, inside, p), modifiers);
+        }
         return;
     }
     bool frozen = V.delta_active;
@@ -330,16 +362,27 @@ void View::move(Point p, int32_t modifiers) {
     const t_common_symbols_table& c = common();
     V.host->cursors.move_pointer(screen(V, p), this, nullptr, false);
     Box* b = box_at(V.patcher->impl(), p);
+    View* inner = V.host->views.shown_in(b);
     if (b != V.hover) {
         Box* old = V.hover;
         V.hover = b;
-        call_mouse(old, c.s_mouseleave, this, p, modifiers);
-        if (V.hover == b) {
+        if (View* left = V.host->views.shown_in(old)) {
+            // Out of the box is out of the view shown in it.
+            Box* was = std::exchange(left->impl().hover, nullptr);
+            call_mouse(was, c.s_mouseleave, left, V.host->views.point_inside(this, old, left, p), modifiers);
+        } else {
+            call_mouse(old, c.s_mouseleave, this, p, modifiers);
+        }
+        if (V.hover == b && inner == nullptr) {
             call_mouse(b, c.s_mouseenter, this, p, modifiers);
         }
     }
     if (V.open && V.hover == b) {
-        call_mouse(b, c.s_mousemove, this, p, modifiers);
+        if (inner != nullptr) {
+            inner->move(V.host->views.point_inside(this, b, inner, p), modifiers);
+        } else {
+            call_mouse(b, c.s_mousemove, this, p, modifiers);
+        }
     }
 }
 
@@ -352,6 +395,10 @@ void View::doubleclick(Point p, int32_t modifiers) {
     Box* b = box_at(V.patcher->impl(), p);
     if (!b) {
         V.host->console.log_unheard({Unheard::Kind::press, nullptr, this, "doubleclick " + format_point(p.x, p.y)});
+    }
+    if (View* inner = V.host->views.shown_in(b)) {
+        inner->doubleclick(V.host->views.point_inside(this, b, inner, p), modifiers);
+        return;
     }
     call_mouse(b, common().s_mousedoubleclick, this, p, modifiers);
 }
@@ -366,6 +413,12 @@ void View::wheel(Point p, double dx, double dy, int32_t modifiers) {
         V.host->cursors.move_pointer(screen(V, p), this, nullptr, false);
     }
     const t_symbol* name = common().s_mousewheel;
+    if (Box* top = V.host->views.shown_in_any() ? box_at(V.patcher->impl(), p) : nullptr) {
+        if (View* inner = V.host->views.shown_in(top)) {
+            inner->wheel(V.host->views.point_inside(this, top, inner, p), dx, dy, modifiers);
+            return;
+        }
+    }
     // The wheel passes boxes that have no handler for it.
     Box* b = box_at(V.patcher->impl(), p, name);
     if (!b) {

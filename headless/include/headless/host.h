@@ -419,6 +419,12 @@ public:
     // Where the view's (0, 0) lies on the screen.
     Point origin() const;
 
+    // The view shows its patcher inside `box`, a box of another patcher (a
+    // bpatcher), its point `offset` at the box's top left corner: a person's
+    // pointer over the box, in any view onto that patcher, reaches this
+    // view's boxes at the point in this view's coordinates.
+    void show_in(Box& box, Point offset);
+
     struct Impl;
     Impl& impl();
     explicit View(std::unique_ptr<Impl> impl);
