@@ -68,3 +68,10 @@ bool send_report(t_zelvane* x, const t_event_pin& pin, const t_event& e, const t
     }
     return true;
 }
+
+void refuse_deep_relay(t_zelvane* x) {
+    t_symbol* name = jbox_get_varname((t_object*)x);
+    const char* own = name && name->s_name[0] ? name->s_name : "(no name)";
+    object_error((t_object*)x, "layer %s: relay to %s not made: more than %d relays nested through layers", own,
+                 x->target_name->s_name, max_relay_depth);
+}
