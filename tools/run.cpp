@@ -135,6 +135,9 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     headless::Host host(host_options);
     // Everything the host logs is streamed out through the observers below.
     host.set_log_limit(0);
+    if (options.drain_generations != 0) {
+        host.set_drain_generations(options.drain_generations);
+    }
     // The patch may come from anyone: its folder lends it files, never code.
     const auto folder = options.patch.parent_path();
     host.add_file_path(folder.empty() ? std::filesystem::path(".") : folder);
@@ -202,7 +205,9 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
     // As the host's idle loop would once the patch is open.
-    host.idle();
+    if (const auto returning = host.idle(); !returning.empty()) {
+        throw Failure(path_to_utf8(options.patch) + ": " + never_emptied(patch, host, returning));
+    }
     take_baseline(patch);
 
     int failed = 0;

@@ -265,8 +265,17 @@ public:
 
     // Deferral. idle drains both queues as the idle loop would: the main
     // queue (defer from other threads) first, then the low-priority queue,
-    // again until both are empty. run_low_once runs one queued call.
-    void idle();
+    // again until both are empty. A drain that keeps refilling itself, each
+    // call queuing the next for a million generations, stops short with
+    // the rest queued; idle then returns the calls of its last generations,
+    // one for each object (empty when the queues emptied). run_low_once
+    // runs one queued call.
+    struct Queued;
+    std::vector<Queued> idle();
+    static constexpr uint64_t max_drain_generations = 1'000'000;
+    // A smaller bound, for a fuzzer whose every input must end quickly.
+    void set_drain_generations(uint64_t generations);
+    uint64_t drain_generations() const;
     bool run_low_once();
     size_t pending() const;
 
