@@ -154,6 +154,10 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     patcher_options.name = path_to_utf8(options.patch.filename());
     patcher_options.in_live = options.in_live;
     patcher_options.views = options.views;
+    // Opened in presentation, the patcher takes input there too.
+    const bool presented =
+        options.presentation || patch.doc.root().get("patcher").get("openinpresentation").number() != 0;
+    patcher_options.presentation = presented;
     patch.patcher = &host.new_patcher(patcher_options);
     patch.in_live = options.in_live;
     // Where a bpatcher's own file may be: the folders files are searched in.
@@ -216,8 +220,6 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         if (options.events) {
             script.emplace(*options.events, path_to_utf8(*options.events));
         }
-        const bool presented =
-            options.presentation || patch.doc.root().get("patcher").get("openinpresentation").number() != 0;
         AfterStep after_step;
 #if ZELVANE_SNAPSHOT
         std::optional<Animation> animation;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -230,6 +231,8 @@ struct PatcherOptions {
     std::string name = "Untitled";
     bool in_live = false;
     int views = 1;
+    // Its views open in presentation, as a patcher saved that way opens.
+    bool presentation = false;
 };
 
 class Host {
@@ -427,6 +430,11 @@ public:
     Cursor cursor() const;  // set on the view itself
     // Where the view's (0, 0) lies on the screen.
     Point origin() const;
+    // In presentation a view shows only the boxes in the presentation, each
+    // at its presentation rectangle: input finds them there, and a box's
+    // rectangle for the view is that one.
+    bool presentation() const;
+    void set_presentation(bool on);
 
     // The view shows its patcher inside `box`, a box of another patcher (a
     // bpatcher), its point `offset` at the box's top left corner: a person's
@@ -453,6 +461,10 @@ public:
     void set_varname(std::string_view name);
     Rect rect() const;
     void set_rect(Rect rect);
+    // Where the box stands in the presentation; none for a box without a
+    // box header, which has only the one rectangle (and setting moves it).
+    std::optional<Rect> presentation_rect() const;
+    void set_presentation_rect(Rect rect);
     int64_t flags() const;  // as given to jbox_new
     bool has_method(std::string_view name) const;  // instance or class
     bool in_drag_delta_mode() const;
