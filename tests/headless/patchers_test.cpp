@@ -1,6 +1,9 @@
 // Patchers and boxes: creation from a dictionary, the look-ups a box makes
 // while it is created, scripting names, outlets, drawing order, deletion,
 // saving, assistance, the value interface, and module loading.
+#include <algorithm>
+#include <functional>
+
 #include "headless/plain.h"
 #include "headless/probe.h"
 
@@ -167,6 +170,47 @@ TEST_F(Patchers, ScriptingNamesAreUniqueWithinAPatcher) {
     second->send("varname", {"c"});
     EXPECT_EQ(named("c"), second->object()) << "the varname message renames too";
     EXPECT_EQ(named("b[1]"), nullptr);
+}
+
+// The patch is the main thread's: a box made, renamed or freed on another
+// thread, or a patcher's scripting there, is a violation that names it.
+TEST_F(Patchers, EditsOffTheMainThreadAreViolations) {
+    Box* kept = place("kept", {0, 0, 10, 10});
+    Box* doomed = place("doomed", {20, 0, 10, 10});
+    const auto script = [&] {
+        t_atom words[2];
+        atom_setsym(words, gensym("hide"));
+        atom_setsym(words + 1, gensym("kept"));
+        object_method_typed(patcher().object(), gensym("script"), 2, words, nullptr);
+    };
+    struct Case {
+        const char* detail;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"a box made off the main thread", [&] { place("made", {40, 0, 10, 10}); }},
+        {"a box renamed off the main thread", [&] { kept->set_varname("renamed"); }},
+        {"a box freed off the main thread", [&] { patcher().delete_box(*doomed); }},
+        {"patcher scripting off the main thread", script},
+    };
+    expect_violation("edit-off-main-thread");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.detail);
+        const size_t before = host().violations().size();
+        host().on_other_thread(c.edit);
+        std::vector<std::string> details;
+        for (size_t i = before; i < host().violations().size(); ++i) {
+            EXPECT_EQ(host().violations()[i].kind, "edit-off-main-thread");
+            details.push_back(host().violations()[i].detail);
+        }
+        EXPECT_NE(std::find(details.begin(), details.end(), c.detail), details.end());
+    }
+    const size_t before = host().violations().size();
+    place("on_main", {60, 0, 10, 10});
+    kept->set_varname("again");
+    patcher().delete_box(*kept);
+    script();
+    EXPECT_EQ(host().violations().size(), before) << "the same edits on the main thread are sound";
 }
 
 TEST_F(Patchers, APatcherAnswersWhetherItRunsInLive) {

@@ -547,4 +547,34 @@ TEST_F(Overlap, TheMainThreadEditsThePatchWhileAMetroSendsThroughIt) {
     EXPECT_TRUE(host().console().empty()) << host().console().front().text;
 }
 
+// Scripting that comes on another thread waits for the main queue's next
+// pass, each message with its own words, in the order they came; a
+// thispatcher freed before then scripts nothing.
+TEST_F(Overlap, ScriptingFromAnotherThreadRunsOnTheMainThreadInOrder) {
+    Box& tp = add_box_at("thispatcher", {500, 0, 80, 20}, {{"text", {"thispatcher"}}});
+    host().idle();
+    host().clear_logs();
+    host().on_other_thread([&] {
+        tp.send("script", {"newdefault", "a", 500, 100, "t", "b"});
+        tp.send("script", {"newdefault", "b", 500, 140, "recorder"});
+        tp.send("script", {"connect", "a", 0, "b", 0});
+    });
+    EXPECT_EQ(patcher->find("a"), nullptr);
+    EXPECT_EQ(host().pending(), 3u);
+    host().idle();
+    Box* a = patcher->find("a");
+    Box* b = patcher->find("b");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    a->send("bang");
+    EXPECT_EQ(calls_to(*b).size(), 1u) << "the connection was made after both boxes";
+    EXPECT_TRUE(host().console().empty()) << host().console().front().text;
+
+    host().on_other_thread([&] { tp.send("script", {"delete", "a"}); });
+    patcher->delete_box(tp);
+    host().idle();
+    EXPECT_EQ(patcher->find("a"), a);
+    EXPECT_EQ(host().pending(), 0u);
+}
+
 }  // namespace

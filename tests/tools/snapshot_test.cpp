@@ -210,3 +210,34 @@ TEST(Snapshot, PicturesAnyOpenViewWithItsOwnPatcher) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Snapshot, DrawsABpatchersContentsInItsBoxFromItsOffsetClippedToTheBox) {
+    // The bpatcher stands at 100, 20 (80 by 40) and shows its patcher from
+    // 10, 5: the slider inside, at 10, 10 (100 by 20), lies at 100, 25 to
+    // 200, 45 in the view, and is cut at the box's right edge, 180.
+    const std::string bpatcher = SOURCE_DIR "/tests/tools/patches/bpatcher_view.maxpat";
+    struct Case {
+        const char* name;
+        double x, y;
+        const char* colour;
+    };
+    const Case cases[] = {
+        {"the slider inside, full", 150, 35, "blue"},
+        {"near its left end, moved by the offset", 103, 35, "blue"},
+        {"past the box's edge, cut", 190, 35, "canvas"},
+        {"inside the box, below the slider", 150, 52, "canvas"},
+    };
+    tool::ScratchDir dir;
+    const auto png = dir.file("b.png").string();
+    const auto r = tool::run({"run", bpatcher, "--events", dir.write("s.txt", "send bp/inside 127\n").string(),
+                              "--snapshot", png});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(colour_at(png, c.x, c.y), c.colour);
+    }
+}
+
+}  // namespace

@@ -103,3 +103,90 @@ TEST(SubpatcherViews, AStepNamingWhatIsNotThereStopsTheRunThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bpatcher at 100, 20 (80 by 40) showing its patcher from 10, 5: a layer
+// over a slider at 10, 10 (100 by 20) inside.
+const std::string bpatcher = SOURCE_DIR "/tests/tools/patches/bpatcher_view.maxpat";
+
+TEST(BpatcherViews, InputOverTheBoxReachesTheBoxesInsideInTheirOwnViewAndCoordinates) {
+    struct Case {
+        const char* name;
+        const char* script;
+        std::vector<std::string> trace;  // from the first step on
+    };
+    const Case cases[] = {
+        {"a press reaches the layer and through it the slider, at the point inside", "press 112 30\nrelease 120 31\n",
+         {"step line 1 press 112 30", "out obj-2/layer 0 int 8", "recv obj-2/inside focusgained view 1",
+          "state obj-2/layer focus_moved view 1", "out obj-2/layer 3 int 0", "out obj-2/layer 2 float 15.",
+          "out obj-2/layer 1 float 22.", "out obj-2/layer 0 int 1", "recv obj-2/inside mousedown view 1 22. 15. 0",
+          "out obj-2/inside 0 int 15", "step line 2 release 120 31", "out obj-2/layer 3 int 0",
+          "out obj-2/layer 2 float 16.", "out obj-2/layer 1 float 30.", "out obj-2/layer 0 int 0",
+          "recv obj-2/inside mouseup view 1 30. 16. 0"}},
+        {"the drag follows the press inside, wherever the pointer goes", "press 112 30\ndrag 250 150\n",
+         {"step line 1 press 112 30", "out obj-2/layer 0 int 8",
+          "recv obj-2/inside focusgained view 1", "state obj-2/layer focus_moved view 1", "out obj-2/layer 3 int 0",
+          "out obj-2/layer 2 float 15.", "out obj-2/layer 1 float 22.", "out obj-2/layer 0 int 1",
+          "recv obj-2/inside mousedown view 1 22. 15. 0", "out obj-2/inside 0 int 15", "step line 2 drag 250 150",
+          "out obj-2/layer 3 int 0", "out obj-2/layer 2 float 135.", "out obj-2/layer 1 float 160.",
+          "out obj-2/layer 0 int 2", "out obj-2/layer 3 int 0", "out obj-2/layer 2 float 120.",
+          "out obj-2/layer 1 float 138.", "out obj-2/layer 0 int 10", "recv obj-2/inside mousedrag view 1 160. 135. 0",
+          "out obj-2/inside 0 int 127"}},
+        {"the wheel too", "wheel 112 30 0 1\n",
+         {"step line 1 wheel 112 30 0 1", "out obj-2/layer 5 float 1.", "out obj-2/layer 4 float 0.",
+          "out obj-2/layer 3 int 0", "out obj-2/layer 2 float 15.",
+          "out obj-2/layer 1 float 22.", "out obj-2/layer 0 int 6", "recv obj-2/inside mousewheel view 1 22. 15. 0 0. 1.",
+          "out obj-2/inside 0 int 1"}},
+        {"leaving the box leaves the box inside", "move 112 30\nmove 250 150\n",
+         {"step line 1 move 112 30", "note obj-2/inside has no mouseenter", "note obj-2/inside has no mousemove",
+          "step line 2 move 250 150", "out obj-2/layer 3 int 0", "out obj-2/layer 2 float 135.",
+          "out obj-2/layer 1 float 160.", "out obj-2/layer 0 int 4", "note obj-2/inside has no mouseleave"}},
+        {"inside the box, where no box is inside", "press 175 55\n",
+         {"step line 1 press 175 55", "note view 1 press 85. 40.: no box takes it"}},
+        {"the patcher inside is clipped to the box", "press 185 30\n",
+         {"step line 1 press 185 30", "note view 0 press 185. 30.: no box takes it"}},
+        {"its own view takes input directly", "view 1\npress 22 15\n",
+         {"step line 1 view 1", "step line 2 press 22 15", "out obj-2/layer 0 int 8",
+          "recv obj-2/inside focusgained view 1", "state obj-2/layer focus_moved view 1", "out obj-2/layer 3 int 0",
+          "out obj-2/layer 2 float 15.", "out obj-2/layer 1 float 22.", "out obj-2/layer 0 int 1",
+          "recv obj-2/inside mousedown view 1 22. 15. 0", "out obj-2/inside 0 int 15"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tool::ScratchDir dir;
+        const auto saved = dir.file("saved.maxpat").string();
+        const auto r = tool::run({"run", bpatcher, "--events", dir.write("s.txt", c.script).string(), "--save", saved});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> trace;
+        bool stepping = false;
+        for (const auto& line : r.out_lines()) {
+            stepping = stepping || line.rfind("step", 0) == 0;
+            if (stepping) {
+                trace.push_back(tool::squeeze(line));
+            }
+        }
+        EXPECT_EQ(trace, c.trace);
+    }
+}
+
+TEST(BpatcherViews, EachBpatcherHasItsViewNumberedAfterTheTopLevelsAndSavesNothingOfIt) {
+    // An embedded bpatcher and one from a file, after the top level's two views.
+    tool::ScratchDir dir;
+    const auto saved = dir.file("saved.maxpat").string();
+    const std::string subpatchers = SOURCE_DIR "/tests/tools/patches/subpatchers.maxpat";
+    const auto r = tool::run({"run", subpatchers, "--views", "2", "--save", saved});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> notes;
+    for (const auto& line : tool::starting_with(r.out_lines(), "note")) {
+        notes.push_back(tool::squeeze(line));
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{"note view 2 onto obj-5, in its bpatcher's box",
+                                               "note view 3 onto obj-6, in its bpatcher's box"}));
+    EXPECT_EQ(tool::read_file(saved), tool::read_file(subpatchers));
+    const auto again = tool::run({"run", bpatcher, "--save", saved});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(tool::read_file(saved), tool::read_file(bpatcher));
+}
+
+}  // namespace
