@@ -3,7 +3,6 @@
 // in turn: its boxes' changes, the boxes and lines gone, and what the run
 // made in it; every edit is known before the file is made.
 #include <algorithm>
-#include <iterator>
 #include <fstream>
 #include <optional>
 #include <tuple>
@@ -47,38 +46,15 @@ struct Walk {
         if (level.patcher == nullptr) {
             return;
         }
-        in_order = level.patcher->boxes();
-        for (headless::Box* b : in_order) {
-            if (const PatchBox* entry = file_entry(b)) {
+        for (headless::Box* b : level.patcher->boxes()) {
+            const PatchBox* entry = file_entry(b);
+            in_order.push_back(entry);
+            if (entry != nullptr) {
                 standing[entry->index] = true;
             } else {
                 made.push_back(b);
             }
         }
-    }
-
-    // How the host's order, the front-most first, stands to the file's.
-    enum class Order { kept, made_in_front, changed };
-    Order order() const {
-        bool seen_file_box = false;
-        bool made_behind = false;
-        auto next = boxes.begin();  // the next of the file's boxes still standing, in file order
-        for (const headless::Box* b : in_order) {
-            const PatchBox* entry = file_entry(b);
-            if (entry == nullptr) {
-                made_behind = made_behind || seen_file_box;
-                continue;
-            }
-            seen_file_box = true;
-            while (next != boxes.end() && gone(patch.boxes[*next])) {
-                ++next;
-            }
-            if (next == boxes.end() || *next != entry->index) {
-                return Order::changed;
-            }
-            ++next;
-        }
-        return made_behind ? Order::changed : made.empty() ? Order::kept : Order::made_in_front;
     }
 
     const PatchBox* file_entry(const headless::Box* b) const {
@@ -111,8 +87,8 @@ struct Walk {
     const std::vector<uint32_t>& boxes;
     const std::vector<uint32_t>& lines;
     std::vector<bool> standing;  // by place in Patch::boxes
-    std::vector<headless::Box*> in_order;
-    std::vector<headless::Box*> made;  // in the host's order
+    std::vector<const PatchBox*> in_order;  // the host's, the front-most first; none for a box the run made
+    std::vector<headless::Box*> made;       // in the host's order
     std::unordered_map<const headless::Box*, std::string> made_ids;
 };
 
@@ -151,61 +127,24 @@ std::vector<std::string> made_entries(Walk& walk, const save::Layout& layout, ui
     return entries;
 }
 
-// A box list the run reordered, written whole in the host's order once
-// every edit inside its entries, those of patchers within included, is known.
-struct Reordered {
-    save::FileList list;
-    save::Layout layout;
-    std::vector<std::optional<Value>> entries;  // the file's entry, or none for the next made box
-    std::vector<std::string> made;
-};
-
-void write_box_list(Walk& walk, Edits& edits, std::vector<Reordered>& reordered, const std::filesystem::path& out) {
+void write_box_list(Walk& walk, Edits& edits, std::vector<save::Reordered>& reordered,
+                    const std::filesystem::path& out) {
     uint64_t last_id = 0;
     const std::vector<bool> dropped = write_boxes(walk, last_id, edits, out);
-    const Walk::Order order = walk.order();
-    if (order == Walk::Order::kept && !any(dropped)) {
+    const save::Order order = save::order_of(walk.in_order, walk.boxes, dropped);
+    if (order == save::Order::kept && !any(dropped)) {
         return;
     }
     const std::string& text = walk.patch.doc.text;
     save::FileList list = walk.file_list("boxes", walk.boxes, true);
     save::Layout layout = save::list_layout(text, list);
     std::vector<std::string> added = made_entries(walk, layout, last_id, out);
-    if (order != Walk::Order::changed || !list.list.is_array()) {
+    if (order != save::Order::changed || !list.list.is_array()) {
         // A box the run made is the front-most: it goes first.
         save::write_list(text, list, layout, dropped, added, edits, out, save::Added::first);
         return;
     }
-    Reordered r{std::move(list), std::move(layout), {}, std::move(added)};
-    for (const headless::Box* b : walk.in_order) {
-        const PatchBox* entry = walk.file_entry(b);
-        r.entries.push_back(entry != nullptr ? std::optional<Value>(walk.patch.element(*entry)) : std::nullopt);
-    }
-    reordered.push_back(std::move(r));
-}
-
-// Each entry with the edits inside it written in, in the host's order.
-void write_reordered(const std::string& text, const Reordered& r, Edits& edits) {
-    std::string written = r.layout.open;
-    size_t next_made = 0;
-    for (size_t i = 0; i < r.entries.size(); ++i) {
-        if (i > 0) {
-            written += r.layout.separator;
-        }
-        if (!r.entries[i]) {
-            written += r.made[next_made++];
-            continue;
-        }
-        const uint32_t begin = r.entries[i]->begin();
-        const uint32_t end = r.entries[i]->end();
-        const auto inside = [&](const save::Edit& e) { return e.begin >= begin && e.end <= end; };
-        Edits within;
-        std::copy_if(edits.begin(), edits.end(), std::back_inserter(within), inside);
-        edits.erase(std::remove_if(edits.begin(), edits.end(), inside), edits.end());
-        save::apply_edits(text, begin, end, within, [&](const char* p, size_t n) { written.append(p, n); });
-    }
-    written += r.layout.close;
-    edits.push_back({r.list.list.begin() + 1, r.list.list.end() - 1, std::move(written)});
+    reordered.push_back(save::reorder(walk.patch, walk.in_order, std::move(list), std::move(layout), std::move(added)));
 }
 
 struct NewCord {
@@ -329,27 +268,9 @@ void write_file(const std::string& text, Edits& edits, const std::filesystem::pa
 
 }  // namespace
 
-void save::apply_edits(const std::string& text, uint32_t begin, uint32_t end, Edits& edits,
-                       const std::function<void(const char*, size_t)>& write) {
-    // An insertion goes before a drop that starts where it stands.
-    std::stable_sort(edits.begin(), edits.end(), [](const save::Edit& a, const save::Edit& b) {
-        return a.begin != b.begin ? a.begin < b.begin : a.end < b.end;
-    });
-    uint32_t at = begin;
-    for (const save::Edit& e : edits) {
-        if (e.begin < at) {
-            continue;  // inside a span already dropped
-        }
-        write(text.data() + at, e.begin - at);
-        write(e.text.data(), e.text.size());
-        at = e.end;
-    }
-    write(text.data() + at, end - at);
-}
-
 void save_patch(Patch& patch, const std::filesystem::path& out) {
     Edits edits;
-    std::vector<Reordered> reordered;
+    std::vector<save::Reordered> reordered;
     const Places places = places_of(patch);
     // Each patcher of the file in place; a bpatcher's own file is never written.
     for (size_t l = 0; l < patch.levels.size(); ++l) {
@@ -359,11 +280,7 @@ void save_patch(Patch& patch, const std::filesystem::path& out) {
             write_line_list(walk, edits, out);
         }
     }
-    // A patcher within comes after the one holding it: the innermost are
-    // written first, into the entries that hold them.
-    for (auto it = reordered.rbegin(); it != reordered.rend(); ++it) {
-        write_reordered(patch.doc.text, *it, edits);
-    }
+    save::write_reordered(patch.doc.text, reordered, edits);
     // Every edit is known before the file is made: a patch that cannot be
     // written leaves nothing behind.
     write_file(patch.doc.text, edits, out);

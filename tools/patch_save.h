@@ -1,14 +1,17 @@
 // The saver's parts, shared among its files: each part turns what the host
 // changed into edits of the file's text, applied in one pass at the end.
-//   patch_save_object.cpp  one JSON object's members changed, added, dropped
+//   patch_save_object.cpp  one JSON object's members changed, added, dropped, and
+//                          edits written into a stretch of the text
 //   patch_save_box.cpp     one box's changes since its baseline
 //   patch_save_new.cpp     entries the run made, laid out as the list's own
+//   patch_save_order.cpp   a box list written again in the host's order
 //   patch_save.cpp         the walk over each patcher, and the file written
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,6 +135,29 @@ enum class Added { last, first };
 void write_list(const std::string& text, const FileList& list, const Layout& layout, const std::vector<bool>& dropped,
                 const std::vector<std::string>& added, Edits& edits, const std::filesystem::path& out,
                 Added where = Added::last);
+
+// How the host's order of a patcher's boxes, the front-most first, stands to
+// the file's. `host` holds the file's entry of each box in the host's order,
+// or none for a box the run made; `file` the places in Patch::boxes of the
+// file's boxes in file order, and `dropped` which of those went.
+enum class Order { kept, made_in_front, changed };
+Order order_of(const std::vector<const PatchBox*>& host, const std::vector<uint32_t>& file,
+               const std::vector<bool>& dropped);
+
+// A box list the run reordered, written whole in the host's order once
+// every edit inside its entries, those of patchers within included, is known.
+struct Reordered {
+    FileList list;
+    Layout layout;
+    std::vector<std::optional<Value>> entries;  // the file's entry, or none for the next made box
+    std::vector<std::string> made;
+};
+// `host` as for order_of; `made` the texts of the boxes the run made, in the host's order.
+Reordered reorder(const Patch& patch, const std::vector<const PatchBox*>& host, FileList list, Layout layout,
+                  std::vector<std::string> made);
+// Each list with the edits inside its entries written in, `reordered` in the
+// order the patchers were walked.
+void write_reordered(const std::string& text, const std::vector<Reordered>& reordered, Edits& edits);
 
 // The text from `begin` to `end` with the edits that fall there written in,
 // handed to `write` piece by piece; `edits` is sorted as it is applied.

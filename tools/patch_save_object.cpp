@@ -80,6 +80,24 @@ void drop_runs(Edits& edits, const std::string& text, const Value& container, co
     }
 }
 
+void apply_edits(const std::string& text, uint32_t begin, uint32_t end, Edits& edits,
+                 const std::function<void(const char*, size_t)>& write) {
+    // An insertion goes before a drop that starts where it stands.
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+        return a.begin != b.begin ? a.begin < b.begin : a.end < b.end;
+    });
+    uint32_t at = begin;
+    for (const Edit& e : edits) {
+        if (e.begin < at) {
+            continue;  // inside a span already dropped
+        }
+        write(text.data() + at, e.begin - at);
+        write(e.text.data(), e.text.size());
+        at = e.end;
+    }
+    write(text.data() + at, end - at);
+}
+
 ObjectWriter::ObjectWriter(const std::string& text, Edits& edits, const Value& object, std::string name,
                            const std::filesystem::path& out)
     : text_(text), edits_(edits), object_(object), members_(object.members()), dropped_(members_.size(), false),
