@@ -2,6 +2,7 @@
 // as pointer records (the mt_ family), the rest of the events in their plain
 // form. It reports every call, every field of a pointer record included.
 #include "box_helpers.h"
+#include "paint_helpers.h"
 #include "report_helpers.h"
 
 namespace {
@@ -96,6 +97,7 @@ MODULE_EXPORT void ext_main(void*) {
     class_addmethod(c, stock_method(mtpad_key), "key", A_CANT, 0);
     class_addmethod(c, stock_method(mtpad_keyup), "keyup", A_CANT, 0);
 
+    class_addmethod(c, stock_method(stock_paint_named<t_mtpad>), "paint", A_CANT, 0);
     stock_class_register(c);
     mtpad_class = c;
 }
