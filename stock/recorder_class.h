@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "box_helpers.h"
+#include "event_doubles.h"
 #include "paint_helpers.h"
 #include "report_helpers.h"
 
@@ -24,66 +25,8 @@ std::mutex value_lock;
 
 t_object* recorder_ob(t_recorder* x) { return &x->box.b_ob; }
 
-void recorder_mousedown(t_recorder* x, t_object* view, t_pt pt, int32_t modifiers) {
-    stock_report_mouse(recorder_ob(x), "mousedown", view, pt, modifiers);
-}
-
-void recorder_mousedrag(t_recorder* x, t_object* view, t_pt pt, int32_t modifiers) {
-    stock_report_mouse(recorder_ob(x), "mousedrag", view, pt, modifiers);
-}
-
-void recorder_mousedragdelta(t_recorder* x, t_object* view, t_pt pt, int32_t modifiers) {
-    stock_report_mouse(recorder_ob(x), "mousedragdelta", view, pt, modifiers);
-}
-
-void recorder_mouseup(t_recorder* x, t_object* view, t_pt pt, int32_t modifiers) {
-    stock_report_mouse(recorder_ob(x), "mouseup", view, pt, modifiers);
-}
-
-void recorder_mouseenter(t_recorder* x, t_object* view, t_pt pt, int32_t modifiers) {
-    stock_report_mouse(recorder_ob(x), "mouseenter", view, pt, modifiers);
-}
-
-void recorder_mouseleave(t_recorder* x, t_object* view, t_pt pt, int32_t modifiers) {
-    stock_report_mouse(recorder_ob(x), "mouseleave", view, pt, modifiers);
-}
-
-void recorder_mousemove(t_recorder* x, t_object* view, t_pt pt, int32_t modifiers) {
-    stock_report_mouse(recorder_ob(x), "mousemove", view, pt, modifiers);
-}
-
-void recorder_mousedoubleclick(t_recorder* x, t_object* view, t_pt pt, int32_t modifiers) {
-    stock_report_mouse(recorder_ob(x), "mousedoubleclick", view, pt, modifiers);
-}
-
-void recorder_mousewheel(t_recorder* x, t_object* view, t_pt pt, int32_t modifiers, double dx, double dy) {
-    stock_report_wheel(recorder_ob(x), "mousewheel", view, pt, modifiers, dx, dy);
-}
-
-void recorder_focusgained(t_recorder* x, t_object* view) {
-    stock_report_view(recorder_ob(x), "focusgained", view);
-}
-
-void recorder_focuslost(t_recorder* x, t_object* view) {
-    stock_report_view(recorder_ob(x), "focuslost", view);
-}
-
-t_host_long recorder_key(t_recorder* x, t_object* view, int32_t keycode, int32_t modifiers, int32_t textchar) {
-    stock_report_key(recorder_ob(x), "key", view, keycode, modifiers, textchar);
-    return 1;
-}
-
-t_host_long recorder_keyup(t_recorder* x, t_object* view, int32_t keycode, int32_t modifiers, int32_t textchar) {
-    stock_report_key(recorder_ob(x), "keyup", view, keycode, modifiers, textchar);
-    return 1;
-}
-
 void recorder_boxcontextmenu(t_recorder* x, t_object* view) {
     stock_report_view(recorder_ob(x), "boxcontextmenu", view);
-}
-
-void recorder_mt_mousedrag(t_recorder* x, t_object* view, t_mouseevent* event) {
-    stock_report_pointer(recorder_ob(x), "mt_mousedrag", view, event);
 }
 
 t_max_err recorder_getvalueof(t_recorder* x, t_host_long* argc, t_atom** argv) {
@@ -144,22 +87,10 @@ void recorder_free(t_recorder* x) {
 void recorder_define(const char* name, bool with_mtdrag) {
     t_class* c = stock_class_new(name, stock_method(recorder_new), stock_method(recorder_free), sizeof(t_recorder));
 
-    class_addmethod(c, stock_method(recorder_mousedown), "mousedown", A_CANT, 0);
-    class_addmethod(c, stock_method(recorder_mousedrag), "mousedrag", A_CANT, 0);
-    class_addmethod(c, stock_method(recorder_mousedragdelta), "mousedragdelta", A_CANT, 0);
-    class_addmethod(c, stock_method(recorder_mouseup), "mouseup", A_CANT, 0);
-    class_addmethod(c, stock_method(recorder_mouseenter), "mouseenter", A_CANT, 0);
-    class_addmethod(c, stock_method(recorder_mouseleave), "mouseleave", A_CANT, 0);
-    class_addmethod(c, stock_method(recorder_mousemove), "mousemove", A_CANT, 0);
-    class_addmethod(c, stock_method(recorder_mousedoubleclick), "mousedoubleclick", A_CANT, 0);
-    class_addmethod(c, stock_method(recorder_mousewheel), "mousewheel", A_CANT, 0);
-    class_addmethod(c, stock_method(recorder_focusgained), "focusgained", A_CANT, 0);
-    class_addmethod(c, stock_method(recorder_focuslost), "focuslost", A_CANT, 0);
-    class_addmethod(c, stock_method(recorder_key), "key", A_CANT, 0);
-    class_addmethod(c, stock_method(recorder_keyup), "keyup", A_CANT, 0);
+    stock_add_event_handlers(c, t_stock_events::plain);
     class_addmethod(c, stock_method(recorder_boxcontextmenu), "boxcontextmenu", A_CANT, 0);
     if (with_mtdrag) {
-        class_addmethod(c, stock_method(recorder_mt_mousedrag), "mt_mousedrag", A_CANT, 0);
+        stock_add_multitouch_handler(c, "mt_mousedrag");
     }
     class_addmethod(c, stock_method(recorder_getvalueof), "getvalueof", A_CANT, 0);
     class_addmethod(c, stock_method(recorder_setvalueof), "setvalueof", A_CANT, 0);

@@ -115,6 +115,10 @@ void decode(std::string_view in, headless::Dict& dict) {
 // A box's name and place as its file gives them, none where it gives none.
 std::string file_varname(const Value& object) { return object.get("varname").string_or(""); }
 std::optional<headless::Rect> file_rect(const Value& object) { return rect_of(object.get("patching_rect")); }
+// Without one of its own, a box takes its patching rectangle there.
+headless::Rect file_presentation_rect(const Value& object) {
+    return rect_of(object.get("presentation_rect")).value_or(file_rect(object).value_or(headless::Rect{}));
+}
 
 }  // namespace
 
@@ -139,8 +143,10 @@ void Baseline::take(const headless::Box& box, const Value& object, bool keys, st
     place_.reset();
     std::string varname = box.varname();
     const headless::Rect rect = box.rect();
-    if (varname != file_varname(object) || file_rect(object) != rect) {
-        place_ = std::make_unique<Place>(Place{std::move(varname), rect});
+    const std::optional<headless::Rect> shown = box.presentation_rect();
+    if (varname != file_varname(object) || file_rect(object) != rect ||
+        (shown && *shown != file_presentation_rect(object))) {
+        place_ = std::make_unique<Place>(Place{std::move(varname), rect, shown});
     }
 }
 
@@ -163,6 +169,10 @@ std::string Baseline::varname(const Value& object) const { return place_ ? place
 
 headless::Rect Baseline::rect(const Value& object) const {
     return place_ ? place_->rect : file_rect(object).value_or(headless::Rect{});
+}
+
+headless::Rect Baseline::presentation_rect(const Value& object) const {
+    return place_ && place_->presentation ? *place_->presentation : file_presentation_rect(object);
 }
 
 void take_baseline(Patch& patch) {

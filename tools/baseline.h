@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,11 +24,14 @@ public:
     headless::Dict keys(const pj::Value& object, std::string_view pool) const;
     std::string varname(const pj::Value& object) const;
     headless::Rect rect(const pj::Value& object) const;
+    // Where it stood in the presentation, for a box that has a place there.
+    headless::Rect presentation_rect(const pj::Value& object) const;
 
 private:
     struct Place {
         std::string varname;
         headless::Rect rect;
+        std::optional<headless::Rect> presentation;
     };
     // The keys whose value is the file's, by their place among the object's
     // members (the first 64).

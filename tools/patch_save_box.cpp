@@ -134,6 +134,10 @@ void write_place(const PatchBox& entry, const Value& object, ObjectWriter& box) 
     if (rect != entry.baseline.rect(object)) {
         box.set("patching_rect", headless::Atoms{rect.x, rect.y, rect.width, rect.height});
     }
+    if (const std::optional<headless::Rect> shown = entry.box->presentation_rect();
+        shown && *shown != entry.baseline.presentation_rect(object)) {
+        box.set("presentation_rect", headless::Atoms{shown->x, shown->y, shown->width, shown->height});
+    }
 }
 
 }  // namespace

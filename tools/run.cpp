@@ -135,6 +135,9 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     headless::Host host(host_options);
     // Everything the host logs is streamed out through the observers below.
     host.set_log_limit(0);
+    if (options.drain_generations != 0) {
+        host.set_drain_generations(options.drain_generations);
+    }
     // The patch may come from anyone: its folder lends it files, never code.
     const auto folder = options.patch.parent_path();
     host.add_file_path(folder.empty() ? std::filesystem::path(".") : folder);
@@ -151,6 +154,10 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     patcher_options.name = path_to_utf8(options.patch.filename());
     patcher_options.in_live = options.in_live;
     patcher_options.views = options.views;
+    // Opened in presentation, the patcher takes input there too.
+    const bool presented =
+        options.presentation || patch.doc.root().get("patcher").get("openinpresentation").number() != 0;
+    patcher_options.presentation = presented;
     patch.patcher = &host.new_patcher(patcher_options);
     patch.in_live = options.in_live;
     // Where a bpatcher's own file may be: the folders files are searched in.
@@ -202,7 +209,9 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
     // As the host's idle loop would once the patch is open.
-    host.idle();
+    if (const auto returning = host.idle(); !returning.empty()) {
+        throw Failure(path_to_utf8(options.patch) + ": " + never_emptied(patch, host, returning));
+    }
     take_baseline(patch);
 
     int failed = 0;
@@ -211,8 +220,6 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         if (options.events) {
             script.emplace(*options.events, path_to_utf8(*options.events));
         }
-        const bool presented =
-            options.presentation || patch.doc.root().get("patcher").get("openinpresentation").number() != 0;
         AfterStep after_step;
 #if ZELVANE_SNAPSHOT
         std::optional<Animation> animation;

@@ -2,6 +2,7 @@
 // then picture and save what is left.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -24,6 +25,7 @@ struct RunOptions {
     std::optional<int> snapshot_view;  // the view pictured, else the one input went to last
     int views = 1;
     std::vector<std::filesystem::path> search_path;
+    uint64_t drain_generations = 0;  // a drain refilling itself stops after this many; 0: the host's own bound
 };
 
 // Paths are UTF-8 text in the runner, made and read through u8string so that

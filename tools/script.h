@@ -123,6 +123,10 @@ class Sink;
 // input goes to.
 using AfterStep = std::function<void(const Step& step, int view)>;
 
+// The error of a drain that never emptied, naming what kept coming back.
+std::string never_emptied(Patch& patch, const headless::Host& host,
+                          const std::vector<headless::Host::Queued>& returning);
+
 // Plays the steps (none without a script); draining the host's queues after each unless held.
 // A step naming a box or view that is not there fails the run there.
 // Returns the number of the view input went to last.

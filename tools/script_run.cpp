@@ -19,6 +19,7 @@ struct Player {
     trace::Sink& trace;
     int current_view = 0;
     bool held = false;
+    std::vector<headless::Host::Queued> returning{};  // a drain that never emptied
 
     [[noreturn]] void fail(const Step& step, const std::string& message) const {
         throw Failure(std::string(origin) + ":" + std::to_string(step.line) + ": " + message);
@@ -75,12 +76,27 @@ struct Player {
         return *patch.views[static_cast<size_t>(number)];
     }
     // What the main thread does while the scheduler thread works: the idle
-    // loop, unless the script holds it.
+    // loop, unless the script holds it. A drain that kept refilling itself
+    // is kept to fail the step once it has returned.
     std::function<void()> meanwhile() {
         if (held) {
             return [] {};
         }
-        return [this] { host.idle(); };
+        return [this] {
+            if (returning.empty()) {
+                returning = host.idle();
+            }
+        };
+    }
+
+    // The idle loop after a step; a drain that never emptied fails it.
+    void drain(const Step& step) {
+        if (returning.empty()) {
+            returning = host.idle();
+        }
+        if (!returning.empty()) {
+            fail(step, never_emptied(patch, host, returning));
+        }
     }
 
     // Checks the step against the patch as it is, traces it as `shown` (a
@@ -212,6 +228,21 @@ struct Player {
 
 }  // namespace
 
+std::string never_emptied(Patch& patch, const headless::Host& host,
+                          const std::vector<headless::Host::Queued>& returning) {
+    std::string names;
+    for (const auto& q : returning) {
+        const std::string name = q.box ? patch.name_of(q.box) : q.object.empty() ? "an unknown object" : q.object;
+        if (names.find(name) != std::string::npos) {
+            continue;
+        }
+        names += names.empty() ? "" : ", ";
+        names += name;
+    }
+    return "the deferral queues never emptied: calls queued by calls of the same drain for " +
+           std::to_string(host.drain_generations()) + " generations, still coming back from " + names;
+}
+
 int run_script(ScriptReader* script, std::string_view origin, Patch& patch, headless::Host& host,
                trace::Sink& trace, const AfterStep& after_step) {
     Player player{origin, patch, host, trace};
@@ -219,7 +250,9 @@ int run_script(ScriptReader* script, std::string_view origin, Patch& patch, head
     while (script != nullptr && script->next(step)) {
         player.play(step, step);
         if (!player.held) {
-            host.idle();
+            player.drain(step);
+        } else if (!player.returning.empty()) {
+            player.fail(step, never_emptied(patch, host, player.returning));
         }
         player.forget_gone();
         if (after_step) {

@@ -33,6 +33,24 @@ void rect_changed(ObjectRec* rec, AttrRec*) {
     h->console.log_state({StateChange::Kind::box_moved, rec->box, nullptr, format_rect(rec->box->impl().get_rect())});
 }
 
+void presentation_rect_changed(ObjectRec* rec, AttrRec*) {
+    Host::Impl* h = current_impl();
+    if (rec->box) {
+        rec->box->impl().placed();
+    }
+    if (!h || !rec->box || rec->creation) {
+        return;
+    }
+    h->console.log_state({StateChange::Kind::box_moved, rec->box, nullptr,
+                          "presentation " + format_rect(rec->box->impl().presentation_rect())});
+}
+
+void presentation_changed(ObjectRec* rec, AttrRec*) {
+    if (rec->box) {
+        rec->box->impl().placed();
+    }
+}
+
 bool saved_flag(const AttrRec* a) {
     const AttrProperty* p = a->property("save");
     return p && !p->value.empty() && p->value != "0";
@@ -87,6 +105,28 @@ void Box::set_rect(Rect r) {
     impl_->put_rect(r);
     h->console.log_state({StateChange::Kind::box_moved, this, nullptr, format_rect(r)});
     if (AttrRec* attr = rec->cls->attr(common().s_patching_rect)) {
+        h->objects.notify_clients(rec, common().s_attr_modified, attr->object);
+    }
+}
+
+std::optional<Rect> Box::presentation_rect() const {
+    if (!impl_->jbox) {
+        return std::nullopt;
+    }
+    return impl_->presentation_rect();
+}
+
+void Box::set_presentation_rect(Rect r) {
+    Host::Impl* h = impl_->host;
+    ObjectRec* rec = impl_->alive ? h->objects.peek(impl_->obj) : nullptr;
+    if (!rec) {
+        return;
+    }
+    impl_->put_presentation_rect(r);
+    h->console.log_state({StateChange::Kind::box_moved, this, nullptr,
+                          (impl_->jbox ? "presentation " : "") + format_rect(r)});
+    static t_symbol* const s_presentation_rect = gensym("presentation_rect");
+    if (AttrRec* attr = rec->cls->attr(impl_->jbox ? s_presentation_rect : common().s_patching_rect)) {
         h->objects.notify_clients(rec, common().s_attr_modified, attr->object);
     }
 }
@@ -259,7 +299,9 @@ void jbox_initclass(t_class* c, t_host_long flags) {
     }
     added[0]->properties.push_back({"save", "long", "1"});
     added[0]->after_set = rect_changed;
+    added[1]->after_set = presentation_rect_changed;
     added[2]->after_set = varname_changed;
+    added[4]->after_set = presentation_changed;
     // The box attributes come before the class's own.
     cls->attrs.insert(cls->attrs.begin(), added.begin(), added.end());
 }
@@ -341,48 +383,6 @@ void jbox_free(t_jbox* b) {
     if (rec && rec->box) {
         h->patchers.remove_box(rec->box);
     }
-}
-
-t_max_err jbox_get_rect_for_view(t_object* box, t_object* patcherview, t_rect* rect) {
-    Host::Impl* h = current_impl();
-    if (!h) {
-        return MAX_ERR_GENERIC;
-    }
-    h->console.ui_call("jbox_get_rect_for_view");
-    ObjectRec* rec = h->objects.object(box, "jbox_get_rect_for_view");
-    if (patcherview) {
-        h->objects.object(patcherview, "jbox_get_rect_for_view (view)");
-    }
-    if (!rec || !rect) {
-        return MAX_ERR_INVALID_PTR;
-    }
-    if (rec->box) {
-        Rect r = rec->box->impl().get_rect();
-        *rect = {r.x, r.y, r.width, r.height};
-        return MAX_ERR_NONE;
-    }
-    if (rec->jbox_made) {
-        *rect = ((t_jbox*)box)->b_patching_rect;
-        return MAX_ERR_NONE;
-    }
-    return MAX_ERR_GENERIC;
-}
-
-t_max_err jbox_set_rect_for_view(t_object* box, t_object* patcherview, t_rect* rect) {
-    Host::Impl* h = current_impl();
-    if (!h) {
-        return MAX_ERR_GENERIC;
-    }
-    h->console.ui_call("jbox_set_rect_for_view");
-    ObjectRec* rec = h->objects.object(box, "jbox_set_rect_for_view");
-    if (patcherview) {
-        h->objects.object(patcherview, "jbox_set_rect_for_view (view)");
-    }
-    if (!rec || !rect || !rec->box) {
-        return MAX_ERR_INVALID_PTR;
-    }
-    rec->box->set_rect({rect->x, rect->y, rect->width, rect->height});
-    return MAX_ERR_NONE;
 }
 
 t_max_err jbox_set_mousedragdelta(t_object* box, char way) {

@@ -97,6 +97,10 @@ public:
     // The same through one of its inlets: beyond the first, through the
     // proxy the object made for it (inlets.cpp).
     bool deliver_to_inlet(t_object* x, int inlet, t_symbol* s, t_host_long ac, t_atom* av);
+    // The object a line's message is going into on this thread, innermost
+    // first; null outside one. The queues name a call by it when the call's
+    // own object is not one of the host's.
+    static const void* receiving();
 
     // inlets
     void add_proxy(const void* owner, t_object* proxy) { proxies_[owner].push_back(proxy); }

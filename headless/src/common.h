@@ -241,7 +241,6 @@ public:
         to_ = &listener;
         fn_ = [](void* to, A... a) -> R { return (static_cast<T*>(to)->*Method)(a...); };
     }
-    explicit operator bool() const { return fn_ != nullptr; }
     R operator()(A... a) const {
         if constexpr (std::is_void_v<R>) {
             if (fn_) {

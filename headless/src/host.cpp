@@ -75,6 +75,7 @@ void Host::Impl::close() {
         return;
     }
     patchers.free_all();
+    queues.restart_descent();
     self->idle();
     closed = true;
     cursors.restore_display_counter();

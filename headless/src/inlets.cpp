@@ -62,7 +62,27 @@ void Classes::drop_proxy(const void* owner, t_object* proxy) {
     }
 }
 
+namespace {
+
+thread_local const void* receiver = nullptr;
+
+// Marks the object a message goes into for as long as its method runs.
+struct ReceivingScope {
+    const void* outer;
+    explicit ReceivingScope(const void* x) : outer(receiver) { receiver = x; }
+    ~ReceivingScope() { receiver = outer; }
+    ReceivingScope(const ReceivingScope&) = delete;
+    ReceivingScope& operator=(const ReceivingScope&) = delete;
+};
+
+}  // namespace
+
+const void* Classes::receiving() {
+    return receiver;
+}
+
 bool Classes::deliver_to_inlet(t_object* x, int inlet, t_symbol* s, t_host_long ac, t_atom* av) {
+    const ReceivingScope scope(x);
     if (proxies_.find(x) == proxies_.end()) {
         return deliver(x, s, ac, av, nullptr);
     }

@@ -157,9 +157,25 @@ void Box::Impl::put_rect(const Rect& r) {
     placed();
 }
 
+void Box::Impl::put_presentation_rect(const Rect& r) {
+    if (!jbox) {
+        put_rect(r);
+        return;
+    }
+    jbox->b_presentation_rect = {r.x, r.y, r.width, r.height};
+    placed();
+}
+
 void Box::Impl::placed() {
-    if (alive && patcher) {
-        patcher->impl().hits.place(self(), get_rect());
+    if (!alive || !patcher) {
+        return;
+    }
+    Patcher::Impl& P = patcher->impl();
+    P.hits.place(self(), grid, get_rect());
+    if (in_presentation()) {
+        P.shown.place(self(), shown_grid, presentation_rect());
+    } else {
+        P.shown.remove(self(), shown_grid);
     }
 }
 
@@ -290,7 +306,8 @@ void Patchers::remove_box(Box* box) {
     }
     B.jbox = nullptr;
     Patcher::Impl& P = B.patcher->impl();
-    P.hits.remove(box);
+    P.hits.remove(box, B.grid);
+    P.shown.remove(box, B.shown_grid);
     // A whole patcher goes from the back: then each box is found at once.
     if (!P.order.empty() && P.order.back() == box) {
         P.order.pop_back();
@@ -598,6 +615,7 @@ Patcher& Patchers::new_patcher(PatcherOptions options) {
     impl->host = &host_;
     impl->name = options.name;
     impl->in_live = options.in_live;
+    impl->presentation = options.presentation;
     auto* ob = (HostObject*)host_.objects.alloc_object(patcher_class_, true);
     ob->impl = impl.get();
     impl->obj = &ob->ob;

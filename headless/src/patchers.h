@@ -60,8 +60,9 @@ struct GridPlace {
 // tested against the few boxes near it instead of every box.
 class SpatialIndex {
 public:
-    void place(Box* box, const Rect& r);  // first placing, or a move
-    void remove(Box* box);
+    // Where the box sits here is kept in `g`, one of the box's own.
+    void place(Box* box, GridPlace& g, const Rect& r);  // first placing, or a move
+    void remove(Box* box, GridPlace& g);
     // The boxes whose rectangles, as last placed, may hold the point.
     template <typename F>
     void near(Point p, F&& visit) const {
@@ -121,6 +122,7 @@ struct Box::Impl : BoxEnd {
     int64_t stacking = 0;               // grows towards the front
     SmallList<OutletRec*> incoming;    // outlets with a line to this box
     GridPlace grid;
+    GridPlace shown_grid;              // in the presentation's grid
     bool drag_delta = false;
 
     Impl() = default;
@@ -134,8 +136,19 @@ struct Box::Impl : BoxEnd {
         }
         return own_rect ? *own_rect : Rect{};
     }
+    // Only a box with a box header has a place in the presentation.
+    bool in_presentation() const { return jbox && jbox->b_presentation; }
+    Rect presentation_rect() const {
+        if (jbox) {
+            const t_rect& r = jbox->b_presentation_rect;
+            return {r.x, r.y, r.width, r.height};
+        }
+        return get_rect();
+    }
+    Rect rect_for(bool presentation) const { return presentation ? presentation_rect() : get_rect(); }
     void put_rect(const Rect& r);
-    void placed();  // the rectangle changed: the hit-testing grid follows
+    void put_presentation_rect(const Rect& r);
+    void placed();  // a rectangle or the presentation flag changed: the hit-testing grids follow
 };
 
 struct Patcher::Impl {
@@ -152,6 +165,8 @@ struct Patcher::Impl {
     int64_t front_stacking = 0;  // the front-most box's, and the back-most's
     int64_t back_stacking = 1;
     SpatialIndex hits;
+    SpatialIndex shown;  // the boxes in the presentation, at their presentation rectangles
+    bool presentation = false;  // views open in presentation
 
     int number_of(const View* v) const;
     bool holds(const Box* b) const;

@@ -127,7 +127,7 @@ void jmouse_setposition_box(t_object* patcherview, t_object* box, double bx, dou
         return;
     }
     Point o = h->views.view_origin(v);
-    Rect r = b->impl().get_rect();
+    Rect r = rect_in_view(b, v);
     h->cursors.move_pointer({o.x + r.x + bx, o.y + r.y + by}, v, b, true);
 }
 

@@ -44,6 +44,14 @@ std::vector<Host::Queued> Queues::queued() const {
     return out;
 }
 
+std::vector<Host::Queued> Queues::runaway_calls() const {
+    std::vector<Host::Queued> out;
+    for (const Returning& r : returning_) {
+        out.push_back(describe(&host_, r.queue, r.ob, r.call));
+    }
+    return out;
+}
+
 std::vector<Host::Queued> Host::queued() const {
     return impl_->queues.queued();
 }

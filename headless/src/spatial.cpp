@@ -17,9 +17,8 @@ int32_t SpatialIndex::cell_of(double v) {
     return (int32_t)c;
 }
 
-void SpatialIndex::place(Box* box, const Rect& r) {
-    remove(box);
-    GridPlace& g = box->impl().grid;
+void SpatialIndex::place(Box* box, GridPlace& g, const Rect& r) {
+    remove(box, g);
     g.placed = true;
     double x0 = std::min(r.x, r.x + r.width), x1 = std::max(r.x, r.x + r.width);
     double y0 = std::min(r.y, r.y + r.height), y1 = std::max(r.y, r.y + r.height);
@@ -44,8 +43,7 @@ void SpatialIndex::place(Box* box, const Rect& r) {
     }
 }
 
-void SpatialIndex::remove(Box* box) {
-    GridPlace& g = box->impl().grid;
+void SpatialIndex::remove(Box* box, GridPlace& g) {
     if (!g.placed) {
         return;
     }

@@ -1,6 +1,8 @@
 // Views and a person's input: pointer events go to the topmost box under the
-// point in drawing order; a drag and its release go to the box that took the
-// press; keys go to the box holding the focus.
+// point in drawing order (in presentation, of the boxes there, at their
+// rectangles there); a drag and its release go to the box that took the
+// press; keys go to the box holding the focus. A box's rectangle for a view
+// is the one that view shows.
 #include <algorithm>
 
 #include "classes.h"
@@ -38,13 +40,16 @@ bool in_background(const Box* b) {
 }
 
 // The frontmost of the boxes near the point that holds it and takes it; the
-// background layer lies behind every box of the foreground.
-Box* box_at(Patcher::Impl& P, Point p, const t_symbol* needs = nullptr) {
+// background layer lies behind every box of the foreground. In
+// presentation only the boxes there count, at their rectangles there.
+Box* box_at(const View::Impl& V, Point p, const t_symbol* needs = nullptr) {
+    Patcher::Impl& P = V.patcher->impl();
+    const bool presentation = V.presentation;
     Box* found = nullptr;
     bool found_behind = false;
-    P.hits.near(p, [&](Box* b) {
+    (presentation ? P.shown : P.hits).near(p, [&](Box* b) {
         // Most boxes near the point do not hold it: that is asked first.
-        if (!contains(b->impl().get_rect(), p)) {
+        if (!contains(b->impl().rect_for(presentation), p)) {
             return;
         }
         const bool behind = in_background(b);
@@ -111,6 +116,11 @@ void end_delta(View* v, Box* b) {
 }
 
 }  // namespace
+
+Rect rect_in_view(const Box* b, const View* v) {
+    const Box::Impl& B = const_cast<Box*>(b)->impl();
+    return B.rect_for(v && const_cast<View*>(v)->impl().presentation);
+}
 
 const MethodRec* event_method(const Box* b, const t_symbol* name) {
     Box::Impl& B = const_cast<Box*>(b)->impl();
@@ -196,6 +206,7 @@ View& Views::open_view(Patcher* p) {
     impl->patcher = p;
     double n = (double)p->impl().views().size();
     impl->origin = {100 + 40 * n, 80 + 40 * n};
+    impl->presentation = p->impl().presentation;
     auto* ob = (HostObject*)host_.objects.alloc_object(view_class_, true);
     ob->impl = impl.get();
     impl->obj = &ob->ob;
@@ -216,7 +227,7 @@ void Patcher::close_view(View& view) {
 }
 
 Point Views::point_inside(View* outer, const Box* box, View* inner, Point p) {
-    const Rect r = const_cast<Box*>(box)->impl().get_rect();
+    const Rect r = rect_in_view(box, outer);
     const Point offset = shown_in_.at(box).offset;
     const Point o = outer->impl().origin;
     inner->impl().origin = {o.x + r.x - offset.x, o.y + r.y - offset.y};
@@ -251,6 +262,15 @@ Point View::origin() const {
     return impl_->origin;
 }
 
+bool View::presentation() const {
+    return impl_->presentation;
+}
+
+void View::set_presentation(bool on) {
+    // What the pointer is over is found again at its next move.
+    impl_->presentation = on;
+}
+
 void View::press(Point p, int32_t modifiers) {
     View::Impl& V = *impl_;
     if (!V.open) {
@@ -259,7 +279,7 @@ void View::press(Point p, int32_t modifiers) {
     Patcher::Impl& P = V.patcher->impl();
     const t_common_symbols_table& c = common();
     V.host->cursors.move_pointer(screen(V, p), this, nullptr, false);
-    Box* b = box_at(P, p);
+    Box* b = box_at(V, p);
     if (!b) {
         V.host->console.log_unheard({Unheard::Kind::press, nullptr, this, "press " + format_point(p.x, p.y)});
     }
@@ -361,7 +381,7 @@ void View::move(Point p, int32_t modifiers) {
     }
     const t_common_symbols_table& c = common();
     V.host->cursors.move_pointer(screen(V, p), this, nullptr, false);
-    Box* b = box_at(V.patcher->impl(), p);
+    Box* b = box_at(V, p);
     View* inner = V.host->views.shown_in(b);
     if (b != V.hover) {
         Box* old = V.hover;
@@ -392,7 +412,7 @@ void View::doubleclick(Point p, int32_t modifiers) {
         return;
     }
     V.host->cursors.move_pointer(screen(V, p), this, nullptr, false);
-    Box* b = box_at(V.patcher->impl(), p);
+    Box* b = box_at(V, p);
     if (!b) {
         V.host->console.log_unheard({Unheard::Kind::press, nullptr, this, "doubleclick " + format_point(p.x, p.y)});
     }
@@ -413,14 +433,14 @@ void View::wheel(Point p, double dx, double dy, int32_t modifiers) {
         V.host->cursors.move_pointer(screen(V, p), this, nullptr, false);
     }
     const t_symbol* name = common().s_mousewheel;
-    if (Box* top = V.host->views.shown_in_any() ? box_at(V.patcher->impl(), p) : nullptr) {
+    if (Box* top = V.host->views.shown_in_any() ? box_at(V, p) : nullptr) {
         if (View* inner = V.host->views.shown_in(top)) {
             inner->wheel(V.host->views.point_inside(this, top, inner, p), dx, dy, modifiers);
             return;
         }
     }
     // The wheel passes boxes that have no handler for it.
-    Box* b = box_at(V.patcher->impl(), p, name);
+    Box* b = box_at(V, p, name);
     if (!b) {
         V.host->console.log_unheard({Unheard::Kind::wheel, nullptr, this, "wheel " + format_point(p.x, p.y)});
     }
@@ -455,6 +475,57 @@ void View::keyup(int32_t keycode, int32_t modifiers, int32_t textchar) {
 using namespace headless;
 
 extern "C" {
+
+// A box's rectangle for a view: in presentation, its presentation rectangle.
+t_max_err jbox_get_rect_for_view(t_object* box, t_object* patcherview, t_rect* rect) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return MAX_ERR_GENERIC;
+    }
+    h->console.ui_call("jbox_get_rect_for_view");
+    ObjectRec* rec = h->objects.object(box, "jbox_get_rect_for_view");
+    if (patcherview) {
+        h->objects.object(patcherview, "jbox_get_rect_for_view (view)");
+    }
+    if (!rec || !rect) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    // A view in presentation shows the box at its presentation rectangle.
+    View* v = patcherview ? h->views.view_of(patcherview) : nullptr;
+    const bool presentation = v && v->presentation();
+    if (rec->box) {
+        Rect r = rec->box->impl().rect_for(presentation);
+        *rect = {r.x, r.y, r.width, r.height};
+        return MAX_ERR_NONE;
+    }
+    if (rec->jbox_made) {
+        *rect = presentation ? ((t_jbox*)box)->b_presentation_rect : ((t_jbox*)box)->b_patching_rect;
+        return MAX_ERR_NONE;
+    }
+    return MAX_ERR_GENERIC;
+}
+
+t_max_err jbox_set_rect_for_view(t_object* box, t_object* patcherview, t_rect* rect) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return MAX_ERR_GENERIC;
+    }
+    h->console.ui_call("jbox_set_rect_for_view");
+    ObjectRec* rec = h->objects.object(box, "jbox_set_rect_for_view");
+    if (patcherview) {
+        h->objects.object(patcherview, "jbox_set_rect_for_view (view)");
+    }
+    if (!rec || !rect || !rec->box) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    View* v = patcherview ? h->views.view_of(patcherview) : nullptr;
+    if (v && v->presentation() && rec->box->impl().jbox) {
+        rec->box->set_presentation_rect({rect->x, rect->y, rect->width, rect->height});
+    } else {
+        rec->box->set_rect({rect->x, rect->y, rect->width, rect->height});
+    }
+    return MAX_ERR_NONE;
+}
 
 t_object* jpatcher_get_firstview(t_object* p) {
     Host::Impl* h = current_impl();

@@ -23,6 +23,7 @@ struct View::Impl {
     Point press_point;
     Point last_drag;
     bool delta_active = false;
+    bool presentation = false;  // shows the presentation
     View* pressed_inside = nullptr;  // the view shown in the pressed box, which took the press
 };
 
@@ -75,6 +76,9 @@ private:
     std::unordered_map<const Box*, Shown> shown_in_;
     ClassRec* view_class_ = nullptr;
 };
+
+// A box's rectangle as the view shows it.
+Rect rect_in_view(const Box* b, const View* v);
 
 // A box's method of that name (instance first), for the host's own calls.
 const MethodRec* event_method(const Box* b, const t_symbol* name);

@@ -1,5 +1,6 @@
-// Everything the layer knows of each kind of event, one row per kind:
-// registration, the defaults, the reports, the relay and send all read it.
+// Everything the layer knows of each kind of event, one row per kind, made
+// from the list of kinds (event_kinds.def): registration, the defaults, the
+// reports, the relay and send all read the rows.
 #pragma once
 
 #include <cstddef>
@@ -7,45 +8,20 @@
 #include "layer/module_state.h"
 #include "layer/zelvane.h"
 
-// The rows, in the order of the record's switches and of the class's messages.
+// The kinds, in the order of their list.
 enum e_event_kind {
-    EVENT_KIND_MOUSEDOWN,
-    EVENT_KIND_MOUSEDRAG,
-    EVENT_KIND_MOUSEUP,
-    EVENT_KIND_MOUSEENTER,
-    EVENT_KIND_MOUSELEAVE,
-    EVENT_KIND_MOUSEMOVE,
-    EVENT_KIND_MOUSEDOUBLECLICK,
-    EVENT_KIND_MOUSEWHEEL,
-    EVENT_KIND_FOCUSGAINED,
-    EVENT_KIND_FOCUSLOST,
-    EVENT_KIND_MOUSEDRAGDELTA,
-    EVENT_KIND_KEY,
-    EVENT_KIND_KEYUP,
+#define EVENT_KIND(KIND, ...) EVENT_KIND_##KIND,
+#define EVENT_KIND_UNDER(KIND, ...) EVENT_KIND_##KIND,
+#include "layer/event_kinds.def"
     EVENT_KIND_COUNT,
 };
 
-// The value on outlet 0, sent last.
-enum e_event_code : t_atom_long {
-    EVENT_MOUSEUP = 0,
-    EVENT_MOUSEDOWN = 1,
-    EVENT_MOUSEDRAG = 2,
-    EVENT_MOUSEENTER = 3,
-    EVENT_MOUSELEAVE = 4,
-    EVENT_MOUSEMOVE = 5,
-    EVENT_MOUSEWHEEL = 6,
-    EVENT_MOUSEDOUBLECLICK = 7,
-    EVENT_FOCUSGAINED = 8,
-    EVENT_FOCUSLOST = 9,
-    EVENT_MOUSEDRAGDELTA = 10,
-    EVENT_KEY = 11,
-    EVENT_KEYUP = 12,
-};
-
-// How an event leaves the outlets and how it reaches a target: a point and
-// modifiers through the direct form (or the mt_ form), the same with two
-// deltas, the view alone as a message, or the key values as a message.
+// How an event leaves the outlets, reaches a target and is injected by
+// send: a point and modifiers through the direct form (or the mt_ form), the
+// same with two deltas, the view alone as a message, or the key values as a
+// message. Each form is one row of the forms' table (relay_forms.h).
 enum class t_event_form { pointer, wheel, focus, key };
+constexpr int EVENT_FORM_COUNT = 4;
 
 // A one-byte switch stored in the record and shown in the inspector.
 struct t_event_switch {
@@ -57,20 +33,19 @@ struct t_event_switch {
 
 // How send injects the kind. Positions count from the event name at 0.
 struct t_send_row {
-    t_host_long min_argc;      // 0: send does not inject this kind
-    const char* error;  // when fewer than min_argc
-    double absent_xy;   // x and y when not given
+    t_host_long min_argc;  // 0: send does not inject this kind
+    const char* error;     // when fewer than min_argc
+    double absent_xy;      // x and y when not given
 };
 
 struct t_event_row {
     const char* name;                           // the handler's message name
-    t_symbol* t_common_symbols_table::*common;  // the host's symbol of that name; null: `own`
-    t_symbol* t_zelvane_symbols::*own;          // interned at load
-    t_symbol* t_zelvane_symbols::*mt;           // the multitouch form's symbol; null: no such form
-    e_event_code code;
+    t_symbol* t_common_symbols_table::*common;  // the host's symbol of that name; null: interned at load
+    t_atom_long code;                           // the value on outlet 0, sent last
     t_event_form form;
     t_event_switch pass;
     t_event_switch out;
+    const char* mt;    // the multitouch form's message; null: no such form
     bool on_instance;  // the handler is added to each instance, not the class
     method handler;
     t_send_row send;
@@ -82,8 +57,17 @@ inline const t_event_row& event_row(e_event_kind kind) {
     return zelvane_events[kind];
 }
 
-inline t_symbol* event_symbol(const t_event_row& row) {
-    return row.common ? zelvane_common->*row.common : zelvane_sym.*row.own;
+// A kind's symbol and its multitouch form's (null: none), found once at
+// load by event_symbols_find, after the module's own are interned.
+struct t_event_symbols {
+    t_symbol* event;
+    t_symbol* mt;
+};
+extern t_event_symbols zelvane_event_symbols[EVENT_KIND_COUNT];
+void event_symbols_find();
+
+inline t_symbol* event_symbol(e_event_kind kind) {
+    return zelvane_event_symbols[kind].event;
 }
 
 inline bool switch_on(const t_zelvane* x, const t_event_switch& s) {
@@ -94,5 +78,5 @@ inline void switch_set(t_zelvane* x, const t_event_switch& s, char value) {
     reinterpret_cast<char*>(x)[s.offset] = value;
 }
 
-// The row whose symbol is `s`, or null.
-const t_event_row* event_row_named(t_symbol* s);
+// The kind whose symbol is `s`, or EVENT_KIND_COUNT.
+e_event_kind event_kind_named(t_symbol* s);

@@ -275,5 +275,6 @@ MODULE_EXPORT void ext_main(void*) {
     zelvane_class = c;
 
     intern_symbols();
+    event_symbols_find();
     object_post(nullptr, "%s %s %s", "zelvane", "2023/09/23", "https://zelvane.example");
 }

@@ -26,32 +26,15 @@ struct t_zelvane {
     char ready;
     char in_live;
 
-    char pass_mousedown;
-    char pass_mousedrag;
-    char pass_mouseup;
-    char pass_mouseenter;
-    char pass_mouseleave;
-    char pass_mousemove;
-    char pass_mousedoubleclick;
-    char pass_mousewheel;
-    char pass_focusgained;
-    char pass_focuslost;
-    char pass_key;
-    char pass_keyup;
-
-    char out_mousedown;
-    char out_mousedrag;
-    char out_mouseup;
-    char out_mouseenter;
-    char out_mouseleave;
-    char out_mousemove;
-    char out_mousedoubleclick;
-    char out_mousewheel;
-    char out_focusgained;
-    char out_focuslost;
-    char out_mousedragdelta;
-    char out_key;
-    char out_keyup;
+    // The event switches, in the order of the kinds (event_kinds.def): a
+    // pass switch for each kind that has one of its own, then an out switch
+    // for each kind.
+#define EVENT_KIND(KIND, name, ...) char pass_##name;
+#define EVENT_KIND_UNDER(KIND, name, ...)
+#include "layer/event_kinds.def"
+#define EVENT_KIND(KIND, name, ...) char out_##name;
+#define EVENT_KIND_UNDER(KIND, name, ...) char out_##name;
+#include "layer/event_kinds.def"
 
     char ignorewheel;
     char force_shift_drag;

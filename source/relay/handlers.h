@@ -4,14 +4,10 @@
 
 #include "layer/zelvane.h"
 
+// The kinds with steps of their own; the others take the plain handler of
+// their form (plain.h).
 void zelvane_mouseenter(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers);
-void zelvane_mouseleave(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers);
 void zelvane_mousemove(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers);
-void zelvane_mousedoubleclick(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers);
-void zelvane_focusgained(t_zelvane* x, t_object* patcherview);
-void zelvane_focuslost(t_zelvane* x, t_object* patcherview);
-t_host_long zelvane_key(t_zelvane* x, t_object* patcherview, int32_t keycode, int32_t modifiers, int32_t textcharacter);
-t_host_long zelvane_keyup(t_zelvane* x, t_object* patcherview, int32_t keycode, int32_t modifiers, int32_t textcharacter);
 
 void zelvane_mousedown(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers);
 void zelvane_mousedrag(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers);

@@ -23,7 +23,6 @@ int move_before(t_zelvane* x, t_event& e, t_report* reports) {
 }
 
 constexpr t_event_steps enter_steps = {true, nullptr, nullptr, nullptr, enter_after};
-constexpr t_event_steps plain_steps = {true, nullptr, nullptr, nullptr, nullptr};
 // Moves never look the target up: they come too often for a warning each.
 constexpr t_event_steps move_steps = {false, move_before, nullptr, nullptr, nullptr};
 
@@ -33,15 +32,6 @@ void zelvane_mouseenter(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t mo
     run_event<enter_steps>(x, pointer_event(EVENT_KIND_MOUSEENTER, patcherview, pt, modifiers));
 }
 
-void zelvane_mouseleave(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers) {
-    run_event<plain_steps>(x, pointer_event(EVENT_KIND_MOUSELEAVE, patcherview, pt, modifiers));
-}
-
 void zelvane_mousemove(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers) {
     run_event<move_steps>(x, pointer_event(EVENT_KIND_MOUSEMOVE, patcherview, pt, modifiers));
-}
-
-void zelvane_mousedoubleclick(t_zelvane* x, t_object* patcherview, t_pt pt, int32_t modifiers) {
-    run_event<plain_steps>(
-        x, pointer_event(EVENT_KIND_MOUSEDOUBLECLICK, patcherview, pt, modifiers));
 }

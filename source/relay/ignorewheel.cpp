@@ -25,7 +25,7 @@ t_max_err zelvane_ignorewheel_set(t_zelvane* x, t_object*, t_host_long argc, t_a
 void apply_ignorewheel(t_zelvane* x, t_symbol*, short, t_atom*) {
     const t_event_row& wheel = event_row(EVENT_KIND_MOUSEWHEEL);
     if (x->ignorewheel) {
-        object_deletemethod((t_object*)x, event_symbol(wheel));
+        object_deletemethod((t_object*)x, event_symbol(EVENT_KIND_MOUSEWHEEL));
     } else {
         object_addmethod((t_object*)x, wheel.handler, wheel.name, A_CANT, 0);
     }

@@ -41,26 +41,47 @@ static_assert(offsetof(t_pointer_event, position) == 16);
 static_assert(offsetof(t_pointer_event, modifiers) == 32 && sizeof(t_pointer_event::modifiers) == 4);
 static_assert(offsetof(t_pointer_event, pressure) == 40 && offsetof(t_pointer_event, tilt_y) == 72);
 
+// One value on its way out of the layer.
+struct t_outlet_value {
+    void* t_zelvane::*outlet;
+    bool is_float;
+    double f;
+    t_atom_long l;
+};
+
+// What each form of event does where an event goes: out of the outlets, to
+// the target, in from send. One row per form, in the order of t_event_form.
+struct t_form_row {
+    // The values of a report before its code, rightmost outlet first, with
+    // `pt` for the event's position; returns their count.
+    int (*report_values)(const t_event& e, t_pt pt, t_outlet_value* values);
+    // The relay, with the kind, point and modifiers given standing for the
+    // event's own; `multitouch`: the target handles the multitouch forms.
+    void (*relay)(t_object* target, const t_event& e, e_event_kind kind, t_pt pt, int32_t modifiers,
+                  bool multitouch);
+    // How many atoms send reads from the event name on, and how it reads
+    // them into `e`; x and y not given are `absent_xy`.
+    short send_atoms;
+    void (*inject)(t_event& e, t_host_long argc, const t_atom* argv, double absent_xy);
+};
+
+extern const t_form_row event_forms[EVENT_FORM_COUNT];
+
+inline const t_form_row& form_of(e_event_kind kind) {
+    return event_forms[(int)event_row(kind).form];
+}
+
 // The event in the form its kind takes: the direct form for pointer and
 // wheel events, or the multitouch form where the kind has one and
 // `multitouch` says the target handles it; the message form for focus and
 // keys. A target without the handler is not affected. The kind, point and
 // modifiers given stand for the event's own.
-void relay_in_form(t_object* target, const t_event& e, e_event_kind kind, t_pt pt, int32_t modifiers,
-                   bool multitouch);
+inline void relay_in_form(t_object* target, const t_event& e, e_event_kind kind, t_pt pt, int32_t modifiers,
+                          bool multitouch) {
+    form_of(kind).relay(target, e, kind, pt, modifiers, multitouch);
+}
 
 // The direct form: the target's own handler of `event`, found as the host
 // finds it, called with the view, a copy of the point and the modifiers.
 // Nothing is called unless the host yields both the object and the handler.
 void relay_direct(t_object* target, t_symbol* event, t_object* patcherview, t_pt pt, int32_t modifiers);
-// The same for the wheel, whose handler takes the two deltas as well.
-void relay_direct_wheel(t_object* target, t_symbol* event, t_object* patcherview, t_pt pt, int32_t modifiers,
-                        double dx, double dy);
-
-// The multitouch form: a fresh pointer record for one call.
-void relay_multitouch(t_object* target, t_symbol* mt_event, t_object* patcherview, t_pt pt, int32_t modifiers);
-
-// The message form, for focus and keys.
-void relay_focus(t_object* target, t_symbol* event, t_object* patcherview);
-void relay_key(t_object* target, t_symbol* event, t_object* patcherview, int32_t keycode, int32_t modifiers,
-               int32_t textcharacter);

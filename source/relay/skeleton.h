@@ -85,14 +85,36 @@ bool layer_survives(const Pin& pin, F&& call) {
     return pin.owner() != nullptr;
 }
 
+// A chain of layers, each targeting the next, nests one relay per layer on
+// the stack; past this depth the relay is not made, as the host stops
+// outlet calls nested as deep.
+constexpr int max_relay_depth = 512;
+
+// The relays under way on this thread, through every layer: a record's own
+// flag cannot count a chain. Module state that is written after loading, by
+// exception, and only as a count kept apart for each thread.
+inline thread_local int relay_depth = 0;
+
+// Says once, at the layer where the chain is cut, that the relay was not made.
+void refuse_deep_relay(t_zelvane* x);
+
 // Relays `e` as `r` to `target` in its form, marked as relaying so that an
 // event coming back round a ring of layers is dropped; false when the layer
-// is gone.
+// is gone. A relay too deep in a chain is not made, as one to a target
+// without the handler.
 inline bool relay_to_target(t_zelvane* x, const t_event_pin& pin, t_object* target, const t_event& e,
                             const t_relayed& r) {
+    if (relay_depth >= max_relay_depth) {
+        refuse_deep_relay(x);
+        return true;
+    }
     const bool multitouch = x->target_multitouch != 0;
     x->relaying = 1;
-    if (!layer_survives(pin, [&] { relay_in_form(target, e, r.kind, r.pt, r.modifiers, multitouch); })) {
+    ++relay_depth;
+    const bool survived =
+        layer_survives(pin, [&] { relay_in_form(target, e, r.kind, r.pt, r.modifiers, multitouch); });
+    --relay_depth;
+    if (!survived) {
         return false;
     }
     x->relaying = 0;

@@ -8,6 +8,7 @@
 #include "commands/commands_fixture.h"
 #include "layer/lifecycle.h"
 #include "relay/handlers.h"
+#include "relay/plain.h"
 #include "target/binding.h"
 
 using headless::Atom;
@@ -26,7 +27,8 @@ static_assert(std::is_same_v<decltype(&zelvane_send), void (*)(t_zelvane*, t_sym
 static_assert(std::is_same_v<decltype(&zelvane_addtovalue), void (*)(t_zelvane*, t_symbol*, t_host_long, t_atom*)>);
 static_assert(
     std::is_same_v<decltype(&zelvane_target_set), t_max_err (*)(t_zelvane*, t_object*, t_host_long, t_atom*)>);
-static_assert(std::is_same_v<decltype(&zelvane_key), t_host_long (*)(t_zelvane*, t_object*, int32_t, int32_t, int32_t)>);
+static_assert(std::is_same_v<decltype(&plain_key<EVENT_KIND_KEY>),
+                             t_host_long (*)(t_zelvane*, t_object*, int32_t, int32_t, int32_t)>);
 
 class IntegerWidthsTest : public LayerOverRecorderTest {
 protected:

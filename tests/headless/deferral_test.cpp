@@ -101,4 +101,78 @@ TEST_F(Deferral, ANewObjectAtTheSameAddressDoesNotHideTheStaleCall) {
     EXPECT_NE(host().violations()[0].detail.find("another object"), std::string::npos);
 }
 
+// A call that queues itself again, for a while or for ever. Its object is
+// no object of the host's, as with a box that queues a record of its own.
+struct Refilling {
+    uint64_t runs = 0;
+    uint64_t stop_after = UINT64_MAX;
+};
+Refilling refilling;
+char token;
+
+void refill(void*, t_symbol* s, short, t_atom*) {
+    if (++refilling.runs < refilling.stop_after) {
+        defer_low(&token, as_method(refill), s, 0, nullptr);
+    }
+}
+
+// Each call queued by a call of the same drain, a generation further:
+// a million generations run, and the drain stops with the next queued
+// and returned, however often it is tried again; one that ends before
+// the bound runs out.
+TEST_F(Deferral, ADrainThatRefillsItselfStopsAfterAMillionGenerations) {
+    constexpr uint64_t bound = Host::max_drain_generations;
+    struct Case {
+        uint64_t stop_after;
+        uint64_t runs;
+        bool stops;
+    };
+    for (const Case c : {Case{bound, bound, false}, Case{UINT64_MAX, bound, true}}) {
+        SCOPED_TRACE(c.stop_after);
+        refilling = {0, c.stop_after};
+        defer_low(&token, as_method(refill), gensym("again"), 0, nullptr);
+        const auto returning = host().idle();
+        EXPECT_EQ(refilling.runs, c.runs);
+        if (!c.stops) {
+            EXPECT_TRUE(returning.empty());
+            EXPECT_EQ(host().pending(), 0u);
+            continue;
+        }
+        ASSERT_EQ(returning.size(), 1u);
+        EXPECT_EQ(returning[0].queue, "low");
+        EXPECT_EQ(returning[0].call, "again");
+        EXPECT_EQ(host().pending(), 1u);
+        EXPECT_EQ(host().idle().size(), 1u) << "tried again, it is still the same call";
+        EXPECT_EQ(refilling.runs, c.runs);
+        // Once the host closes its patchers it drains from the start again:
+        // the call, told to stop now, runs once and the queues empty.
+        refilling.stop_after = 0;
+    }
+}
+
+// Calls queued from another thread start from nothing, however many come:
+// two million, each queuing one more, all run, whatever the threads' pace.
+TEST_F(Deferral, CallsFromAnotherThreadAreNotBounded) {
+    constexpr uint64_t calls = 2'000'000;
+    static uint64_t ran_main = 0;
+    static uint64_t ran_low = 0;
+    ran_main = ran_low = 0;
+    bool returned = false;
+    const auto main_call = [](void*, t_symbol*, short, t_atom*) {
+        ++ran_main;
+        defer_low(&token, as_method(+[](void*, t_symbol*, short, t_atom*) { ++ran_low; }), nullptr, 0, nullptr);
+    };
+    host().run_on_scheduler(
+        [&] {
+            for (uint64_t i = 0; i < calls; ++i) {
+                defer(&token, as_method(+main_call), nullptr, 0, nullptr);
+            }
+        },
+        [&] { returned = returned || !host().idle().empty(); });
+    returned = returned || !host().idle().empty();
+    EXPECT_FALSE(returned);
+    EXPECT_EQ(ran_main, calls);
+    EXPECT_EQ(ran_low, calls);
+}
+
 }  // namespace

@@ -269,7 +269,8 @@ TEST_F(Reference, ThePageParsesAndListsThePatchMessagesAndTheAttributes) {
 std::string source_text() {
     std::string all;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(SOURCE_DIR "/source")) {
-        if (entry.path().extension() == ".cpp" && entry.path().parent_path().filename() != "host") {
+        const auto ext = entry.path().extension();
+        if ((ext == ".cpp" || ext == ".def") && entry.path().parent_path().filename() != "host") {
             all += read_text(entry.path()) + "\n";
         }
     }

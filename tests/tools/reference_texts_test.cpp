@@ -34,7 +34,22 @@ struct Situation {
     const char* command;
     const char* box;
     const char* script;  // its last step is the one whose console lines count
+    const char* own_patch = nullptr;  // played into this patch instead
 };
+
+// A slider under a chain of 514 layers, "l0" targeting it and each next one
+// the one before: a send into the last nests one relay more than a relay
+// may nest.
+const std::string chain_patch = [] {
+    std::string boxes = R"({"box": {"id": "s", "maxclass": "slider", "varname": "s", "patching_rect": [0, 0, 99, 20]}})";
+    for (int i = 0; i < 514; ++i) {
+        const std::string name = "l" + std::to_string(i);
+        const std::string target = i == 0 ? "s" : "l" + std::to_string(i - 1);
+        boxes += R"(, {"box": {"id": ")" + name + R"(", "maxclass": "zelvane", "varname": ")" + name +
+                 R"(", "target": ")" + target + R"(", "patching_rect": [0, 0, 99, 20]}})";
+    }
+    return R"({"patcher": {"boxes": [)" + boxes + R"(], "lines": []}})";
+}();
 
 // Every text of every command, reached as a patch author would reach it.
 const Situation situations[] = {
@@ -86,6 +101,7 @@ const Situation situations[] = {
     {"setcursorpos_targetbox", "layer", "send layer setcursorpos_targetbox 1 1 9"},
     {"setcursorpos_screen", "layer", "send layer setcursorpos_screen 1"},
     {"setcursorpos_screen", "layer", "send layer setcursorpos_screen 1 1 9"},
+    {"send", "l0", "send l513 send mousedown 5 5", chain_patch.c_str()},
 };
 
 struct Described {
@@ -108,6 +124,7 @@ std::vector<Described> described_for(const nlohmann::json& console, const std::s
                                                                                            : std::string(1, ch);
             }
             pattern = std::regex_replace(pattern, std::regex("%s"), ".*");
+            pattern = std::regex_replace(pattern, std::regex("%d"), "-?[0-9]+");
             out.push_back({c["level"], text, std::regex(" *" + pattern + " *")});
         }
     }
@@ -133,7 +150,10 @@ TEST(ReferenceTexts, EachCommandPostsExactlyTheTextsTheReferenceGivesIt) {
     for (const Situation& s : situations) {
         SCOPED_TRACE(s.script);
         dir.write("s.txt", std::string(s.script) + "\n");
-        const auto r = tool::run({"run", "p.maxpat", "--events", "s.txt"}, dir.path());
+        if (s.own_patch != nullptr) {
+            dir.write("own.maxpat", s.own_patch);
+        }
+        const auto r = tool::run({"run", s.own_patch ? "own.maxpat" : "p.maxpat", "--events", "s.txt"}, dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
         const auto lines = r.out_lines();
         size_t last_step = 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -247,6 +248,8 @@ struct PatcherOptions {
     std::string name = "Untitled";
     bool in_live = false;
     int views = 1;
+    // Its views open in presentation, as a patcher saved that way opens.
+    bool presentation = false;
 };
 
 class Host {
@@ -282,8 +285,17 @@ public:
 
     // Deferral. idle drains both queues as the idle loop would: the main
     // queue (defer from other threads) first, then the low-priority queue,
-    // again until both are empty. run_low_once runs one queued call.
-    void idle();
+    // again until both are empty. A drain that keeps refilling itself, each
+    // call queuing the next for a million generations, stops short with
+    // the rest queued; idle then returns the calls of its last generations,
+    // one for each object (empty when the queues emptied). run_low_once
+    // runs one queued call.
+    struct Queued;
+    std::vector<Queued> idle();
+    static constexpr uint64_t max_drain_generations = 1'000'000;
+    // A smaller bound, for a fuzzer whose every input must end quickly.
+    void set_drain_generations(uint64_t generations);
+    uint64_t drain_generations() const;
     bool run_low_once();
     size_t pending() const;
 
@@ -435,6 +447,11 @@ public:
     Cursor cursor() const;  // set on the view itself
     // Where the view's (0, 0) lies on the screen.
     Point origin() const;
+    // In presentation a view shows only the boxes in the presentation, each
+    // at its presentation rectangle: input finds them there, and a box's
+    // rectangle for the view is that one.
+    bool presentation() const;
+    void set_presentation(bool on);
 
     // The view shows its patcher inside `box`, a box of another patcher (a
     // bpatcher), its point `offset` at the box's top left corner: a person's
@@ -461,6 +478,10 @@ public:
     void set_varname(std::string_view name);
     Rect rect() const;
     void set_rect(Rect rect);
+    // Where the box stands in the presentation; none for a box without a
+    // box header, which has only the one rectangle (and setting moves it).
+    std::optional<Rect> presentation_rect() const;
+    void set_presentation_rect(Rect rect);
     int64_t flags() const;  // as given to jbox_new
     bool has_method(std::string_view name) const;  // instance or class
     bool in_drag_delta_mode() const;
