@@ -6,7 +6,9 @@
 // becomes the selector, numbers go out as a list (one number alone as int
 // or float). Commas part the contents into messages sent in turn; after a
 // semicolon they go to the global name its first word gives.
+#include <atomic>
 #include <climits>
+#include <mutex>
 #include <mutex>
 
 #include "box_helpers.h"
@@ -19,15 +21,42 @@ namespace {
 
 struct t_message;
 
-// One output under way on this thread, told when its box is freed during
-// it. Per thread: two threads may send into one box at once.
+// One output under way, told when its box is freed during it. Every
+// output on every thread is in one list: two threads may send into one box
+// at once, and either may free it.
 struct t_message_sending {
     const t_message* box;
-    bool freed;
-    t_message_sending* outer;
+    std::atomic<bool> freed;
+    t_message_sending* next;
 };
 
-thread_local t_message_sending* message_sendings = nullptr;
+std::mutex message_sendings_lock;
+t_message_sending* message_sendings = nullptr;
+
+void message_sending_begin(t_message_sending* s) {
+    std::lock_guard lock(message_sendings_lock);
+    s->next = message_sendings;
+    message_sendings = s;
+}
+
+void message_sending_end(t_message_sending* s) {
+    std::lock_guard lock(message_sendings_lock);
+    for (t_message_sending** at = &message_sendings; *at != nullptr; at = &(*at)->next) {
+        if (*at == s) {
+            *at = s->next;
+            return;
+        }
+    }
+}
+
+void message_sending_freed(const t_message* x) {
+    std::lock_guard lock(message_sendings_lock);
+    for (t_message_sending* s = message_sendings; s != nullptr; s = s->next) {
+        if (s->box == x) {
+            s->freed = true;
+        }
+    }
+}
 
 struct t_message {
     t_jbox box;
@@ -133,8 +162,8 @@ void message_output(t_message* x, t_host_long argc, const t_atom* argv) {
     }
 
     // A message may free this box (a "script delete" of it): the rest is not sent then.
-    t_message_sending sending{x, false, message_sendings};
-    message_sendings = &sending;
+    t_message_sending sending{x, false, nullptr};
+    message_sending_begin(&sending);
     t_symbol* to = nullptr;
     bool naming = false;    // the next word names the receiver
     bool skipping = false;  // up to the next semicolon: its receiver was no name
@@ -164,7 +193,7 @@ void message_output(t_message* x, t_host_long argc, const t_atom* argv) {
         }
         i = end + 1;
     }
-    message_sendings = sending.outer;
+    message_sending_end(&sending);
 
     if (av != small) {
         sysmem_freeptr(av);
@@ -282,9 +311,7 @@ void* message_new(t_symbol*, t_host_long argc, t_atom* argv) {
 }
 
 void message_free(t_message* x) {
-    for (t_message_sending* s = message_sendings; s != nullptr; s = s->outer) {
-        s->freed = s->freed || s->box == x;
-    }
+    message_sending_freed(x);
     jbox_free(&x->box);
     stock_list_free(&x->contents);
 }

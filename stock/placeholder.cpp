@@ -1,7 +1,8 @@
 // The stand-in for a box whose class the host does not have: it keeps the
 // saved outlets so that the patch's lines still connect, and each message
-// that reaches it is reported as dropped there rather than lost unseen. It
-// shows the text it is given (the box's text or its class), faint on grey.
+// or call of a box's handler that reaches it is reported as dropped there
+// rather than lost unseen. It shows the text it is given (the box's text or
+// its class), faint on grey.
 #include "box_helpers.h"
 #include "paint_helpers.h"
 #include "report_helpers.h"
@@ -54,6 +55,50 @@ void placeholder_paint(t_placeholder* x, t_object* view) {
     stock_paint_text(g, r, x->text->s_name, stock_faint, true);
 }
 
+// A box's own handlers, reached by a person's input or by a relay: dropped
+// there too, with what came. No wheel handler: the wheel passes a box
+// without one, as it would the box whose class is missing.
+template <const char* Name>
+void placeholder_mouse(t_placeholder* x, t_object* view, t_pt pt, int32_t modifiers) {
+    t_atom av[4];
+    atom_setobj(av + 0, view);
+    atom_setfloat(av + 1, pt.x);
+    atom_setfloat(av + 2, pt.y);
+    atom_setlong(av + 3, modifiers);
+    placeholder_drop(x, gensym(Name), 4, av);
+}
+
+template <const char* Name>
+void placeholder_focus(t_placeholder* x, t_object* view) {
+    t_atom av[1];
+    atom_setobj(av, view);
+    placeholder_drop(x, gensym(Name), 1, av);
+}
+
+template <const char* Name>
+t_host_long placeholder_key(t_placeholder* x, t_object* view, int32_t keycode, int32_t modifiers, int32_t textchar) {
+    t_atom av[4];
+    atom_setobj(av + 0, view);
+    atom_setlong(av + 1, keycode);
+    atom_setlong(av + 2, modifiers);
+    atom_setlong(av + 3, textchar);
+    placeholder_drop(x, gensym(Name), 4, av);
+    return 0;  // not taken
+}
+
+constexpr char s_mousedown[] = "mousedown";
+constexpr char s_mousedrag[] = "mousedrag";
+constexpr char s_mousedragdelta[] = "mousedragdelta";
+constexpr char s_mouseup[] = "mouseup";
+constexpr char s_mouseenter[] = "mouseenter";
+constexpr char s_mousemove[] = "mousemove";
+constexpr char s_mouseleave[] = "mouseleave";
+constexpr char s_mousedoubleclick[] = "mousedoubleclick";
+constexpr char s_focusgained[] = "focusgained";
+constexpr char s_focuslost[] = "focuslost";
+constexpr char s_key[] = "key";
+constexpr char s_keyup[] = "keyup";
+
 void* placeholder_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_placeholder* x = stock_box_alloc<t_placeholder>(placeholder_class, 0, argc, argv);
     if (!x) {
@@ -85,6 +130,18 @@ MODULE_EXPORT void ext_main(void*) {
     class_addmethod(c, stock_method(placeholder_paint), "paint", A_CANT, 0);
     // Shown, never saved: the patch keeps the box's own text.
     class_addattr(c, attr_offset_new("text", gensym("symbol"), 0, nullptr, nullptr, offsetof(t_placeholder, text)));
+    class_addmethod(c, stock_method(placeholder_mouse<s_mousedown>), s_mousedown, A_CANT, 0);
+    class_addmethod(c, stock_method(placeholder_mouse<s_mousedrag>), s_mousedrag, A_CANT, 0);
+    class_addmethod(c, stock_method(placeholder_mouse<s_mousedragdelta>), s_mousedragdelta, A_CANT, 0);
+    class_addmethod(c, stock_method(placeholder_mouse<s_mouseup>), s_mouseup, A_CANT, 0);
+    class_addmethod(c, stock_method(placeholder_mouse<s_mouseenter>), s_mouseenter, A_CANT, 0);
+    class_addmethod(c, stock_method(placeholder_mouse<s_mousemove>), s_mousemove, A_CANT, 0);
+    class_addmethod(c, stock_method(placeholder_mouse<s_mouseleave>), s_mouseleave, A_CANT, 0);
+    class_addmethod(c, stock_method(placeholder_mouse<s_mousedoubleclick>), s_mousedoubleclick, A_CANT, 0);
+    class_addmethod(c, stock_method(placeholder_focus<s_focusgained>), s_focusgained, A_CANT, 0);
+    class_addmethod(c, stock_method(placeholder_focus<s_focuslost>), s_focuslost, A_CANT, 0);
+    class_addmethod(c, stock_method(placeholder_key<s_key>), s_key, A_CANT, 0);
+    class_addmethod(c, stock_method(placeholder_key<s_keyup>), s_keyup, A_CANT, 0);
     stock_class_register(c);
     placeholder_class = c;
 }

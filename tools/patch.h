@@ -107,8 +107,8 @@ struct Patch {
     // The trace's names of boxes going or gone, as last seen (qualified inside a subpatcher).
     std::unordered_map<size_t, std::string> kept_names;
 
-    // The views the script numbers: the top level's, then each opened onto
-    // a subpatcher, in order of opening.
+    // The views the script numbers: the top level's, then each bpatcher's
+    // own in the file's order, then each opened onto a subpatcher.
     std::vector<headless::View*> views;
     // A view's number among those, by the view or its object.
     std::optional<int> view_number(const headless::View* view) const;

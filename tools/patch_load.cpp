@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
@@ -227,6 +228,14 @@ namespace {
 constexpr size_t max_levels = 16;
 constexpr size_t max_boxes = 4'000'000;
 
+// Keys a box of any class may save: the host's own box attributes, and the
+// file's entries for the box itself.
+constexpr std::string_view box_keys[] = {
+    "annotation", "background", "color", "fontface", "fontname", "fontsize", "hidden", "hint", "ignoreclick",
+    "patching_rect", "position", "presentation", "presentation_rect", "varname", "id", "maxclass", "text",
+    "numinlets", "numoutlets", "outlettype", "style", "linecount", "parameter_enable", "saved_attribute_attributes",
+    "saved_object_attributes", "patcher"};
+
 class Loader {
 public:
     Loader(Patch& patch, headless::Host& host, const std::function<void(const std::string&)>& warn)
@@ -268,7 +277,45 @@ public:
         }
     }
 
+    // Said once for each class and key, naming the first box that saved it.
+    void report_unknown_keys() {
+        for (const UnknownKey& u : unknown_keys_) {
+            const std::string boxes = u.more == 0 ? u.first_box
+                                                  : u.first_box + " and " + std::to_string(u.more) +
+                                                        (u.more == 1 ? " more box" : " more boxes");
+            warn_(boxes + ": saved key " + u.key + " is no attribute of " + u.class_name);
+        }
+    }
+
 private:
+    // A key the box saved that its class has no attribute for, and that is
+    // none of the keys every box may hold, is silently ignored by the host.
+    void note_unknown_keys(const Value& box, const std::string& class_name, const std::string& name) {
+        auto known = attributes_.find(class_name);
+        if (known == attributes_.end()) {
+            std::set<std::string> names;
+            if (const headless::ClassInfo* info = host_.class_info(class_name)) {
+                for (const auto& a : info->attributes) {
+                    names.insert(a.name);
+                }
+            }
+            known = attributes_.emplace(class_name, std::move(names)).first;
+        }
+        for (const auto& member : box.members()) {
+            const std::string key(member.key.str());
+            if (known->second.count(key) != 0 ||
+                std::find(std::begin(box_keys), std::end(box_keys), key) != std::end(box_keys)) {
+                continue;
+            }
+            const auto [at, added] = unknown_index_.emplace(class_name + '\0' + key, unknown_keys_.size());
+            if (added) {
+                unknown_keys_.push_back({class_name, key, name, 0});
+            } else {
+                ++unknown_keys_[at->second].more;
+            }
+        }
+    }
+
     void warn_once(const std::string& class_name, const std::string& text) {
         if (warned_.insert(class_name).second) {
             warn_(text);
@@ -343,6 +390,8 @@ private:
                                         headless::Placement::behind);
             if (entry.box == nullptr) {
                 warn_once(class_name, "class " + class_name + " made no object: kept as a placeholder");
+            } else {
+                note_unknown_keys(box, class_name, lv.prefix + std::string(box.get("varname").string_or(id)));
             }
         } else if (!host_.class_info(class_name)) {
             warn_once(class_name, "unknown class " + class_name + ": kept as a placeholder");
@@ -452,6 +501,15 @@ private:
     headless::Host& host_;
     const std::function<void(const std::string&)>& warn_;
     std::set<std::string> warned_;
+    struct UnknownKey {
+        std::string class_name;
+        std::string key;
+        std::string first_box;
+        size_t more = 0;
+    };
+    std::map<std::string, std::set<std::string>> attributes_;  // by class, as the host registered them
+    std::vector<UnknownKey> unknown_keys_;                      // in the order first met
+    std::map<std::string, size_t> unknown_index_;
     std::filesystem::path file_;  // the last bpatcher file read
     std::vector<std::vector<size_t>> inlets_;
     std::vector<std::vector<size_t>> outlets_;
@@ -473,6 +531,7 @@ void load_patch(Patch& patch, headless::Host& host, const std::function<void(con
     patch.by_box.reserve(boxes);
     Loader loader(patch, host, warn);
     loader.fill(0, 0, patch.path, "/patcher");
+    loader.report_unknown_keys();
     patch.ids.shrink_to_fit();
     patch.index_ids();
     loader.connect_all();

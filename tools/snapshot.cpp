@@ -491,13 +491,8 @@ void write_png(cairo_surface_t* surface, const std::filesystem::path& path, cons
 
 void write_snapshot(Patch& patch, headless::Host& host, int view, bool presentation,
                     const std::filesystem::path& path) {
-    cairo_status_t written = CAIRO_STATUS_SUCCESS;
-    {
-        const Picture picture = render_view(patch, host, view, presentation, true);
-        written = cairo_surface_write_to_png(picture.surface.get(), path.c_str());
-    }
-    release_picture_caches();
-    if (written != CAIRO_STATUS_SUCCESS) {
+    const Picture picture = render_view(patch, host, view, presentation, true);
+    if (cairo_surface_write_to_png(picture.surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
         throw Failure(path.string() + ": cannot write the snapshot");
     }
 }

@@ -126,6 +126,7 @@ inline ClassRec* class_of(const t_class* c) {
 // A box as the end of a line: what an outlet reads of it on its way there.
 // The patchers module keeps it, at the head of the box's record.
 struct BoxEnd {
+    BoxEnd() {}  // not plain: the box record's first flag fills its padding
     t_object* obj = nullptr;
     bool alive = true;
 };

@@ -1,6 +1,10 @@
 // Inlets beyond the first: proxies, each made by its owner for one inlet.
 // A message into that inlet is the owner's message, with the owner's inlet
 // number set while it runs.
+#include <atomic>
+#include <utility>
+#include <vector>
+
 #include "headless/inlet_api.h"
 #include "classes.h"
 #include "console.h"
@@ -34,6 +38,8 @@ ClassRec* proxy_class(Host::Impl* h) {
 }
 
 // Sets every inlet number of the owner to `inlet`; gives back what was there.
+// Two threads may send into one object at once: the field is written
+// whole, and proxy_getinlet answers from the thread's own sends.
 t_host_long set_inlet(const std::vector<t_object*>* proxies, t_host_long inlet) {
     t_host_long before = 0;
     if (!proxies) {
@@ -42,12 +48,14 @@ t_host_long set_inlet(const std::vector<t_object*>* proxies, t_host_long inlet) 
     for (t_object* o : *proxies) {
         auto* p = (ProxyObject*)o;
         if (p->stuffloc) {
-            before = *p->stuffloc;
-            *p->stuffloc = inlet;
+            before = std::atomic_ref<t_host_long>(*p->stuffloc).exchange(inlet, std::memory_order_relaxed);
         }
     }
     return before;
 }
+
+// The objects this thread is sending into through an inlet, innermost last.
+thread_local std::vector<std::pair<const void*, t_host_long>> entered;
 
 }  // namespace
 
@@ -96,7 +104,9 @@ bool Classes::deliver_to_inlet(t_object* x, int inlet, t_symbol* s, t_host_long 
         return false;
     }
     const t_host_long before = set_inlet(proxies_of(x), inlet);
+    entered.emplace_back(x, inlet);
     const bool taken = deliver(x, s, ac, av, nullptr);
+    entered.pop_back();
     // The owner may be gone by now, and its proxies with it.
     if (host_.objects.peek(x)) {
         set_inlet(proxies_of(x), before);
@@ -136,13 +146,15 @@ t_host_long proxy_getinlet(t_object* owner) {
     if (!h) {
         return 0;
     }
-    auto reading = h->reading_patch();
-    const std::vector<t_object*>* proxies = h->classes.proxies_of(owner);
-    if (!proxies || proxies->empty()) {
-        return 0;
+    // The inlet this thread came in by; a message that came to the object
+    // itself, on this thread, is the first inlet's, whatever another
+    // thread is sending meanwhile.
+    for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
+        if (it->first == owner) {
+            return it->second;
+        }
     }
-    auto* p = (ProxyObject*)proxies->front();
-    return p->stuffloc ? *p->stuffloc : 0;
+    return 0;
 }
 
 }  // extern "C"

@@ -107,6 +107,7 @@ private:
 // Its object and whether it is still in its patcher head the record
 // (BoxEnd), where a line to it reads them.
 struct Box::Impl : BoxEnd {
+    bool drag_delta = false;
     Box handle{*this};
     Host::Impl* host = nullptr;
     Patcher* patcher = nullptr;
@@ -123,7 +124,6 @@ struct Box::Impl : BoxEnd {
     SmallList<OutletRec*> incoming;    // outlets with a line to this box
     GridPlace grid;
     GridPlace shown_grid;              // in the presentation's grid
-    bool drag_delta = false;
 
     Impl() = default;
     Impl(const Impl&) = delete;

@@ -577,4 +577,38 @@ TEST_F(Overlap, ScriptingFromAnotherThreadRunsOnTheMainThreadInOrder) {
     EXPECT_EQ(host().pending(), 0u);
 }
 
+// The two threads send into two inlets of one gate at once, the metro's
+// bangs into the right, the main thread's picks into the left: each
+// message is taken by the inlet it came to.
+TEST_F(Overlap, BothThreadsSendIntoTwoInletsOfOneGate) {
+    Box& metro = add_box_at("metro", {500, 0, 40, 20}, {{"text", {"metro", 1}}});
+    Box& gate = add_box_at("gate", {500, 40, 40, 20}, {{"text", {"gate", 1, 1}}});
+    Box& sink = add_box_at("recorder", {500, 80, 40, 20}, {{"varname", {"sink"}}});
+    patcher->connect(metro, 0, gate, 1);
+    patcher->connect(gate, 0, sink, 0);
+    host().idle();
+    host().clear_logs();
+    std::atomic<int> picks{0};
+    std::atomic<bool> waited{true};
+    host().on_received([&](const headless::Received& r) {
+        // Halfway through, the scheduler thread waits for a pick.
+        if (r.box == &sink && std::this_thread::get_id() != main_thread && picks.load() == 0) {
+            waited.store(wait_for([&] { return picks.load() > 0; }));
+        }
+    });
+    metro.send("int", {1});
+    host().advance(200, [&] {
+        gate.send("int", {1});
+        picks.fetch_add(1);
+    });
+    metro.send("stop");
+    host().idle();
+    EXPECT_TRUE(waited.load());
+    for (const auto& r : calls_to(sink)) {
+        EXPECT_EQ(r.method, "bang");
+    }
+    EXPECT_GT(calls_to(sink).size(), 100u);
+    EXPECT_TRUE(host().console().empty()) << host().console().front().text;
+}
+
 }  // namespace

@@ -92,6 +92,13 @@ TEST(RoundTrip, EachUnknownClassIsWarnedOnceAndStandsInItsPlace) {
                          "note - unknown class comment: kept as a placeholder",
                          "note - unknown class button: kept as a placeholder",
                          "note - unknown class counter: kept as a placeholder",
+                         // The recorder's keys of no attribute are kept in the file, and said.
+                         "note - rec: saved key frobnicate is no attribute of recorder",
+                         "note - rec: saved key flag is no attribute of recorder",
+                         "note - rec: saved key nothing is no attribute of recorder",
+                         "note - rec: saved key big is no attribute of recorder",
+                         "note - rec: saved key matrix is no attribute of recorder",
+                         "note - rec: saved key tag is no attribute of recorder",
                      }));
     // Eight boxes at the top level, the subpatcher's slider in a patcher of
     // its own; every line connects, placeholders keeping their saved outlets.
