@@ -86,7 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto script = fuzz::scratch() / "events.txt";
     const auto saved = fuzz::scratch() / "saved" / "threads.maxpat";
     auto patch = fuzz::scratch() / "fixed.maxpat";
+    bool own = false;
     if (const size_t at = rest.find(separator); at != std::string_view::npos) {
+        own = true;
         patch = fuzz::scratch() / "own.maxpat";
         fuzz::write_file(patch, rest.substr(0, at));
         fuzz::write_file(script, rest.substr(at + separator.size()));
@@ -100,7 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.events = script.string();
     options.in_live = (data[0] & 1) != 0;
     options.views = 1 + ((data[0] >> 1) & 3);
-    options.save = saved;
+    // A patch of the input's own is saved and loaded again by the patch
+    // target; here its run is what counts, large as a chain of layers is.
+    if (!own) {
+        options.save = saved;
+    }
     options.trace = "none";
     options.drain_generations = drain_generations;
     std::ostringstream trace;
@@ -111,6 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (err.str().empty()) {
             fuzz::finding("the run failed without a reason");
         }
+        return 0;
+    }
+    if (own) {
         return 0;
     }
 
