@@ -193,7 +193,8 @@ TEST(Snapshot, PicturesAnyOpenViewWithItsOwnPatcher) {
         return tool::run({"run", views, "--events", events, "--snapshot", png, "--snapshot-view", view});
     };
     const auto inner = dir.file("inner.png").string();
-    ASSERT_EQ(run_with("1", inner).status, 0);
+    const auto first = run_with("1", inner);
+    ASSERT_EQ(first.status, 0) << first.err;
     // The subpatcher's window is 160 by 120; its slider is full.
     const auto size = png_header(tool::read_file(inner));
     EXPECT_EQ(size.width, 2u * 160u);
