@@ -97,11 +97,7 @@ void arith_free(t_arith* x) {
 
 MODULE_EXPORT void ext_main(void*) {
     t_class* c = stock_class_new(ARITH_CLASS_NAME, stock_method(arith_new), stock_method(arith_free), sizeof(t_arith));
-    using entry = t_flow_entry<t_arith, arith_message>;
-    class_addmethod(c, stock_method(&entry::bang), "bang", 0);
-    class_addmethod(c, stock_method(&entry::integer), "int", A_LONG, 0);
-    class_addmethod(c, stock_method(&entry::real), "float", A_FLOAT, 0);
-    class_addmethod(c, stock_method(arith_message), "list", A_GIMME, 0);
+    number_methods<t_arith, arith_message>(c, true, true);
     class_addmethod(c, stock_method(arith_set), "set", A_GIMME, 0);
     stock_class_register(c);
     arith_class = c;

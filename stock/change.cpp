@@ -97,10 +97,7 @@ void change_free(t_change* x) { jbox_free(&x->box); }
 
 MODULE_EXPORT void ext_main(void*) {
     t_class* c = stock_class_new("change", stock_method(change_new), stock_method(change_free), sizeof(t_change));
-    using entry = t_flow_entry<t_change, change_message>;
-    class_addmethod(c, stock_method(&entry::integer), "int", A_LONG, 0);
-    class_addmethod(c, stock_method(&entry::real), "float", A_FLOAT, 0);
-    class_addmethod(c, stock_method(change_message), "list", A_GIMME, 0);
+    number_methods<t_change, change_message>(c, false, true);
     class_addmethod(c, stock_method(change_set), "set", A_GIMME, 0);
     class_addmethod(c, stock_method(change_mode), "mode", A_GIMME, 0);
     stock_class_register(c);

@@ -68,15 +68,13 @@ void* clip_new(t_symbol*, t_host_long argc, t_atom* argv) {
     x->low = args > 0 ? atom_getfloat(argv) : 0;
     x->high = args > 1 ? atom_getfloat(argv + 1) : x->low;
     x->outlet = outlet_new(x, nullptr);
-    x->proxies[0] = proxy_new(x, 1, &x->inlet);
-    x->proxies[1] = proxy_new(x, 2, &x->inlet);
+    number_inlets(x, x->proxies, 2, &x->inlet);
     stock_box_ready(&x->box, argc, argv);
     return x;
 }
 
 void clip_free(t_clip* x) {
-    object_free(x->proxies[0]);
-    object_free(x->proxies[1]);
+    number_inlets_free(x->proxies, 2);
     jbox_free(&x->box);
 }
 
@@ -84,10 +82,7 @@ void clip_free(t_clip* x) {
 
 MODULE_EXPORT void ext_main(void*) {
     t_class* c = stock_class_new("clip", stock_method(clip_new), stock_method(clip_free), sizeof(t_clip));
-    using entry = t_flow_entry<t_clip, clip_message>;
-    class_addmethod(c, stock_method(&entry::integer), "int", A_LONG, 0);
-    class_addmethod(c, stock_method(&entry::real), "float", A_FLOAT, 0);
-    class_addmethod(c, stock_method(clip_message), "list", A_GIMME, 0);
+    number_methods<t_clip, clip_message>(c, false, true);
     class_addmethod(c, stock_method(clip_set), "set", A_GIMME, 0);
     stock_class_register(c);
     clip_class = c;

@@ -88,11 +88,7 @@ void stored_free(t_stored* x) {
 MODULE_EXPORT void ext_main(void*) {
     t_class* c =
         stock_class_new(STORED_CLASS_NAME, stock_method(stored_new), stock_method(stored_free), sizeof(t_stored));
-    using entry = t_flow_entry<t_stored, stored_message>;
-    class_addmethod(c, stock_method(&entry::bang), "bang", 0);
-    class_addmethod(c, stock_method(&entry::integer), "int", A_LONG, 0);
-    class_addmethod(c, stock_method(&entry::real), "float", A_FLOAT, 0);
-    class_addmethod(c, stock_method(stored_message), "list", A_GIMME, 0);
+    number_methods<t_stored, stored_message>(c, true, true);
     class_addmethod(c, stock_method(stored_set), "set", A_GIMME, 0);
     class_addmethod(c, stock_method(stored_send), "send", A_SYM, 0);
     stock_class_register(c);

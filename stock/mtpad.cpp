@@ -11,6 +11,7 @@
 // so that a patch can show what it received.
 #include "box_helpers.h"
 #include "event_doubles.h"
+#include "paint_helpers.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ MODULE_EXPORT void ext_main(void*) {
 
     stock_add_event_handlers<t_mtpad_echo>(c, t_stock_events::multitouch);
 
+    class_addmethod(c, stock_method(stock_paint_named<t_mtpad>), "paint", A_CANT, 0);
     stock_class_register(c);
     mtpad_class = c;
 }

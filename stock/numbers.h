@@ -62,3 +62,30 @@ inline void number_atom(t_atom* a, const t_number& n) {
 inline void number_refuse(t_object* x, t_symbol* s, t_host_long inlet) {
     object_error(x, "doesn't understand \"%s\" in inlet %ld", s->s_name, static_cast<long>(inlet));
 }
+
+// Inlets 1 to n, a proxy each, all telling the owner's one inlet field.
+inline void number_inlets(void* owner, void** proxies, t_host_long n, t_host_long* inlet) {
+    for (t_host_long i = 0; i < n; ++i) {
+        proxies[i] = proxy_new(owner, i + 1, inlet);
+    }
+}
+
+inline void number_inlets_free(void** proxies, t_host_long n) {
+    for (t_host_long i = 0; i < n; ++i) {
+        object_free(proxies[i]);
+    }
+}
+
+// The messages a number object takes, every one into its one handler.
+template <typename T, void (*F)(T*, t_symbol*, t_host_long, t_atom*)>
+void number_methods(t_class* c, bool bang, bool list) {
+    using entry = t_flow_entry<T, F>;
+    if (bang) {
+        class_addmethod(c, stock_method(&entry::bang), "bang", 0);
+    }
+    class_addmethod(c, stock_method(&entry::integer), "int", A_LONG, 0);
+    class_addmethod(c, stock_method(&entry::real), "float", A_FLOAT, 0);
+    if (list) {
+        class_addmethod(c, stock_method(F), "list", A_GIMME, 0);
+    }
+}

@@ -87,10 +87,7 @@ void random_free(t_random* x) {
 
 MODULE_EXPORT void ext_main(void*) {
     t_class* c = stock_class_new("random", stock_method(random_new), stock_method(random_free), sizeof(t_random));
-    using entry = t_flow_entry<t_random, random_message>;
-    class_addmethod(c, stock_method(&entry::bang), "bang", 0);
-    class_addmethod(c, stock_method(&entry::integer), "int", A_LONG, 0);
-    class_addmethod(c, stock_method(&entry::real), "float", A_FLOAT, 0);
+    number_methods<t_random, random_message>(c, true, false);
     class_addmethod(c, stock_method(random_seed), "seed", A_LONG, 0);
     stock_class_register(c);
     random_class = c;

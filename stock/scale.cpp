@@ -68,17 +68,13 @@ void* scale_new(t_symbol*, t_host_long argc, t_atom* argv) {
     }
     x->last = 0;
     x->outlet = outlet_new(x, nullptr);
-    for (t_host_long i = 0; i < 5; ++i) {
-        x->proxies[i] = proxy_new(x, i + 1, &x->inlet);
-    }
+    number_inlets(x, x->proxies, 5, &x->inlet);
     stock_box_ready(&x->box, argc, argv);
     return x;
 }
 
 void scale_free(t_scale* x) {
-    for (void* proxy : x->proxies) {
-        object_free(proxy);
-    }
+    number_inlets_free(x->proxies, 5);
     jbox_free(&x->box);
 }
 
@@ -86,11 +82,7 @@ void scale_free(t_scale* x) {
 
 MODULE_EXPORT void ext_main(void*) {
     t_class* c = stock_class_new("scale", stock_method(scale_new), stock_method(scale_free), sizeof(t_scale));
-    using entry = t_flow_entry<t_scale, scale_message>;
-    class_addmethod(c, stock_method(&entry::bang), "bang", 0);
-    class_addmethod(c, stock_method(&entry::integer), "int", A_LONG, 0);
-    class_addmethod(c, stock_method(&entry::real), "float", A_FLOAT, 0);
-    class_addmethod(c, stock_method(scale_message), "list", A_GIMME, 0);
+    number_methods<t_scale, scale_message>(c, true, true);
     stock_class_register(c);
     scale_class = c;
 }

@@ -44,15 +44,13 @@ void* split_new(t_symbol*, t_host_long argc, t_atom* argv) {
     x->high = args > 1 ? atom_getfloat(argv + 1) : 0;
     x->outside = outlet_new(x, nullptr);
     x->inside = outlet_new(x, nullptr);
-    x->proxies[0] = proxy_new(x, 1, &x->inlet);
-    x->proxies[1] = proxy_new(x, 2, &x->inlet);
+    number_inlets(x, x->proxies, 2, &x->inlet);
     stock_box_ready(&x->box, argc, argv);
     return x;
 }
 
 void split_free(t_split* x) {
-    object_free(x->proxies[0]);
-    object_free(x->proxies[1]);
+    number_inlets_free(x->proxies, 2);
     jbox_free(&x->box);
 }
 
@@ -60,9 +58,7 @@ void split_free(t_split* x) {
 
 MODULE_EXPORT void ext_main(void*) {
     t_class* c = stock_class_new("split", stock_method(split_new), stock_method(split_free), sizeof(t_split));
-    using entry = t_flow_entry<t_split, split_message>;
-    class_addmethod(c, stock_method(&entry::integer), "int", A_LONG, 0);
-    class_addmethod(c, stock_method(&entry::real), "float", A_FLOAT, 0);
+    number_methods<t_split, split_message>(c, false, false);
     stock_class_register(c);
     split_class = c;
 }

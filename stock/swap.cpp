@@ -78,11 +78,7 @@ void swap_free(t_swap* x) {
 
 MODULE_EXPORT void ext_main(void*) {
     t_class* c = stock_class_new("swap", stock_method(swap_new), stock_method(swap_free), sizeof(t_swap));
-    using entry = t_flow_entry<t_swap, swap_message>;
-    class_addmethod(c, stock_method(&entry::bang), "bang", 0);
-    class_addmethod(c, stock_method(&entry::integer), "int", A_LONG, 0);
-    class_addmethod(c, stock_method(&entry::real), "float", A_FLOAT, 0);
-    class_addmethod(c, stock_method(swap_message), "list", A_GIMME, 0);
+    number_methods<t_swap, swap_message>(c, true, true);
     stock_class_register(c);
     swap_class = c;
 }

@@ -95,10 +95,7 @@ void uzi_free(t_uzi* x) {
 
 MODULE_EXPORT void ext_main(void*) {
     t_class* c = stock_class_new("uzi", stock_method(uzi_new), stock_method(uzi_free), sizeof(t_uzi));
-    using entry = t_flow_entry<t_uzi, uzi_message>;
-    class_addmethod(c, stock_method(&entry::bang), "bang", 0);
-    class_addmethod(c, stock_method(&entry::integer), "int", A_LONG, 0);
-    class_addmethod(c, stock_method(&entry::real), "float", A_FLOAT, 0);
+    number_methods<t_uzi, uzi_message>(c, true, false);
     class_addmethod(c, stock_method(uzi_pause), "pause", 0);
     class_addmethod(c, stock_method(uzi_pause), "break", 0);
     class_addmethod(c, stock_method(uzi_resume), "resume", 0);
