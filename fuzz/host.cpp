@@ -260,7 +260,9 @@ private:
         for (const auto& a : atoms(in)) {
             args.push_back(a);
         }
-        if (other_thread) {
+        // A box is renamed on the main thread only, as the host requires of
+        // every patch edit: a varname from elsewhere goes there.
+        if (other_thread && selector != "varname") {
             host_->on_other_thread([&] { e.box->send(selector, args); });
         } else {
             e.box->send(selector, args);

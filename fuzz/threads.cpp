@@ -14,18 +14,19 @@
 
 namespace {
 
-// A layer over a slider driven by the metro through defer (the standard
-// idiom), a second layer targeting the first, a delay whose bang deletes the
+// (The file lists the frontmost box first.) A layer over a slider driven by
+// the metro through defer (the standard idiom), a second layer in front
+// targeting the first, a delay whose bang deletes the
 // slider or the layer through thispatcher, a message that drags through the
 // layer, and a third layer whose message box feeds itself through deferlow.
 constexpr std::string_view patch_text = R"({
   "patcher": {
     "boxes": [
-      {"box": {"id": "obj-1", "maxclass": "slider", "varname": "slider1", "patching_rect": [40.0, 40.0, 160.0, 24.0]}},
-      {"box": {"id": "obj-2", "maxclass": "zelvane", "varname": "layer", "target": "slider1",
-               "patching_rect": [36.0, 36.0, 168.0, 32.0]}},
       {"box": {"id": "obj-3", "maxclass": "zelvane", "varname": "layer2", "target": "layer", "mode": 1,
                "patching_rect": [30.0, 30.0, 180.0, 44.0]}},
+      {"box": {"id": "obj-2", "maxclass": "zelvane", "varname": "layer", "target": "slider1",
+               "patching_rect": [36.0, 36.0, 168.0, 32.0]}},
+      {"box": {"id": "obj-1", "maxclass": "slider", "varname": "slider1", "patching_rect": [40.0, 40.0, 160.0, 24.0]}},
       {"box": {"id": "obj-4", "maxclass": "newobj", "varname": "tick", "text": "metro 5", "patching_rect": [300.0, 40.0, 60.0, 22.0]}},
       {"box": {"id": "obj-5", "maxclass": "newobj", "varname": "later", "text": "defer", "patching_rect": [300.0, 70.0, 60.0, 22.0]}},
       {"box": {"id": "obj-6", "maxclass": "message", "varname": "value", "text": "setvalue 50", "patching_rect": [300.0, 100.0, 90.0, 22.0]}},
@@ -86,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto script = fuzz::scratch() / "events.txt";
     const auto saved = fuzz::scratch() / "saved" / "threads.maxpat";
     auto patch = fuzz::scratch() / "fixed.maxpat";
+    bool own = false;
     if (const size_t at = rest.find(separator); at != std::string_view::npos) {
+        own = true;
         patch = fuzz::scratch() / "own.maxpat";
         fuzz::write_file(patch, rest.substr(0, at));
         fuzz::write_file(script, rest.substr(at + separator.size()));
@@ -100,7 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.events = script.string();
     options.in_live = (data[0] & 1) != 0;
     options.views = 1 + ((data[0] >> 1) & 3);
-    options.save = saved;
+    // A patch of the input's own is saved and loaded again by the patch
+    // target; here its run is what counts, large as a chain of layers is.
+    if (!own) {
+        options.save = saved;
+    }
     options.trace = "none";
     options.drain_generations = drain_generations;
     std::ostringstream trace;
@@ -111,6 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (err.str().empty()) {
             fuzz::finding("the run failed without a reason");
         }
+        return 0;
+    }
+    if (own) {
         return 0;
     }
 

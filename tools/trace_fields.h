@@ -36,10 +36,6 @@ constexpr In rest(std::string_view lead = {}, std::string_view tail = {}) {
 constexpr In rest_if_any(std::string_view lead = {}, std::string_view tail = {}) {
     return {In::Where::rest, lead, tail, true, 0, true};
 }
-constexpr In text_only(In in) {
-    in.json = false;
-    return in;
-}
 constexpr In first(In in) {
     in.first = true;
     return in;

@@ -45,10 +45,17 @@ t_host_long set_inlet(const std::vector<t_object*>* proxies, t_host_long inlet) 
     if (!proxies) {
         return before;
     }
+    // What the first held is what there was: an object's proxies share one
+    // place, so the later ones already hold the new number.
+    bool first = true;
     for (t_object* o : *proxies) {
         auto* p = (ProxyObject*)o;
         if (p->stuffloc) {
-            before = std::atomic_ref<t_host_long>(*p->stuffloc).exchange(inlet, std::memory_order_relaxed);
+            const t_host_long was = std::atomic_ref<t_host_long>(*p->stuffloc).exchange(inlet, std::memory_order_relaxed);
+            if (first) {
+                before = was;
+                first = false;
+            }
         }
     }
     return before;

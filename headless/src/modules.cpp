@@ -52,22 +52,51 @@ void close_module(void* handle) {
 }
 #endif
 
+// The host's object mappings, as its own start-up files give them: names a
+// person types in a box whose class lives in a file of another name, an
+// operator that no file system can hold, or a short name for a long one.
+struct ObjectFile {
+    std::string_view name;
+    std::string_view file;
+};
+constexpr ObjectFile object_files[] = {
+    {"s", "send"}, {"r", "receive"}, {"i", "int"},    {"f", "float"},  {"+", "plus"},
+    {"-", "minus"}, {"*", "times"},  {"/", "div"},    {"%", "modulo"},
+};
+
+std::string_view file_of(std::string_view name) {
+    for (const ObjectFile& o : object_files) {
+        if (o.name == name) {
+            return o.file;
+        }
+    }
+    return name;
+}
+
 }  // namespace
 
 bool Classes::load_class(std::string_view name) {
     if (find_class(name)) {
         return true;
     }
-    std::string file = std::string(name) + HEADLESS_MODULE_SUFFIX;
+    const std::string_view stem = file_of(name);
+    std::string file = std::string(stem) + HEADLESS_MODULE_SUFFIX;
     // Class names come from patch files: nothing that could lead dlopen
     // out of the search path's folders.
     const std::string_view forbidden("/\\\0", 3);
-    if (name.empty() || name.front() == '.' || name.find_first_of(forbidden) != std::string_view::npos ||
-        name.find("..") != std::string_view::npos) {
+    if (stem.empty() || stem.front() == '.' || stem.find_first_of(forbidden) != std::string_view::npos ||
+        stem.find("..") != std::string_view::npos) {
         return false;
     }
-    if (tried_modules_.count(std::string(name))) {
-        return false;
+    // A short name is the class its file registered under the long one.
+    auto alias = [&] {
+        if (ClassRec* cls = stem != name ? find_class(stem) : nullptr) {
+            registered_[std::string(name)] = cls;
+        }
+        return find_class(name) != nullptr;
+    };
+    if (tried_modules_.count(std::string(stem))) {
+        return alias();
     }
     for (const auto& folder : host_.files.search_path()) {
         std::filesystem::path path = folder / file;
@@ -87,10 +116,10 @@ bool Classes::load_class(std::string_view name) {
             close_module(handle);
             continue;
         }
-        tried_modules_.insert(std::string(name));
+        tried_modules_.insert(std::string(stem));
         modules_.push_back({std::string(name), path, handle});
         entry(nullptr);
-        return find_class(name) != nullptr;
+        return find_class(name) != nullptr || alias();
     }
     return false;
 }

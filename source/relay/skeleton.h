@@ -92,8 +92,15 @@ constexpr int max_relay_depth = 512;
 
 // The relays under way on this thread, through every layer: a record's own
 // flag cannot count a chain. Module state that is written after loading, by
-// exception, and only as a count kept apart for each thread.
-inline thread_local int relay_depth = 0;
+// exception, and only as a count kept apart for each thread. On ELF systems
+// in the thread's static block, not one made on demand: the read costs no
+// call, and a module unloaded leaves no block behind that outlives it.
+#if defined(__ELF__)
+#define ZELVANE_STATIC_TLS __attribute__((tls_model("initial-exec")))
+#else
+#define ZELVANE_STATIC_TLS
+#endif
+inline thread_local int relay_depth ZELVANE_STATIC_TLS = 0;
 
 // Says once, at the layer where the chain is cut, that the relay was not made.
 void refuse_deep_relay(t_zelvane* x);

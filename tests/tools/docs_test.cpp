@@ -2,6 +2,7 @@
 // what they say the run prints is what it prints.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "tools/tool_run.h"
@@ -134,6 +135,34 @@ TEST(Docs, TheScriptDocumentNamesEveryStepAndStockObject) {
                                "deferlow", "delay", "metro", "thispatcher"}) {
         EXPECT_NE(doc.find(std::string("`") + object), std::string::npos) << object;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every module the build makes for the host's search path, the object
+// aside, has its entry on the stock objects' page.
+TEST(Docs, TheStockPageNamesEveryStockModule) {
+    const std::string doc = tool::read_file(SOURCE_DIR "/docs/stock.md");
+    size_t modules = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(MODULE_DIR)) {
+        const std::string name = entry.path().stem().string();
+        // The benchmark's own target is no stock object.
+        if (name == "zelvane" || name == "idletarget" ||
+            (entry.path().extension() != ".so" && entry.path().extension() != ".mxe64")) {
+            continue;
+        }
+        ++modules;
+        // The operators are listed by the names a patch types.
+        const std::map<std::string, std::string> typed = {
+            {"plus", "+"}, {"minus", "-"}, {"times", "*"}, {"div", "/"}, {"modulo", "%"}};
+        const auto it = typed.find(name);
+        const std::string shown = it == typed.end() ? name : it->second;
+        const bool named = doc.find("`" + shown + "`") != std::string::npos || doc.find("`" + shown + " ") != std::string::npos;
+        EXPECT_TRUE(named) << shown;
+    }
+    EXPECT_GT(modules, 20u) << "the module folder was not read";
 }
 
 }  // namespace

@@ -117,6 +117,43 @@ TEST(DrawingOrder, TheFirstBoxOfTheFileTakesThePressAndANewBoxOrOneBroughtToFron
     }
 }
 
+// A layer setting the cursor of every box walks them as the host keeps them.
+TEST(DrawingOrder, ALayerWalksTheBoxesFrontMostFirst) {
+    const std::string patch = R"({"patcher": {"boxes": [
+      {"box": {"id": "obj-1", "maxclass": "slider", "varname": "a", "patching_rect": [20.0, 20.0, 100.0, 20.0]}},
+      {"box": {"id": "obj-2", "maxclass": "zelvane", "varname": "layer", "target": "a",
+               "patching_rect": [20.0, 20.0, 100.0, 20.0]}},
+      {"box": {"id": "obj-3", "maxclass": "slider", "varname": "c", "patching_rect": [20.0, 60.0, 100.0, 20.0]}},
+      {"box": {"id": "obj-4", "maxclass": "newobj", "varname": "tp", "text": "thispatcher",
+               "patching_rect": [200.0, 20.0, 80.0, 20.0]}}
+    ], "lines": []}})";
+    struct Case {
+        const char* name;
+        const char* before;
+        std::vector<std::string> walked;
+    };
+    const Case cases[] = {
+        {"as the file lists them", "", {"a", "layer", "c", "tp"}},
+        {"with a box brought to the front", "send tp script bringtofront c\n", {"c", "a", "layer", "tp"}},
+        {"with a box made during the run", "send tp script newdefault m 20 100 slider\n", {"m", "a", "layer", "c", "tp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tool::ScratchDir dir;
+        const auto r = tool::run({"run", dir.write("p.maxpat", patch).string(), "--events",
+                                  dir.write("s.txt", std::string(c.before) + "send layer cursor_objects 3\n").string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> walked;
+        for (const auto& line : tool::starting_with(r.out_lines(), "state")) {
+            const std::string l = tool::squeeze(line);
+            if (l.find(" cursor_set standard 3") != std::string::npos) {
+                walked.push_back(l.substr(6, l.find(' ', 6) - 6));
+            }
+        }
+        EXPECT_EQ(walked, c.walked) << r.out;
+    }
+}
+
 TEST(DrawingOrder, ARunThatChangesTheOrderSavesItAndOneThatDoesNotSavesTheSameBytes) {
     struct Case {
         const char* name;

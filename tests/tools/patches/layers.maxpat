@@ -108,7 +108,7 @@
 				"box" : 				{
 					"maxclass" : "newobj",
 					"id" : "obj-10",
-					"text" : "pack 0 0",
+					"text" : "cycle~ 440",
 					"numinlets" : 2,
 					"numoutlets" : 1,
 					"outlettype" : [ "" ],

@@ -1,0 +1,91 @@
+// What the number-handling objects share: a value that is an int or a
+// float as the host's are, read from a message or an argument, and sent
+// out as what it is.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "flow_helpers.h"
+#include "headless/inlet_api.h"
+
+struct t_number {
+    bool is_float;
+    t_atom_long l;
+    double f;
+};
+
+inline t_number number_int(t_atom_long v) { return {false, v, static_cast<double>(v)}; }
+inline t_number number_float(double v) { return {true, 0, v}; }
+
+// As the given kind: an int slot truncates a float.
+inline t_number number_as(bool is_float, double v) {
+    if (is_float) {
+        return number_float(v);
+    }
+    // What no 64-bit integer holds becomes 0, as a NaN would.
+    const bool fits = v == v && v > -9.2e18 && v < 9.2e18;
+    return number_int(fits ? static_cast<t_atom_long>(v) : 0);
+}
+
+inline double number_value(const t_number& n) { return n.is_float ? n.f : static_cast<double>(n.l); }
+
+inline bool atom_is_number(const t_atom* a) {
+    const t_host_long t = atom_gettype(a);
+    return t == A_LONG || t == A_FLOAT;
+}
+
+inline t_number number_of_atom(const t_atom* a) {
+    return atom_gettype(a) == A_FLOAT ? number_float(atom_getfloat(a)) : number_int(atom_getlong(a));
+}
+
+// The 32-bit integers of the host's number objects wrap as the host's do.
+inline t_atom_long wrap32(t_atom_long v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+
+inline void number_send(void* outlet, const t_number& n) {
+    if (n.is_float) {
+        outlet_float(outlet, n.f);
+    } else {
+        outlet_int(outlet, n.l);
+    }
+}
+
+inline void number_atom(t_atom* a, const t_number& n) {
+    if (n.is_float) {
+        atom_setfloat(a, n.f);
+    } else {
+        atom_setlong(a, n.l);
+    }
+}
+
+// A message any number object refuses, said as the host says it.
+inline void number_refuse(t_object* x, t_symbol* s, t_host_long inlet) {
+    object_error(x, "doesn't understand \"%s\" in inlet %ld", s->s_name, static_cast<long>(inlet));
+}
+
+// Inlets 1 to n, a proxy each, all telling the owner's one inlet field.
+inline void number_inlets(void* owner, void** proxies, t_host_long n, t_host_long* inlet) {
+    for (t_host_long i = 0; i < n; ++i) {
+        proxies[i] = proxy_new(owner, i + 1, inlet);
+    }
+}
+
+inline void number_inlets_free(void** proxies, t_host_long n) {
+    for (t_host_long i = 0; i < n; ++i) {
+        object_free(proxies[i]);
+    }
+}
+
+// The messages a number object takes, every one into its one handler.
+template <typename T, void (*F)(T*, t_symbol*, t_host_long, t_atom*)>
+void number_methods(t_class* c, bool bang, bool list) {
+    using entry = t_flow_entry<T, F>;
+    if (bang) {
+        class_addmethod(c, stock_method(&entry::bang), "bang", 0);
+    }
+    class_addmethod(c, stock_method(&entry::integer), "int", A_LONG, 0);
+    class_addmethod(c, stock_method(&entry::real), "float", A_FLOAT, 0);
+    if (list) {
+        class_addmethod(c, stock_method(F), "list", A_GIMME, 0);
+    }
+}

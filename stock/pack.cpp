@@ -1,0 +1,127 @@
+// pack A B ...: one inlet per argument, each keeping an item of the list
+// it makes (an int 0, a float 0., a symbol; i, f and s name the kind with
+// its empty value); a number or bang into the left inlet sends the list,
+// the other inlets only keep. A list spreads over the inlets from the one
+// it comes into. Each item keeps its kind: an int item cuts a float, a
+// symbol item turns a number into the empty symbol. Two int items without
+// arguments. pak is the same with every inlet sending.
+#include "numbers.h"
+
+#ifndef PACK_CLASS_NAME
+#define PACK_CLASS_NAME "pack"
+#define PACK_EVERY_INLET_SENDS false
+#endif
+
+namespace {
+
+constexpr t_host_long most_items = 256;
+
+struct t_pack {
+    t_jbox box;
+    void* outlet;
+    t_host_long inlet;
+    t_host_long count;
+    void* proxies[most_items];
+    t_atom items[most_items];
+};
+
+t_class* pack_class = nullptr;
+
+// What an atom becomes in the item it lands in.
+t_atom pack_fit(const t_atom* slot, const t_atom* in) {
+    t_atom out = *slot;
+    const t_host_long kind = atom_gettype(slot);
+    if (kind == A_SYM) {
+        atom_setsym(&out, atom_gettype(in) == A_SYM ? atom_getsym(in) : common_symbols_gettable()->s_nothing);
+    } else if (atom_is_number(in)) {
+        number_atom(&out, kind == A_FLOAT ? number_float(atom_getfloat(in))
+                                          : (atom_gettype(in) == A_LONG ? number_int(atom_getlong(in))
+                                                                        : number_as(false, atom_getfloat(in))));
+    }
+    return out;
+}
+
+void pack_send(t_pack* x) {
+    outlet_list(x->outlet, common_symbols_gettable()->s_list, static_cast<short>(x->count), x->items);
+}
+
+void pack_message(t_pack* x, t_symbol* s, t_host_long argc, t_atom* argv) {
+    t_common_symbols_table* cs = common_symbols_gettable();
+    const t_host_long inlet = proxy_getinlet(&x->box.b_ob);
+    if (s == cs->s_bang) {
+        if (inlet == 0 || PACK_EVERY_INLET_SENDS) {
+            pack_send(x);
+        }
+        return;
+    }
+    // A message of its own spreads as its selector, then its arguments.
+    t_flow_row row;
+    if (!flow_elements(&row, s, argc, argv, false, 0)) {
+        return;
+    }
+    for (t_host_long i = 0; i < row.count && inlet + i < x->count; ++i) {
+        x->items[inlet + i] = pack_fit(x->items + inlet + i, row.atoms + i);
+    }
+    if (inlet == 0 || PACK_EVERY_INLET_SENDS) {
+        pack_send(x);
+    }
+}
+
+void pack_set(t_pack* x, t_symbol*, t_host_long argc, t_atom* argv) {
+    const t_host_long inlet = proxy_getinlet(&x->box.b_ob);
+    for (t_host_long i = 0; i < argc && inlet + i < x->count; ++i) {
+        x->items[inlet + i] = pack_fit(x->items + inlet + i, argv + i);
+    }
+}
+
+void* pack_new(t_symbol*, t_host_long argc, t_atom* argv) {
+    t_pack* x = stock_box_alloc<t_pack>(pack_class, 0, argc, argv);
+    if (!x) {
+        return nullptr;
+    }
+    const t_host_long args = flow_arg_count(argc, argv);
+    x->count = args == 0 ? 2 : args > most_items ? most_items : args;
+    for (t_host_long i = 0; i < x->count; ++i) {
+        if (i >= args) {
+            atom_setlong(x->items + i, 0);
+        } else if (atom_gettype(argv + i) == A_SYM) {
+            const char* name = atom_getsym(argv + i)->s_name;
+            if (name[0] != 0 && name[1] == 0 && (name[0] == 'i' || name[0] == 'f' || name[0] == 's')) {
+                if (name[0] == 'i') {
+                    atom_setlong(x->items + i, 0);
+                } else if (name[0] == 'f') {
+                    atom_setfloat(x->items + i, 0);
+                } else {
+                    atom_setsym(x->items + i, common_symbols_gettable()->s_nothing);
+                }
+            } else {
+                x->items[i] = argv[i];
+            }
+        } else {
+            x->items[i] = argv[i];
+        }
+    }
+    x->outlet = outlet_new(x, nullptr);
+    for (t_host_long i = 1; i < x->count; ++i) {
+        x->proxies[i] = proxy_new(x, i, &x->inlet);
+    }
+    stock_box_ready(&x->box, argc, argv);
+    return x;
+}
+
+void pack_free(t_pack* x) {
+    for (t_host_long i = 1; i < x->count; ++i) {
+        object_free(x->proxies[i]);
+    }
+    jbox_free(&x->box);
+}
+
+}  // namespace
+
+MODULE_EXPORT void ext_main(void*) {
+    t_class* c = stock_class_new(PACK_CLASS_NAME, stock_method(pack_new), stock_method(pack_free), sizeof(t_pack));
+    t_flow_entry<t_pack, pack_message>::add(c);
+    class_addmethod(c, stock_method(pack_set), "set", A_GIMME, 0);
+    stock_class_register(c);
+    pack_class = c;
+}

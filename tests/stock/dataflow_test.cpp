@@ -1,0 +1,169 @@
+// The host's common number and list objects: each row an object made from
+// its text, messages into its inlets in turn, and what left each outlet.
+#include "stock/flow_fixture.h"
+
+namespace {
+
+using Outs = std::vector<std::vector<std::string>>;
+
+struct Into {
+    int inlet;
+    const char* message;  // as a message box would send it; "" is a bang
+};
+
+struct Case {
+    const char* name;
+    const char* object;
+    std::vector<Into> messages;
+    Outs arrived;
+};
+
+class DataflowTest : public FlowTest {
+protected:
+    // Each message from a message box of its own into the inlet it names.
+    void play(headless::Box& box, const std::vector<Into>& messages) {
+        for (const Into& m : messages) {
+            if (m.inlet == 0) {
+                send_text(box, m.message);
+                continue;
+            }
+            headless::Box& source = add_box_at("message", {0, 700, 20, 20});
+            patcher->connect(source, 0, box, m.inlet);
+            // An empty message box sends nothing: a bang is spelt out.
+            source.send("set", headless::parse_atoms(*m.message ? m.message : "bang"));
+            source.send("bang");
+            patcher->delete_box(source);
+        }
+    }
+    void check(const Case* begin, const Case* end) {
+        for (const Case* c = begin; c != end; ++c) {
+            SCOPED_TRACE(c->name);
+            headless::Box& box = make(c->object);
+            play(box, c->messages);
+            EXPECT_EQ(arrived(), c->arrived);
+            patcher->delete_box(box);
+        }
+    }
+};
+
+const Case number_cases[] = {
+    {"int sends and keeps what comes in", "int", {{0, "5"}, {0, ""}}, {{"int 5", "int 5"}}},
+    {"int cuts a float", "int", {{0, "2.9"}}, {{"int 2"}}},
+    {"int's argument is sent on a bang", "i 7", {{0, ""}}, {{"int 7"}}},
+    {"the right inlet only keeps", "int", {{1, "3"}, {0, ""}}, {{"int 3"}}},
+    {"set keeps without sending", "int", {{0, "set 9"}, {0, ""}}, {{"int 9"}}},
+    {"int keeps 32 bits", "int", {{0, "4294967297"}}, {{"int 1"}}},
+    {"float keeps a float", "f 1.5", {{0, ""}, {0, "2"}}, {{"float 1.5", "float 2."}}},
+    {"+ with its argument", "+ 2", {{0, "3"}}, {{"int 5"}}},
+    {"+ in ints cuts floats", "+ 1", {{0, "2.7"}}, {{"int 3"}}},
+    {"+ with a float argument works in floats", "+ 0.5", {{0, "1"}}, {{"float 1.5"}}},
+    {"- takes the right operand from its right inlet", "-", {{1, "4"}, {0, "10"}}, {{"int 6"}}},
+    {"a list gives both operands", "- 1", {{0, "10 3"}, {0, ""}}, {{"int 7", "int 7"}}},
+    {"* wraps at 32 bits", "* 65536", {{0, "65536"}}, {{"int 0"}}},
+    {"/ cuts toward zero", "/ 2", {{0, "-7"}}, {{"int -3"}}},
+    {"/ by an int zero gives nothing", "/", {{0, "5"}}, {{}}},
+    {"/ in floats", "/ 4.", {{0, "1"}}, {{"float 0.25"}}},
+    {"% keeps the left operand's sign", "% 3", {{0, "-7"}}, {{"int -1"}}},
+    {"set keeps a left operand", "* 3", {{0, "set 4"}, {0, ""}}, {{"int 12"}}},
+};
+
+TEST_F(DataflowTest, NumbersAndArithmetic) { check(std::begin(number_cases), std::end(number_cases)); }
+
+const Case choosing_cases[] = {
+    {"change passes a new value only", "change", {{0, "1"}, {0, "1"}, {0, "2"}}, {{"int 1", "int 2"}, {"int 1"}, {}}},
+    {"change's argument is the first value", "change 3", {{0, "3"}, {0, "0"}}, {{"int 0"}, {}, {"int 0"}}},
+    {"change + passes rises", "change 0 +", {{0, "5"}, {0, "2"}, {0, "6"}}, {{"int 5", "int 6"}, {"int 1"}, {}}},
+    {"set is kept silently", "change", {{0, "set 4"}, {0, "4"}}, {{}, {}, {}}},
+    {"split inside goes left", "split 1 10", {{0, "10"}, {0, "11"}, {0, "1.5"}}, {{"int 10", "int 1"}, {"int 11"}}},
+    {"split with float limits keeps floats", "split 0. 1.", {{0, "0.5"}}, {{"float 0.5"}, {}}},
+    {"split's limits from its inlets", "split", {{1, "5"}, {2, "6"}, {0, "5"}}, {{"int 5"}, {}}},
+    {"clip holds a number", "clip 0 10", {{0, "12"}, {0, "-3"}, {0, "2.5"}}, {{"int 10", "int 0", "float 2.5"}}},
+    {"clip holds each of a list", "clip 0 1", {{0, "2 0.5 -1"}}, {{"list 1 0.5 0"}}},
+    {"clip's limits by set", "clip", {{0, "set 1 2"}, {0, "5"}}, {{"int 2"}}},
+    {"swap sends right then left", "swap 4", {{0, "1"}}, {{"int 4"}, {"int 1"}}},
+    {"swap's right inlet keeps", "swap", {{1, "9"}, {0, "2"}, {0, ""}}, {{"int 9", "int 9"}, {"int 2", "int 2"}}},
+    {"swap with a float argument", "swap 0.5", {{0, "1.7"}}, {{"float 0.5"}, {"int 1"}}},
+    {"onebang passes once", "onebang 1", {{0, ""}, {0, ""}}, {{"bang"}, {"bang"}}},
+    {"onebang opens again from the right", "onebang", {{0, ""}, {1, ""}, {0, ""}}, {{"bang"}, {"bang"}}},
+};
+
+TEST_F(DataflowTest, ChangeSplitClipSwapOnebang) { check(std::begin(choosing_cases), std::end(choosing_cases)); }
+
+const Case list_cases[] = {
+    {"pack sends from the left", "pack 0 0", {{1, "2"}, {0, "1"}}, {{"list 1 2"}}},
+    {"pack's right inlets only keep", "pack", {{1, "5"}}, {{}}},
+    {"pack keeps each item's kind", "pack 0 0. s", {{0, "1.5 2 7"}}, {{"list 1 2. \"\""}}},
+    {"pack i f s name kinds", "pack i f s", {{2, "word"}, {0, ""}}, {{"list 0 0. word"}}},
+    {"pak sends from every inlet", "pak 0 0", {{1, "3"}, {0, "1"}}, {{"list 0 3", "list 1 3"}}},
+    {"unpack sends rightmost first", "unpack 0 0", {{0, "1 2 3"}}, {{"int 1"}, {"int 2"}}},
+    {"unpack's kinds", "unpack f s", {{0, "2 word"}}, {{"float 2."}, {"symbol word"}}},
+    {"unpack sends the last list again", "unpack", {{0, "4 5"}, {0, ""}}, {{"int 4", "int 4"}, {"int 5", "int 5"}}},
+    {"uzi counts", "uzi 3", {{0, ""}}, {{"bang", "bang", "bang"}, {"bang"}, {"int 1", "int 2", "int 3"}}},
+    {"uzi's number fires that many", "uzi 1 0", {{0, "2"}}, {{"bang", "bang"}, {"bang"}, {"int 0", "int 1"}}},
+    {"uzi's right inlet keeps a count", "uzi", {{1, "0"}, {0, ""}}, {{}, {"bang"}, {}}},
+    {"scale maps in ints", "scale 0 10 0 100", {{0, "5"}, {0, "11"}}, {{"int 50", "int 110"}}},
+    {"scale with floats", "scale 0. 1. 0 10", {{0, "0.25"}}, {{"float 2.5"}}},
+    {"scale's exponent curves", "scale 0. 1. 0. 1. 2.", {{0, "0.5"}}, {{"float 0.25"}}},
+    {"scale maps again on a bang after a new range", "scale 0 1 0 1", {{0, "1"}, {4, "10"}, {0, ""}}, {{"int 1", "int 10"}}},
+    {"loadmess sends on a bang", "loadmess 1 2", {{0, ""}}, {{"list 1 2"}}},
+    {"loadmess set replaces", "loadmess go", {{0, "set 5"}, {0, ""}}, {{"int 5"}}},
+};
+
+TEST_F(DataflowTest, ListsCountsAndRanges) { check(std::begin(list_cases), std::end(list_cases)); }
+
+TEST_F(DataflowTest, RandomRepeatsFromItsSeedAndStaysInRange) {
+    auto numbers = [&](const char* text) {
+        headless::Box& box = make(text);
+        for (int i = 0; i < 50; ++i) {
+            box.send("bang");
+        }
+        const auto out = arrived();
+        patcher->delete_box(box);
+        return out.front();
+    };
+    const auto first = numbers("random 10 7");
+    EXPECT_EQ(numbers("random 10 7"), first) << "the same seed, the same numbers";
+    EXPECT_NE(numbers("random 10 8"), first);
+    std::set<std::string> seen(first.begin(), first.end());
+    EXPECT_EQ(seen.size(), 10u) << "50 draws from 0 to 9 show each";
+    for (int n = 0; n < 10; ++n) {
+        EXPECT_TRUE(seen.count("int " + std::to_string(n))) << n;
+    }
+    EXPECT_EQ(numbers("random"), std::vector<std::string>(50, "int 0"));
+}
+
+TEST_F(DataflowTest, SendReachesEveryReceiveOfItsNameAndNoOther) {
+    headless::Box& to_a = make("s a");
+    headless::Box& a1 = make("r a");
+    headless::Box& a2 = make("receive a");
+    headless::Box& b = make("r b");
+    auto got = [&](headless::Box& r) {
+        std::vector<std::string> out;
+        for (const auto& c : calls_to(r)) {
+            out.push_back(c.method + (c.args.empty() ? "" : " " + headless::atoms_text(c.args)));
+        }
+        return out;
+    };
+    // The receives' outlets lead to recorders of their own.
+    std::vector<headless::Box*> sinks_of;
+    for (headless::Box* r : {&a1, &a2, &b}) {
+        headless::Box& sink = add_box_at("recorder", {700, 700, 20, 20});
+        patcher->connect(*r, 0, sink, 0);
+        sinks_of.push_back(&sink);
+    }
+    host().clear_logs();
+    to_a.send("list", headless::parse_atoms("1 2"));
+    to_a.send("hello", headless::parse_atoms("world"));
+    EXPECT_EQ(got(*sinks_of[0]), (std::vector<std::string>{"list 1 2", "hello world"}));
+    EXPECT_EQ(got(*sinks_of[1]), (std::vector<std::string>{"list 1 2", "hello world"}));
+    EXPECT_TRUE(got(*sinks_of[2]).empty());
+    // Renamed, a receive hears its new name only; deleted, it hears nothing.
+    b.send("set", headless::parse_atoms("a"));
+    patcher->delete_box(a2);
+    host().clear_logs();
+    to_a.send("int", headless::parse_atoms("3"));
+    EXPECT_EQ(got(*sinks_of[0]), std::vector<std::string>{"int 3"});
+    EXPECT_EQ(got(*sinks_of[2]), std::vector<std::string>{"int 3"});
+}
+
+}  // namespace
