@@ -14,18 +14,19 @@
 
 namespace {
 
-// A layer over a slider driven by the metro through defer (the standard
-// idiom), a second layer targeting the first, a delay whose bang deletes the
+// (The file lists the frontmost box first.) A layer over a slider driven by
+// the metro through defer (the standard idiom), a second layer in front
+// targeting the first, a delay whose bang deletes the
 // slider or the layer through thispatcher, a message that drags through the
 // layer, and a third layer whose message box feeds itself through deferlow.
 constexpr std::string_view patch_text = R"({
   "patcher": {
     "boxes": [
-      {"box": {"id": "obj-1", "maxclass": "slider", "varname": "slider1", "patching_rect": [40.0, 40.0, 160.0, 24.0]}},
-      {"box": {"id": "obj-2", "maxclass": "zelvane", "varname": "layer", "target": "slider1",
-               "patching_rect": [36.0, 36.0, 168.0, 32.0]}},
       {"box": {"id": "obj-3", "maxclass": "zelvane", "varname": "layer2", "target": "layer", "mode": 1,
                "patching_rect": [30.0, 30.0, 180.0, 44.0]}},
+      {"box": {"id": "obj-2", "maxclass": "zelvane", "varname": "layer", "target": "slider1",
+               "patching_rect": [36.0, 36.0, 168.0, 32.0]}},
+      {"box": {"id": "obj-1", "maxclass": "slider", "varname": "slider1", "patching_rect": [40.0, 40.0, 160.0, 24.0]}},
       {"box": {"id": "obj-4", "maxclass": "newobj", "varname": "tick", "text": "metro 5", "patching_rect": [300.0, 40.0, 60.0, 22.0]}},
       {"box": {"id": "obj-5", "maxclass": "newobj", "varname": "later", "text": "defer", "patching_rect": [300.0, 70.0, 60.0, 22.0]}},
       {"box": {"id": "obj-6", "maxclass": "message", "varname": "value", "text": "setvalue 50", "patching_rect": [300.0, 100.0, 90.0, 22.0]}},

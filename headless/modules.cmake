@@ -52,7 +52,7 @@ host_module(cursors SOURCES cursor.cpp surfaces.cpp png_decode.cpp HEADERS curso
     CALLS base symbols console files objects patchers)
 host_module(patchers SOURCES patchers.cpp boxes.cpp scripting.cpp spatial.cpp dictionaries.cpp HEADERS patchers.h
     CALLS base symbols console objects classes)
-host_module(views SOURCES views.cpp pointer.cpp HEADERS views.h CALLS base symbols console objects classes cursors patchers)
+host_module(views SOURCES views.cpp pointer.cpp paint.cpp HEADERS views.h CALLS base symbols console objects classes cursors patchers)
 
 # The host's life, on top: the composition, its start and its close.
 host_module(life SOURCES host.cpp

@@ -14,6 +14,7 @@
 #include "box_helpers.h"
 #include "headless/names_api.h"
 #include "flow_helpers.h"
+#include "paint_helpers.h"
 #include "report_helpers.h"
 
 namespace {
@@ -276,6 +277,27 @@ t_max_err message_text_set(t_message* x, t_object*, t_host_long argc, t_atom* ar
     return MAX_ERR_NONE;
 }
 
+// Its contents as text, wrapped at the box's width.
+void message_paint(t_message* x, t_object* view) {
+    t_jgraphics* g = patcherview_get_jgraphics(view);
+    const t_rect r = stock_paint_rect(&x->box, view);
+    jgraphics_set_source_jrgba(g, &stock_message_fill);
+    jgraphics_rectangle(g, 0, 0, r.width, r.height);
+    jgraphics_fill(g);
+    // On the stack: painting takes no host memory. Longer contents are cut
+    // off, as they would be by the box anyway.
+    char text[4096];
+    char* at = text;
+    t_host_long size = sizeof(text);
+    {
+        std::lock_guard hold(contents_lock);
+        if (atom_gettext(x->contents.count, x->contents.atoms, &size, &at, 0) != MAX_ERR_NONE) {
+            text[0] = 0;
+        }
+    }
+    stock_paint_text(g, r, text, stock_ink, true);
+}
+
 void* message_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_message* x = stock_box_alloc<t_message>(message_class, 0, argc, argv);
     if (!x) {
@@ -302,6 +324,7 @@ MODULE_EXPORT void ext_main(void*) {
 
     class_addmethod(c, stock_method(message_bang), "bang", 0);
     class_addmethod(c, stock_method(message_mousedown), "mousedown", A_CANT, 0);
+    class_addmethod(c, stock_method(message_paint), "paint", A_CANT, 0);
     class_addmethod(c, stock_method(message_set), "set", A_GIMME, 0);
     class_addmethod(c, stock_method(message_extend), "append", A_GIMME, 0);
     class_addmethod(c, stock_method(message_extend), "prepend", A_GIMME, 0);

@@ -3,6 +3,7 @@
 // form. It reports every call, every field of a pointer record included.
 #include "box_helpers.h"
 #include "event_doubles.h"
+#include "paint_helpers.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ MODULE_EXPORT void ext_main(void*) {
 
     stock_add_event_handlers(c, t_stock_events::multitouch);
 
+    class_addmethod(c, stock_method(stock_paint_named<t_mtpad>), "paint", A_CANT, 0);
     stock_class_register(c);
     mtpad_class = c;
 }

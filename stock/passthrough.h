@@ -3,6 +3,7 @@
 #pragma once
 
 #include "box_helpers.h"
+#include "paint_helpers.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ void passthrough_register(const char* name) {
     class_addmethod(c, stock_method(passthrough_float), "float", A_FLOAT, 0);
     class_addmethod(c, stock_method(passthrough_list), "list", A_GIMME, 0);
     class_addmethod(c, stock_method(passthrough_anything), "anything", A_GIMME, 0);
+    class_addmethod(c, stock_method(stock_paint_named<t_passthrough>), "paint", A_CANT, 0);
     stock_class_register(c);
     passthrough_class = c;
 }

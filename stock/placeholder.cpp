@@ -1,8 +1,10 @@
 // The stand-in for a box whose class the host does not have: it keeps the
 // saved outlets so that the patch's lines still connect, and each message
 // or call of a box's handler that reaches it is reported as dropped there
-// rather than lost unseen.
+// rather than lost unseen. It shows the text it is given (the box's text or
+// its class), faint on grey.
 #include "box_helpers.h"
+#include "paint_helpers.h"
 #include "report_helpers.h"
 
 namespace {
@@ -12,6 +14,7 @@ constexpr t_atom_long most_outlets = 1024;
 
 struct t_placeholder {
     t_jbox box;
+    t_symbol* text;
 };
 
 t_class* placeholder_class = nullptr;
@@ -44,6 +47,13 @@ void placeholder_float(t_placeholder* x, double f) {
 }
 
 void placeholder_anything(t_placeholder* x, t_symbol* s, t_host_long argc, t_atom* argv) { placeholder_drop(x, s, argc, argv); }
+
+void placeholder_paint(t_placeholder* x, t_object* view) {
+    t_jgraphics* g = patcherview_get_jgraphics(view);
+    const t_rect r = stock_paint_rect(&x->box, view);
+    stock_paint_frame(g, r, stock_faint_fill, stock_faint);
+    stock_paint_text(g, r, x->text->s_name, stock_faint, true);
+}
 
 // A box's own handlers, reached by a person's input or by a relay: dropped
 // there too, with what came. No wheel handler: the wheel passes a box
@@ -94,6 +104,7 @@ void* placeholder_new(t_symbol*, t_host_long argc, t_atom* argv) {
     if (!x) {
         return nullptr;
     }
+    x->text = common_symbols_gettable()->s_nothing;
     t_atom_long outlets = 0;
     dictionary_getlong(object_dictionaryarg(argc, argv), gensym("numoutlets"), &outlets);
     outlets = outlets < 0 ? 0 : outlets > most_outlets ? most_outlets : outlets;
@@ -116,6 +127,9 @@ MODULE_EXPORT void ext_main(void*) {
     class_addmethod(c, stock_method(placeholder_float), "float", A_FLOAT, 0);
     class_addmethod(c, stock_method(placeholder_anything), "list", A_GIMME, 0);
     class_addmethod(c, stock_method(placeholder_anything), "anything", A_GIMME, 0);
+    class_addmethod(c, stock_method(placeholder_paint), "paint", A_CANT, 0);
+    // Shown, never saved: the patch keeps the box's own text.
+    class_addattr(c, attr_offset_new("text", gensym("symbol"), 0, nullptr, nullptr, offsetof(t_placeholder, text)));
     class_addmethod(c, stock_method(placeholder_mouse<s_mousedown>), s_mousedown, A_CANT, 0);
     class_addmethod(c, stock_method(placeholder_mouse<s_mousedrag>), s_mousedrag, A_CANT, 0);
     class_addmethod(c, stock_method(placeholder_mouse<s_mousedragdelta>), s_mousedragdelta, A_CANT, 0);

@@ -8,6 +8,7 @@
 
 #include "box_helpers.h"
 #include "event_doubles.h"
+#include "paint_helpers.h"
 #include "report_helpers.h"
 
 struct t_recorder {
@@ -102,6 +103,7 @@ void recorder_define(const char* name, bool with_mtdrag) {
     stock_attr_saved(c, "novalue", common_symbols_gettable()->s_char, offsetof(t_recorder, novalue), "onoff",
                      "without the value interface");
 
+    class_addmethod(c, stock_method(stock_paint_named<t_recorder>), "paint", A_CANT, 0);
     stock_class_register(c);
     recorder_class = c;
 }

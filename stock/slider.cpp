@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "box_helpers.h"
+#include "paint_helpers.h"
 #include "report_helpers.h"
 
 namespace {
@@ -238,6 +239,22 @@ void* slider_new(t_symbol*, t_host_long argc, t_atom* argv) {
     return x;
 }
 
+// Filled from the bottom or the left as far as the value goes.
+void slider_paint(t_slider* x, t_object* view) {
+    t_jgraphics* g = patcherview_get_jgraphics(view);
+    const t_rect r = stock_paint_rect(&x->box, view);
+    stock_paint_frame(g, r, stock_box_fill, stock_ink);
+    const double fraction = double(slider_read(x)) / double(slider_max);
+    jgraphics_set_source_jrgba(g, &stock_value_fill);
+    if (slider_vertical(r)) {
+        const double h = (r.height - 4) * fraction;
+        jgraphics_rectangle(g, 2, r.height - 2 - h, r.width - 4, h);
+    } else {
+        jgraphics_rectangle(g, 2, 2, (r.width - 4) * fraction, r.height - 4);
+    }
+    jgraphics_fill(g);
+}
+
 void slider_free(t_slider* x) { jbox_free(&x->box); }
 
 }  // namespace
@@ -253,6 +270,7 @@ MODULE_EXPORT void ext_main(void*) {
     class_addmethod(c, stock_method(slider_key), "key", A_CANT, 0);
     class_addmethod(c, stock_method(slider_focusgained), "focusgained", A_CANT, 0);
     class_addmethod(c, stock_method(slider_focuslost), "focuslost", A_CANT, 0);
+    class_addmethod(c, stock_method(slider_paint), "paint", A_CANT, 0);
     class_addmethod(c, stock_method(slider_getvalueof), "getvalueof", A_CANT, 0);
     class_addmethod(c, stock_method(slider_setvalueof), "setvalueof", A_CANT, 0);
     class_addmethod(c, stock_method(slider_int), "int", A_LONG, 0);

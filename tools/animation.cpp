@@ -321,6 +321,7 @@ void Animation::finish() {
         }
         impl_->gif->close();
     }
+    release_picture_caches();
 }
 
 }  // namespace runner

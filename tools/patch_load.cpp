@@ -148,8 +148,8 @@ headless::Dict box_dict(const Value& box, const headless::Atoms* text, bool mess
 }
 
 // What the host models of any box, whatever its class: where it stands,
-// its name, whether it shows and takes clicks, its layer, and how many
-// inlets and outlets its lines may use.
+// its name, whether it shows and takes clicks, its layer, how many inlets
+// and outlets its lines may use, and its text.
 headless::Dict placeholder_dict(const Value& box) {
     headless::Dict dict;
     for (const char* key : {"patching_rect", "presentation_rect", "varname", "hidden", "ignoreclick", "background",
@@ -162,6 +162,9 @@ headless::Dict placeholder_dict(const Value& box) {
             dict.emplace_back(key, std::move(*atoms));
         }
     }
+    // What it shows: the box's text as written, else its class.
+    const Value text = box.get("text");
+    dict.emplace_back("text", headless::Atoms{std::string(text.is_string() ? text.str() : box.get("maxclass").str())});
     return dict;
 }
 

@@ -1,11 +1,13 @@
 // The snapshot: the view as a person would see it at the end of the run,
 // in patching or presentation: boxes where they stand, drawn back to
-// front, their cords, the text of messages and comments, the layer's
-// dashed outline, how far the slider is filled, and the pointer (its
-// custom image, a mark at the edge when it is outside the view, or that
-// it is hidden).
+// front, their cords, and the pointer (its custom image, a mark at the
+// edge when it is outside the view, or that it is hidden). An object box
+// shows its text, as the host draws it; any other box is what its class
+// paints; a box whose class paints nothing is shown as a dashed outline
+// with its class name above it.
 #include <cairo.h>
 #include <dlfcn.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -22,17 +24,15 @@ namespace {
 
 constexpr double scale = 2.0;
 constexpr double margin = 20.0;
-constexpr double slider_max = 127.0;
+constexpr double font_size = 9.5;
 
 struct Rgb {
     double r, g, b;
 };
 constexpr Rgb canvas{0.96, 0.96, 0.95};
 constexpr Rgb box_fill{0.88, 0.89, 0.90};
-constexpr Rgb placeholder_fill{0.93, 0.93, 0.93};
 constexpr Rgb ink{0.20, 0.20, 0.22};
 constexpr Rgb faint{0.55, 0.55, 0.57};
-constexpr Rgb value_fill{0.23, 0.56, 0.90};
 constexpr Rgb layer_ink{0.90, 0.40, 0.10};
 
 void set(cairo_t* cr, Rgb c, double alpha = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
@@ -47,38 +47,39 @@ double first_number(const headless::Atoms& atoms) {
                                                   : 0;
 }
 
-void label(cairo_t* cr, const headless::Rect& r, const std::string& text, double y, Rgb colour) {
-    cairo_save(cr);
-    cairo_rectangle(cr, r.x, r.y - 14, std::max(r.width, 1.0), r.height + 14);
-    cairo_clip(cr);
-    set(cr, colour);
-    cairo_move_to(cr, r.x + 3, y);
-    cairo_show_text(cr, text.c_str());
-    cairo_restore(cr);
-}
-
-void draw_slider_value(cairo_t* cr, const headless::Rect& r, double value) {
-    const double fraction = std::clamp(value / slider_max, 0.0, 1.0);
-    set(cr, value_fill, 0.8);
-    if (r.height > r.width) {
-        const double h = (r.height - 4) * fraction;
-        cairo_rectangle(cr, r.x + 2, r.y + r.height - 2 - h, r.width - 4, h);
+// Text with its top left corner at (x, y): wrapped at `width` when there
+// is one (newlines kept), else one line. Pango picks, for each character,
+// a font that has it.
+void show_text(cairo_t* cr, const std::string& text, double x, double y, std::optional<double> width) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string("Sans");
+    pango_font_description_set_absolute_size(font, font_size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    if (width) {
+        pango_layout_set_width(layout, static_cast<int>(std::max(*width, 1.0) * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     } else {
-        cairo_rectangle(cr, r.x + 2, r.y + 2, (r.width - 4) * fraction, r.height - 4);
+        pango_layout_set_single_paragraph_mode(layout, TRUE);
     }
-    cairo_fill(cr);
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
 }
 
-void draw_box(cairo_t* cr, const headless::Rect& r, bool placeholder) {
-    set(cr, placeholder ? placeholder_fill : box_fill);
+void draw_box(cairo_t* cr, const headless::Rect& r) {
+    set(cr, box_fill);
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_fill_preserve(cr);
-    set(cr, placeholder ? faint : ink);
+    set(cr, ink);
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
 }
 
-void draw_layer(cairo_t* cr, const headless::Rect& r) {
+// A box that paints nothing: such a box usually lies over another one, so
+// its name goes above it.
+void draw_unpainted(cairo_t* cr, const headless::Rect& r, const std::string& class_name) {
     const double dashes[] = {4.0, 3.0};
     set(cr, layer_ink);
     cairo_set_line_width(cr, 1.5);
@@ -86,8 +87,54 @@ void draw_layer(cairo_t* cr, const headless::Rect& r) {
     cairo_rectangle(cr, r.x + 0.75, r.y + 0.75, r.width - 1.5, r.height - 1.5);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    // Above the box: the layer usually covers another box and its label.
-    label(cr, r, "zelvane", r.y - 3, layer_ink);
+    cairo_save(cr);
+    cairo_rectangle(cr, r.x, r.y - 14, std::max(r.width, 1.0), 14);
+    cairo_clip(cr);
+    show_text(cr, class_name, r.x + 3, r.y - 13, std::nullopt);
+    cairo_restore(cr);
+}
+
+// What the class drew, in the box and cut to it.
+void replay(cairo_t* cr, const headless::Rect& r, const std::vector<headless::PaintOp>& ops) {
+    using Kind = headless::PaintOp::Kind;
+    cairo_save(cr);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_clip(cr);
+    cairo_translate(cr, r.x, r.y);
+    cairo_new_path(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1.0);
+    for (const headless::PaintOp& op : ops) {
+        const double* v = op.values;
+        switch (op.kind) {
+        case Kind::colour:
+            cairo_set_source_rgba(cr, v[0], v[1], v[2], v[3]);
+            break;
+        case Kind::line_width:
+            cairo_set_line_width(cr, v[0]);
+            break;
+        case Kind::rectangle:
+            cairo_rectangle(cr, v[0], v[1], v[2], v[3]);
+            break;
+        case Kind::fill:
+            cairo_fill(cr);
+            break;
+        case Kind::stroke:
+            cairo_stroke(cr);
+            break;
+        case Kind::text: {
+            cairo_save(cr);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, v[0], v[1], std::max(v[2], 0.0), std::max(v[3], 0.0));
+            cairo_clip(cr);
+            cairo_set_source_rgba(cr, op.colour[0], op.colour[1], op.colour[2], op.colour[3]);
+            show_text(cr, op.text, v[0], v[1], op.wrap ? std::optional<double>(v[2]) : std::nullopt);
+            cairo_restore(cr);
+            break;
+        }
+        }
+    }
+    cairo_restore(cr);
 }
 
 void draw_pointer(cairo_t* cr, headless::Point p) {
@@ -106,7 +153,6 @@ void draw_pointer(cairo_t* cr, headless::Point p) {
     cairo_stroke(cr);
 }
 
-constexpr Rgb message_fill{0.80, 0.82, 0.84};
 constexpr Rgb cord_ink{0.35, 0.35, 0.38};
 constexpr Rgb edge_mark{0.85, 0.15, 0.15};
 
@@ -159,12 +205,18 @@ void draw_cord(cairo_t* cr, const Shown& from, int outlet, const Shown& to, int 
     cairo_stroke(cr);
 }
 
-// The text a person reads on the box: a message's contents, a comment's or
-// an object box's text, else the class name.
-std::string text_of(const Shown& shown, const std::string& class_name) {
-    if (shown.entry != nullptr && shown.entry->message && !shown.entry->placeholder) {
-        return headless::atoms_text(shown.box->attr("text"));
+// An object box of the patch, whose class the host has: the host draws it
+// itself, with its text.
+bool object_box(const Shown& shown) {
+    if (shown.entry == nullptr || shown.entry->placeholder) {
+        return false;
     }
+    pj::Document part;
+    return box_object(*shown.patch, *shown.entry, part).get("maxclass").str() == "newobj";
+}
+
+// The text a person reads on an object box, else its class name.
+std::string text_of(const Shown& shown, const std::string& class_name) {
     pj::Document part;
     if (const Value text = shown.entry != nullptr ? box_object(*shown.patch, *shown.entry, part).get("text") : Value();
         text.is_string()) {
@@ -283,8 +335,8 @@ Scene scene_of(Patch& patch, const headless::Patcher& patcher, bool presentation
 
 constexpr size_t deepest_drawn = 16;
 
-void draw_level(cairo_t* cr, Patch& patch, size_t level, const Scene& scene, headless::Point pointer,
-                const headless::Box** hovered, size_t depth);
+void draw_level(cairo_t* cr, Patch& patch, size_t level, const Scene& scene, const headless::View* view,
+                headless::Point pointer, const headless::Box** hovered, size_t depth);
 
 // A bpatcher's patcher, drawn inside its box: its offset applied, clipped to the box.
 void draw_bpatcher(cairo_t* cr, Patch& patch, const Shown& s, size_t depth) {
@@ -300,8 +352,8 @@ void draw_bpatcher(cairo_t* cr, Patch& patch, const Shown& s, size_t depth) {
     set(cr, canvas);
     cairo_paint(cr);
     cairo_translate(cr, s.rect.x - offset.x, s.rect.y - offset.y);
-    draw_level(cr, patch, s.entry->inner, scene_of(patch, *inner.patcher, presented), headless::Point{}, nullptr,
-               depth + 1);
+    draw_level(cr, patch, s.entry->inner, scene_of(patch, *inner.patcher, presented), nullptr, headless::Point{},
+               nullptr, depth + 1);
     cairo_restore(cr);
     set(cr, faint);
     cairo_set_line_width(cr, 1.0);
@@ -309,8 +361,8 @@ void draw_bpatcher(cairo_t* cr, Patch& patch, const Shown& s, size_t depth) {
     cairo_stroke(cr);
 }
 
-void draw_level(cairo_t* cr, Patch& patch, size_t level, const Scene& scene, headless::Point pointer,
-                const headless::Box** hovered, size_t depth) {
+void draw_level(cairo_t* cr, Patch& patch, size_t level, const Scene& scene, const headless::View* view,
+                headless::Point pointer, const headless::Box** hovered, size_t depth) {
     for (const Shown& s : scene.shown) {
         const std::string class_name = s.entry != nullptr ? *s.entry->class_name : s.box->class_name();
         const auto& r = s.rect;
@@ -318,30 +370,23 @@ void draw_level(cairo_t* cr, Patch& patch, size_t level, const Scene& scene, hea
             pointer.y <= r.y + r.height) {
             *hovered = s.box;
         }
-        if (s.box->class_name() == "zelvane") {
-            draw_layer(cr, r);
-            continue;
-        }
         if (s.entry != nullptr && s.entry->subpatcher && class_name == "bpatcher") {
             draw_bpatcher(cr, patch, s, depth);
             continue;
         }
-        const bool placeholder = s.entry != nullptr && s.entry->placeholder;
-        const bool comment = class_name == "comment";
-        const bool message = s.entry != nullptr && s.entry->message;
-        if (!comment) {
-            if (message) {
-                set(cr, message_fill);
-                cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-                cairo_fill(cr);
-            } else {
-                draw_box(cr, r, placeholder);
-            }
+        if (object_box(s)) {
+            draw_box(cr, r);
+            cairo_save(cr);
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+            cairo_clip(cr);
+            set(cr, ink);
+            show_text(cr, text_of(s, class_name), r.x + 3, r.y + 2, r.width - 6);
+            cairo_restore(cr);
+        } else if (s.box->has_method("paint")) {
+            replay(cr, r, s.box->paint(view));
+        } else {
+            draw_unpainted(cr, r, s.box->class_name());
         }
-        if (s.box->class_name() == "slider") {
-            draw_slider_value(cr, r, first_number(s.box->value()));
-        }
-        label(cr, r, text_of(s, class_name), r.y + 11, placeholder && !comment && !message ? faint : ink);
     }
 
     for (const PatchLine& line : patch.lines) {
@@ -401,17 +446,14 @@ Picture render_view(Patch& patch, headless::Host& host, int view, bool presentat
     cairo_scale(cr, scale, scale);
     set(cr, canvas);
     cairo_paint(cr);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 9.5);
 
     const headless::Box* hovered = nullptr;
-    draw_level(cr, patch, level, scene, pointer, &hovered, 0);
+    draw_level(cr, patch, level, scene, in_view, pointer, &hovered, 0);
 
     set(cr, faint);
-    cairo_move_to(cr, 4, height - 5);
     const std::string footer = "view " + std::to_string(view) + (presentation ? "   presentation" : "") +
                                (pointer_shown ? "" : "   cursor hidden");
-    cairo_show_text(cr, footer.c_str());
+    show_text(cr, footer, 4, height - 14, std::nullopt);
     if (with_pointer && picture.pointer_shown) {
         headless::Cursor cursor = hovered != nullptr ? hovered->cursor() : headless::Cursor{};
         if (cursor.kind == headless::Cursor::Kind::Unset) {
@@ -434,6 +476,7 @@ Picture render_view(Patch& patch, headless::Host& host, int view, bool presentat
 void release_picture_caches() {
     // The font caches live until exit otherwise, and a leak check would count
     // them. Fontconfig comes in with cairo, so it is looked up, not linked.
+    pango_cairo_font_map_set_default(nullptr);
     cairo_debug_reset_static_data();
     if (auto* fc_fini = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "FcFini"))) {
         fc_fini();

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -238,6 +239,98 @@ TEST(Snapshot, DrawsABpatchersContentsInItsBoxFromItsOffsetClippedToTheBox) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(colour_at(png, c.x, c.y), c.colour);
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct Part {
+    double x, y, width, height;
+};
+
+// The dark pixels of a part of the view, row by row ('#' ink, '.' not),
+// from a picture at twice the view's scale: enough to tell where text is.
+std::vector<std::string> ink_rows(const std::string& png_path, Part part) {
+    std::vector<std::string> rows;
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png_path.c_str());
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        const int width = cairo_image_surface_get_width(image);
+        const int height = cairo_image_surface_get_height(image);
+        for (int py = int(part.y * 2); py < int((part.y + part.height) * 2) && py < height; ++py) {
+            std::string row;
+            const unsigned char* line = cairo_image_surface_get_data(image) + py * cairo_image_surface_get_stride(image);
+            for (int px = int(part.x * 2); px < int((part.x + part.width) * 2) && px < width; ++px) {
+                uint32_t argb = 0;
+                std::memcpy(&argb, line + 4 * px, 4);
+                const double light = (((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF)) / (3 * 255.0);
+                row += light < 0.75 ? '#' : '.';
+            }
+            rows.push_back(row);
+        }
+    }
+    cairo_surface_destroy(image);
+    return rows;
+}
+
+size_t inked_rows(const std::vector<std::string>& rows) {
+    return size_t(std::count_if(rows.begin(), rows.end(), [](const std::string& r) {
+        return r.find('#') != std::string::npos;
+    }));
+}
+
+// Text as written: comments and message boxes wrap at their width and keep
+// their newlines, and text in Japanese, Chinese or Korean is drawn in a
+// font that has it. A line of text is about 12 units high, its first line
+// 2 below the box's top.
+TEST(Snapshot, TextWrapsAtTheBoxesWidthKeepsItsNewlinesAndDrawsEveryScript) {
+    tool::ScratchDir dir;
+    const auto patch_path = dir.write("text.maxpat", R"({"patcher": {"rect": [0, 0, 400, 400], "boxes": [
+        {"box": {"id": "obj-1", "maxclass": "comment", "text": "one\ntwo", "patching_rect": [20, 20, 200, 40]}},
+        {"box": {"id": "obj-2", "maxclass": "comment", "text": "one two", "patching_rect": [20, 80, 200, 40]}},
+        {"box": {"id": "obj-3", "maxclass": "comment", "text": "many words wrapping", "patching_rect": [20, 140, 50, 60]}},
+        {"box": {"id": "obj-4", "maxclass": "message", "text": "alpha beta gamma", "patching_rect": [20, 220, 50, 60]}},
+        {"box": {"id": "obj-5", "maxclass": "message", "text": "alpha beta gamma", "patching_rect": [20, 300, 200, 60]}},
+        {"box": {"id": "obj-6", "maxclass": "comment", "text": "一", "patching_rect": [250, 20, 60, 30]}},
+        {"box": {"id": "obj-7", "maxclass": "comment", "text": "日本語", "patching_rect": [250, 80, 60, 30]}},
+        {"box": {"id": "obj-8", "maxclass": "comment", "text": "中文字", "patching_rect": [250, 140, 60, 30]}},
+        {"box": {"id": "obj-9", "maxclass": "comment", "text": "한국어", "patching_rect": [250, 200, 60, 30]}}]}})");
+    const auto png = dir.file("text.png").string();
+    const auto r = tool::run({"run", patch_path.string(), "--snapshot", png});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    // Inside each box, clear of its edges: the first line, and the second.
+    const auto first_line = [&](double x, double y) { return inked_rows(ink_rows(png, {x + 3, y + 3, 40, 9})); };
+    const auto second_line = [&](double x, double y) { return inked_rows(ink_rows(png, {x + 3, y + 16, 40, 9})); };
+    struct Case {
+        const char* name;
+        double x, y;
+        bool second;
+    };
+    const Case cases[] = {
+        {"a newline starts a second line", 20, 20, true},
+        {"without one the text stays on one line", 20, 80, false},
+        {"a comment wider than its box wraps", 20, 140, true},
+        {"and so does a message box", 20, 220, true},
+        {"a message box wide enough keeps one line", 20, 300, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GT(first_line(c.x, c.y), 0u);
+        EXPECT_EQ(second_line(c.x, c.y) > 0, c.second);
+    }
+
+    // A font that has the characters draws them; without one each would be
+    // the same empty frame as tall as the line. One stroke across stays thin.
+    const auto one = inked_rows(ink_rows(png, {253, 22, 20, 14}));
+    EXPECT_GT(one, 0u);
+    EXPECT_LE(one, 5u);
+    const auto japanese = ink_rows(png, {253, 82, 40, 14});
+    const auto chinese = ink_rows(png, {253, 142, 40, 14});
+    const auto korean = ink_rows(png, {253, 202, 40, 14});
+    EXPECT_GT(inked_rows(japanese), 10u);
+    EXPECT_GT(inked_rows(korean), 10u);
+    EXPECT_NE(japanese, chinese);
 }
 
 }  // namespace

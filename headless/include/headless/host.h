@@ -134,6 +134,23 @@ struct Received {
     Atoms args;
 };
 
+// One call a class made while it painted, in the box's own coordinates.
+struct PaintOp {
+    enum class Kind {
+        colour,      // values: red, green, blue, alpha
+        line_width,  // values[0]
+        rectangle,   // values: x, y, width, height
+        fill,
+        stroke,
+        text,  // values: x, y, width, height; colour; text; wrap
+    };
+    Kind kind = Kind::fill;
+    double values[4] = {0, 0, 0, 0};
+    double colour[4] = {0, 0, 0, 1};
+    std::string text;
+    bool wrap = true;
+};
+
 struct Cursor {
     enum class Kind { Unset, Standard, Image };
     Kind kind = Kind::Unset;
@@ -486,6 +503,9 @@ public:
     Atoms value() const;
     // The box's dictionary as its constructor left it (keys in order).
     Dict dictionary() const;
+    // What the object draws when the host asks it to paint in `view` (null:
+    // no view), as the calls it made; nothing without a paint method.
+    std::vector<PaintOp> paint(const View* view) const;
 
     struct Impl;
     Impl& impl() { return *impl_; }  // in line: hit testing asks it of every box near a point

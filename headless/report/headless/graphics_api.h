@@ -1,0 +1,41 @@
+// Drawing, for the stock objects that draw themselves: the host calls a
+// class's "paint" method (A_CANT, with the box's object and the view) and
+// the object asks the view for its drawing context and draws in it, in
+// the box's own coordinates ((0, 0) its top left corner). The host keeps
+// what was drawn as a list of operations; a picture replays them.
+#pragma once
+
+#include "host/max_api.h"
+
+extern "C" {
+struct t_jgraphics;
+struct t_jtextlayout;
+
+struct t_jrgba {
+    double red;
+    double green;
+    double blue;
+    double alpha;
+};
+
+// The context of the paint under way in that view; null outside one.
+HOST_API t_jgraphics* patcherview_get_jgraphics(t_object* patcherview);
+
+HOST_API void jgraphics_set_source_jrgba(t_jgraphics* g, const t_jrgba* colour);
+HOST_API void jgraphics_set_line_width(t_jgraphics* g, double width);
+// A path of its own, closed.
+HOST_API void jgraphics_rectangle(t_jgraphics* g, double x, double y, double width, double height);
+// Fill and stroke use up the path.
+HOST_API void jgraphics_fill(t_jgraphics* g);
+HOST_API void jgraphics_stroke(t_jgraphics* g);
+
+// Text set in a rectangle: wrapped at its width and broken at each newline,
+// unless the flags ask for one line; what does not fit is cut off.
+enum { JGRAPHICS_TEXTLAYOUT_NOWRAP = 1 };
+HOST_API t_jtextlayout* jtextlayout_create();
+HOST_API void jtextlayout_set(t_jtextlayout* layout, const char* utf8, double x, double y, double width,
+                              double height, t_host_long flags);
+HOST_API void jtextlayout_settextcolor(t_jtextlayout* layout, const t_jrgba* colour);
+HOST_API void jtextlayout_draw(t_jtextlayout* layout, t_jgraphics* g);
+HOST_API void jtextlayout_destroy(t_jtextlayout* layout);
+}
