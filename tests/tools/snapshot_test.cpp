@@ -193,7 +193,8 @@ TEST(Snapshot, PicturesAnyOpenViewWithItsOwnPatcher) {
         return tool::run({"run", views, "--events", events, "--snapshot", png, "--snapshot-view", view});
     };
     const auto inner = dir.file("inner.png").string();
-    ASSERT_EQ(run_with("1", inner).status, 0);
+    const auto first = run_with("1", inner);
+    ASSERT_EQ(first.status, 0) << first.err;
     // The subpatcher's window is 160 by 120; its slider is full.
     const auto size = png_header(tool::read_file(inner));
     EXPECT_EQ(size.width, 2u * 160u);
@@ -334,3 +335,20 @@ TEST(Snapshot, TextWrapsAtTheBoxesWidthKeepsItsNewlinesAndDrawsEveryScript) {
 }
 
 }  // namespace
+
+// The picture names no class: a box shows what its class painted, and a
+// class that paints nothing leaves its box empty, outlined and named.
+TEST(Snapshot, ABoxShowsWhatItsClassPaintsAndNothingWithoutAPaintMethod) {
+    tool::ScratchDir dir;
+    const auto patch_path = dir.write("painted.maxpat", R"({"patcher": {"rect": [0, 0, 300, 200], "boxes": [
+        {"box": {"id": "obj-1", "maxclass": "inert", "patching_rect": [20, 40, 100, 40]}},
+        {"box": {"id": "obj-2", "maxclass": "recorder", "patching_rect": [160, 40, 100, 40]}}]}})");
+    const auto png = dir.file("painted.png").string();
+    ASSERT_EQ(tool::run({"run", patch_path.string(), "--snapshot", png}).status, 0);
+    EXPECT_EQ(colour_at(png, 70, 70), "canvas");
+    EXPECT_NE(colour_at(png, 21, 60), "canvas");  // the outline
+    EXPECT_GT(inked_rows(ink_rows(png, {20, 26, 40, 12})), 0u);  // its name above it
+    EXPECT_EQ(colour_at(png, 210, 70), "box");
+    EXPECT_GT(inked_rows(ink_rows(png, {163, 43, 40, 10})), 0u);  // the name it paints
+    EXPECT_EQ(inked_rows(ink_rows(png, {160, 26, 40, 12})), 0u);
+}
