@@ -30,17 +30,25 @@ t_number arith_take(const t_arith* x, const t_atom* a) {
     return atom_gettype(a) == A_LONG ? number_int(wrap32(atom_getlong(a))) : number_as(false, atom_getfloat(a));
 }
 
+// Reads the operands under the lock, sends after it.
 void arith_out(t_arith* x) {
+    t_number left;
+    t_number right;
+    {
+        number_guard hold(number_lock());
+        left = x->left;
+        right = x->right;
+    }
     if (x->floats) {
-        outlet_float(x->outlet, ARITH_FLOAT(x->left.f, x->right.f));
+        outlet_float(x->outlet, ARITH_FLOAT(left.f, right.f));
         return;
     }
-    if (ARITH_DIVIDES && x->right.l == 0) {
+    if (ARITH_DIVIDES && right.l == 0) {
         object_error(&x->box.b_ob, "division by zero: no result");
         return;
     }
-    const auto a = static_cast<int32_t>(x->left.l);
-    const auto b = static_cast<int32_t>(x->right.l);
+    const auto a = static_cast<int32_t>(left.l);
+    const auto b = static_cast<int32_t>(right.l);
     outlet_int(x->outlet, wrap32(ARITH_INT(a, b)));
 }
 
@@ -56,19 +64,23 @@ void arith_message(t_arith* x, t_symbol* s, t_host_long argc, t_atom* argv) {
         number_refuse(&x->box.b_ob, s, inlet);
         return;
     }
-    if (inlet != 0) {
-        x->right = arith_take(x, argv);
-        return;
-    }
-    x->left = arith_take(x, argv);
-    if (argc >= 2 && atom_is_number(argv + 1)) {
-        x->right = arith_take(x, argv + 1);
+    {
+        number_guard hold(number_lock());
+        if (inlet != 0) {
+            x->right = arith_take(x, argv);
+            return;
+        }
+        x->left = arith_take(x, argv);
+        if (argc >= 2 && atom_is_number(argv + 1)) {
+            x->right = arith_take(x, argv + 1);
+        }
     }
     arith_out(x);
 }
 
 void arith_set(t_arith* x, t_symbol*, t_host_long argc, t_atom* argv) {
     if (argc >= 1 && atom_is_number(argv)) {
+        number_guard hold(number_lock());
         x->left = arith_take(x, argv);
     }
 }

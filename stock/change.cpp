@@ -40,11 +40,18 @@ void change_message(t_change* x, t_symbol* s, t_host_long argc, t_atom* argv) {
         number_refuse(&x->box.b_ob, s, 0);
         return;
     }
-    const t_number now = change_take(x, argv);
-    const double before = number_value(x->last);
+    t_number now;
+    double before = 0;
+    bool passes = false;
+    {
+        number_guard hold(number_lock());
+        now = change_take(x, argv);
+        before = number_value(x->last);
+        const double next = number_value(now);
+        x->last = now;
+        passes = x->direction == 0 ? next != before : x->direction > 0 ? next > before : next < before;
+    }
     const double after = number_value(now);
-    x->last = now;
-    const bool passes = x->direction == 0 ? after != before : x->direction > 0 ? after > before : after < before;
     if (!passes) {
         return;
     }
@@ -60,11 +67,13 @@ void change_message(t_change* x, t_symbol* s, t_host_long argc, t_atom* argv) {
 
 void change_set(t_change* x, t_symbol*, t_host_long argc, t_atom* argv) {
     if (argc >= 1 && atom_is_number(argv)) {
+        number_guard hold(number_lock());
         x->last = change_take(x, argv);
     }
 }
 
 void change_mode(t_change* x, t_symbol*, t_host_long argc, t_atom* argv) {
+    number_guard hold(number_lock());
     x->direction = argc >= 1 && atom_gettype(argv) == A_SYM ? change_direction(atom_getsym(argv)) : 0;
 }
 

@@ -30,30 +30,34 @@ void clip_message(t_clip* x, t_symbol* s, t_host_long argc, t_atom* argv) {
         number_refuse(&x->box.b_ob, s, inlet);
         return;
     }
-    if (inlet == 1 || inlet == 2) {
-        (inlet == 1 ? x->low : x->high) = atom_getfloat(argv);
-        return;
-    }
-    if (argc == 1) {
-        number_send(x->outlet, clip_one(x, argv));
-        return;
-    }
     t_flow_row row;
     if (!row.reserve(argc)) {
         return;
     }
-    for (t_host_long i = 0; i < argc; ++i) {
-        t_atom a = argv[i];
-        if (atom_is_number(argv + i)) {
-            number_atom(&a, clip_one(x, argv + i));
+    {
+        number_guard hold(number_lock());
+        if (inlet == 1 || inlet == 2) {
+            (inlet == 1 ? x->low : x->high) = atom_getfloat(argv);
+            return;
         }
-        row.push(a);
+        for (t_host_long i = 0; i < argc; ++i) {
+            t_atom a = argv[i];
+            if (atom_is_number(argv + i)) {
+                number_atom(&a, clip_one(x, argv + i));
+            }
+            row.push(a);
+        }
+    }
+    if (row.count == 1) {
+        number_send(x->outlet, number_of_atom(row.atoms));
+        return;
     }
     outlet_list(x->outlet, common_symbols_gettable()->s_list, static_cast<short>(row.count), row.atoms);
 }
 
 void clip_set(t_clip* x, t_symbol*, t_host_long argc, t_atom* argv) {
     if (argc >= 2 && atom_is_number(argv) && atom_is_number(argv + 1)) {
+        number_guard hold(number_lock());
         x->low = atom_getfloat(argv);
         x->high = atom_getfloat(argv + 1);
     }

@@ -34,33 +34,41 @@ t_number stored_from(const t_atom* a) {
 
 void stored_message(t_stored* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     const t_host_long inlet = proxy_getinlet(&x->box.b_ob);
-    if (s == common_symbols_gettable()->s_bang) {
-        if (inlet == 0) {
-            number_send(x->outlet, x->value);
-        }
-        return;
-    }
-    if (argc < 1 || !atom_is_number(argv)) {
+    const bool bang = s == common_symbols_gettable()->s_bang;
+    if (!bang && (argc < 1 || !atom_is_number(argv))) {
         number_refuse(&x->box.b_ob, s, inlet);
         return;
     }
-    x->value = stored_from(argv);
+    t_number out;
+    {
+        number_guard hold(number_lock());
+        if (!bang) {
+            x->value = stored_from(argv);
+        }
+        out = x->value;
+    }
     if (inlet == 0) {
-        number_send(x->outlet, x->value);
+        number_send(x->outlet, out);
     }
 }
 
 void stored_set(t_stored* x, t_symbol*, t_host_long argc, t_atom* argv) {
     if (argc >= 1 && atom_is_number(argv)) {
+        number_guard hold(number_lock());
         x->value = stored_from(argv);
     }
 }
 
 void stored_send(t_stored* x, t_symbol* name) {
+    t_number value;
+    {
+        number_guard hold(number_lock());
+        value = x->value;
+    }
     t_atom a;
-    number_atom(&a, x->value);
+    number_atom(&a, value);
     t_common_symbols_table* cs = common_symbols_gettable();
-    headless_name_send(&x->box.b_ob, name, x->value.is_float ? cs->s_float : cs->s_int, 1, &a);
+    headless_name_send(&x->box.b_ob, name, value.is_float ? cs->s_float : cs->s_int, 1, &a);
 }
 
 void* stored_new(t_symbol*, t_host_long argc, t_atom* argv) {

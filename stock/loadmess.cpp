@@ -1,7 +1,7 @@
 // loadmess MESSAGE...: sends its message once the patch is loaded (the
 // runner tells every box that takes loadbang), and again on a bang; set
 // gives it another message without sending.
-#include "flow_helpers.h"
+#include "numbers.h"
 
 namespace {
 
@@ -16,14 +16,20 @@ t_class* loadmess_class = nullptr;
 void loadmess_send(t_loadmess* x) {
     // A copy: what the message reaches may set another one meanwhile.
     t_flow_row row;
-    if (!row.reserve(x->message.count)) {
-        return;
+    {
+        number_guard hold(number_lock());
+        if (!row.reserve(x->message.count)) {
+            return;
+        }
+        row.push_all(x->message.count, x->message.atoms);
     }
-    row.push_all(x->message.count, x->message.atoms);
     flow_send_atoms(x->outlet, row.count, row.atoms);
 }
 
-void loadmess_set(t_loadmess* x, t_symbol*, t_host_long argc, t_atom* argv) { stock_list_set(&x->message, argc, argv); }
+void loadmess_set(t_loadmess* x, t_symbol*, t_host_long argc, t_atom* argv) {
+    number_guard hold(number_lock());
+    stock_list_set(&x->message, argc, argv);
+}
 
 void* loadmess_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_loadmess* x = stock_box_alloc<t_loadmess>(loadmess_class, 0, argc, argv);

@@ -5,9 +5,20 @@
 
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 
 #include "flow_helpers.h"
 #include "headless/inlet_api.h"
+
+// Either thread may send into a number object (a metro's bang on the
+// scheduler thread, a person's number on the main thread): what it keeps is
+// read and written under its module's lock, never held while it sends,
+// since what it sends may come back into it.
+inline std::mutex& number_lock() {
+    static std::mutex lock;
+    return lock;
+}
+using number_guard = std::lock_guard<std::mutex>;
 
 struct t_number {
     bool is_float;

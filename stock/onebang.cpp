@@ -22,19 +22,23 @@ void onebang_message(t_onebang* x, t_symbol* s, t_host_long, t_atom*) {
         number_refuse(&x->box.b_ob, s, inlet);
         return;
     }
-    if (inlet != 0) {
-        x->open = true;
-        return;
-    }
-    if (x->open) {
+    bool was_open = false;
+    {
+        number_guard hold(number_lock());
+        if (inlet != 0) {
+            x->open = true;
+            return;
+        }
+        was_open = x->open;
         x->open = false;
-        outlet_bang(x->passed);
-    } else {
-        outlet_bang(x->refused);
     }
+    outlet_bang(was_open ? x->passed : x->refused);
 }
 
-void onebang_stop(t_onebang* x) { x->open = false; }
+void onebang_stop(t_onebang* x) {
+    number_guard hold(number_lock());
+    x->open = false;
+}
 
 void* onebang_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_onebang* x = stock_box_alloc<t_onebang>(onebang_class, 0, argc, argv);

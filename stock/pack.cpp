@@ -5,6 +5,8 @@
 // it comes into. Each item keeps its kind: an int item cuts a float, a
 // symbol item turns a number into the empty symbol. Two int items without
 // arguments. pak is the same with every inlet sending.
+#include <algorithm>
+
 #include "numbers.h"
 
 #ifndef PACK_CLASS_NAME
@@ -41,8 +43,14 @@ t_atom pack_fit(const t_atom* slot, const t_atom* in) {
     return out;
 }
 
+// A copy goes out: what the list reaches may send into the pack again.
 void pack_send(t_pack* x) {
-    outlet_list(x->outlet, common_symbols_gettable()->s_list, static_cast<short>(x->count), x->items);
+    t_atom items[most_items];
+    {
+        number_guard hold(number_lock());
+        std::copy(x->items, x->items + x->count, items);
+    }
+    outlet_list(x->outlet, common_symbols_gettable()->s_list, static_cast<short>(x->count), items);
 }
 
 void pack_message(t_pack* x, t_symbol* s, t_host_long argc, t_atom* argv) {
@@ -59,8 +67,11 @@ void pack_message(t_pack* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     if (!flow_elements(&row, s, argc, argv, false, 0)) {
         return;
     }
-    for (t_host_long i = 0; i < row.count && inlet + i < x->count; ++i) {
-        x->items[inlet + i] = pack_fit(x->items + inlet + i, row.atoms + i);
+    {
+        number_guard hold(number_lock());
+        for (t_host_long i = 0; i < row.count && inlet + i < x->count; ++i) {
+            x->items[inlet + i] = pack_fit(x->items + inlet + i, row.atoms + i);
+        }
     }
     if (inlet == 0 || PACK_EVERY_INLET_SENDS) {
         pack_send(x);
@@ -69,6 +80,7 @@ void pack_message(t_pack* x, t_symbol* s, t_host_long argc, t_atom* argv) {
 
 void pack_set(t_pack* x, t_symbol*, t_host_long argc, t_atom* argv) {
     const t_host_long inlet = proxy_getinlet(&x->box.b_ob);
+    number_guard hold(number_lock());
     for (t_host_long i = 0; i < argc && inlet + i < x->count; ++i) {
         x->items[inlet + i] = pack_fit(x->items + inlet + i, argv + i);
     }

@@ -40,13 +40,15 @@ void random_message(t_random* x, t_symbol* s, t_host_long argc, t_atom* argv) {
         if (inlet != 0) {
             return;
         }
-        const double unit = static_cast<double>(random_next(x) >> 11) * 0x1.0p-53;
-        if (x->floats) {
-            outlet_float(x->outlet, unit * x->range);
-        } else {
+        t_number out;
+        {
+            number_guard hold(number_lock());
+            const double unit = static_cast<double>(random_next(x) >> 11) * 0x1.0p-53;
             const auto n = static_cast<t_atom_long>(x->range);
-            outlet_int(x->outlet, n <= 1 ? 0 : static_cast<t_atom_long>(random_next(x) % static_cast<uint64_t>(n)));
+            out = x->floats ? number_float(unit * x->range)
+                            : number_int(n <= 1 ? 0 : static_cast<t_atom_long>(random_next(x) % static_cast<uint64_t>(n)));
         }
+        number_send(x->outlet, out);
         return;
     }
     if (argc < 1 || !atom_is_number(argv)) {
@@ -54,6 +56,7 @@ void random_message(t_random* x, t_symbol* s, t_host_long argc, t_atom* argv) {
         return;
     }
     if (inlet != 0) {
+        number_guard hold(number_lock());
         x->range = atom_getfloat(argv);
     } else {
         // A number into the left inlet is a bang, as the host's object takes it.
@@ -61,7 +64,10 @@ void random_message(t_random* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     }
 }
 
-void random_seed(t_random* x, t_atom_long seed) { random_seed_with(x, seed == 0 ? 1 : seed); }
+void random_seed(t_random* x, t_atom_long seed) {
+    number_guard hold(number_lock());
+    random_seed_with(x, seed == 0 ? 1 : seed);
+}
 
 void* random_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_random* x = stock_box_alloc<t_random>(random_class, 0, argc, argv);

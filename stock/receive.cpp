@@ -2,7 +2,7 @@
 // "; NAME message") sends, as it came. Without a name it hears nothing
 // until "set NAME"; "set" with another name moves it there.
 #include "headless/names_api.h"
-#include "flow_helpers.h"
+#include "numbers.h"
 
 namespace {
 
@@ -17,6 +17,8 @@ t_class* receive_class = nullptr;
 void receive_message(t_receive* x, t_symbol* s, t_host_long argc, t_atom* argv) { flow_send(x->outlet, s, argc, argv); }
 
 void receive_bind(t_receive* x, t_symbol* name) {
+    // A set on one thread while another sets or frees.
+    number_guard hold(number_lock());
     t_symbol* nothing = common_symbols_gettable()->s_nothing;
     if (x->name != nothing) {
         headless_name_unbind(x->name, &x->box.b_ob);

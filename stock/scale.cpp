@@ -5,6 +5,7 @@
 // int results, cut toward zero; any float gives floats. bang maps the last
 // number again; a list maps its last number; inlets 1 to 5 keep new values
 // of the five arguments.
+#include <algorithm>
 #include <cmath>
 
 #include "numbers.h"
@@ -24,9 +25,15 @@ struct t_scale {
 t_class* scale_class = nullptr;
 
 void scale_out(t_scale* x) {
-    const double* p = x->params;
+    double p[5];
+    double last = 0;
+    {
+        number_guard hold(number_lock());
+        std::copy(x->params, x->params + 5, p);
+        last = x->last;
+    }
     const double span = p[1] - p[0];
-    const double fraction = span == 0 ? 0 : (x->last - p[0]) / span;
+    const double fraction = span == 0 ? 0 : (last - p[0]) / span;
     const double curved = p[4] > 1 ? (fraction < 0 ? -std::pow(-fraction, p[4]) : std::pow(fraction, p[4])) : fraction;
     const double v = p[2] + (p[3] - p[2]) * curved;
     number_send(x->outlet, x->floats ? number_float(v) : number_as(false, v));
@@ -45,11 +52,14 @@ void scale_message(t_scale* x, t_symbol* s, t_host_long argc, t_atom* argv) {
         return;
     }
     const double v = atom_getfloat(argv + argc - 1);
-    if (inlet > 0) {
-        x->params[inlet - 1] = v;
-        return;
+    {
+        number_guard hold(number_lock());
+        if (inlet > 0) {
+            x->params[inlet - 1] = v;
+            return;
+        }
+        x->last = v;
     }
-    x->last = v;
     scale_out(x);
 }
 

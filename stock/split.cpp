@@ -24,13 +24,17 @@ void split_message(t_split* x, t_symbol* s, t_host_long argc, t_atom* argv) {
         number_refuse(&x->box.b_ob, s, inlet);
         return;
     }
-    if (inlet == 1 || inlet == 2) {
-        (inlet == 1 ? x->low : x->high) = atom_getfloat(argv);
-        return;
-    }
     const t_number n = x->ints ? number_as(false, atom_getfloat(argv)) : number_of_atom(argv);
-    const double v = number_value(n);
-    number_send(v >= x->low && v <= x->high ? x->inside : x->outside, n);
+    bool inside = false;
+    {
+        number_guard hold(number_lock());
+        if (inlet == 1 || inlet == 2) {
+            (inlet == 1 ? x->low : x->high) = atom_getfloat(argv);
+            return;
+        }
+        inside = number_value(n) >= x->low && number_value(n) <= x->high;
+    }
+    number_send(inside ? x->inside : x->outside, n);
 }
 
 void* split_new(t_symbol*, t_host_long argc, t_atom* argv) {

@@ -26,8 +26,15 @@ t_number swap_right(const t_swap* x, const t_atom* a) {
 }
 
 void swap_out(t_swap* x) {
-    outlet_int(x->right_out, wrap32(number_as(false, number_value(x->left)).l));
-    number_send(x->left_out, x->right);
+    t_number left;
+    t_number right;
+    {
+        number_guard hold(number_lock());
+        left = x->left;
+        right = x->right;
+    }
+    outlet_int(x->right_out, wrap32(number_as(false, number_value(left)).l));
+    number_send(x->left_out, right);
 }
 
 void swap_message(t_swap* x, t_symbol* s, t_host_long argc, t_atom* argv) {
@@ -42,13 +49,16 @@ void swap_message(t_swap* x, t_symbol* s, t_host_long argc, t_atom* argv) {
         number_refuse(&x->box.b_ob, s, inlet);
         return;
     }
-    if (inlet != 0) {
-        x->right = swap_right(x, argv);
-        return;
-    }
-    x->left = number_of_atom(argv);
-    if (argc >= 2 && atom_is_number(argv + 1)) {
-        x->right = swap_right(x, argv + 1);
+    {
+        number_guard hold(number_lock());
+        if (inlet != 0) {
+            x->right = swap_right(x, argv);
+            return;
+        }
+        x->left = number_of_atom(argv);
+        if (argc >= 2 && atom_is_number(argv + 1)) {
+            x->right = swap_right(x, argv + 1);
+        }
     }
     swap_out(x);
 }

@@ -4,6 +4,8 @@
 // items beyond the outlets are dropped. A number goes out of the left
 // outlet; bang sends the last items again. Two int outlets without
 // arguments.
+#include <algorithm>
+
 #include "numbers.h"
 
 namespace {
@@ -21,9 +23,8 @@ struct t_unpack {
 
 t_class* unpack_class = nullptr;
 
-void unpack_out(t_unpack* x, t_host_long i) {
+void unpack_out(t_unpack* x, t_host_long i, const t_atom* in) {
     const t_atom* kind = x->kinds + i;
-    const t_atom* in = x->items + i;
     if (atom_gettype(kind) == A_SYM) {
         t_atom word;
         atom_setsym(&word, atom_gettype(in) == A_SYM ? atom_getsym(in) : common_symbols_gettable()->s_nothing);
@@ -40,9 +41,17 @@ void unpack_out(t_unpack* x, t_host_long i) {
     }
 }
 
+// From a copy: what an item reaches may send into the unpack again.
 void unpack_send(t_unpack* x) {
-    for (t_host_long i = x->held - 1; i >= 0; --i) {
-        unpack_out(x, i);
+    t_atom items[most_items];
+    t_host_long held = 0;
+    {
+        number_guard hold(number_lock());
+        held = x->held;
+        std::copy(x->items, x->items + held, items);
+    }
+    for (t_host_long i = held - 1; i >= 0; --i) {
+        unpack_out(x, i, items + i);
     }
 }
 
@@ -55,9 +64,10 @@ void unpack_message(t_unpack* x, t_symbol* s, t_host_long argc, t_atom* argv) {
     if (!flow_elements(&row, s, argc, argv, false, 0)) {
         return;
     }
-    x->held = row.count < x->count ? row.count : x->count;
-    for (t_host_long i = 0; i < x->held; ++i) {
-        x->items[i] = row.atoms[i];
+    {
+        number_guard hold(number_lock());
+        x->held = row.count < x->count ? row.count : x->count;
+        std::copy(row.atoms, row.atoms + x->held, x->items);
     }
     unpack_send(x);
 }

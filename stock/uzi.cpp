@@ -25,17 +25,28 @@ t_class* uzi_class = nullptr;
 
 // The bangs from `next` on, until the run ends or a bang's patch pauses it.
 void uzi_run(t_uzi* x) {
-    x->paused = false;
-    x->running = true;
-    while (x->next < x->count && !x->paused) {
-        const t_atom_long at = x->next++;
-        outlet_int(x->index, wrap32(x->base + at));
+    {
+        number_guard hold(number_lock());
+        x->paused = false;
+        x->running = true;
+    }
+    for (;;) {
+        t_atom_long index = 0;
+        {
+            number_guard hold(number_lock());
+            if (x->next >= x->count || x->paused) {
+                x->running = false;
+                if (x->paused) {
+                    return;
+                }
+                break;
+            }
+            index = x->base + x->next++;
+        }
+        outlet_int(x->index, wrap32(index));
         outlet_bang(x->each);
     }
-    x->running = false;
-    if (!x->paused) {
-        outlet_bang(x->done);
-    }
+    outlet_bang(x->done);
 }
 
 void uzi_message(t_uzi* x, t_symbol* s, t_host_long argc, t_atom* argv) {
@@ -45,26 +56,40 @@ void uzi_message(t_uzi* x, t_symbol* s, t_host_long argc, t_atom* argv) {
         number_refuse(&x->box.b_ob, s, inlet);
         return;
     }
-    if (!bang) {
-        const t_atom_long n = number_as(false, atom_getfloat(argv)).l;
-        x->count = n < 0 ? 0 : n;
+    {
+        number_guard hold(number_lock());
+        if (!bang) {
+            const t_atom_long n = number_as(false, atom_getfloat(argv)).l;
+            x->count = n < 0 ? 0 : n;
+        }
+        if (inlet != 0 || x->running) {
+            return;
+        }
+        x->next = 0;
     }
-    if (inlet != 0 || x->running) {
-        return;
-    }
-    x->next = 0;
     uzi_run(x);
 }
 
-void uzi_pause(t_uzi* x) { x->paused = x->running || x->paused; }
+void uzi_pause(t_uzi* x) {
+    number_guard hold(number_lock());
+    x->paused = x->running || x->paused;
+}
 
 void uzi_resume(t_uzi* x) {
-    if (x->paused && !x->running) {
+    bool go = false;
+    {
+        number_guard hold(number_lock());
+        go = x->paused && !x->running;
+    }
+    if (go) {
         uzi_run(x);
     }
 }
 
-void uzi_offset(t_uzi* x, t_atom_long n) { x->base = n; }
+void uzi_offset(t_uzi* x, t_atom_long n) {
+    number_guard hold(number_lock());
+    x->base = n;
+}
 
 void* uzi_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_uzi* x = stock_box_alloc<t_uzi>(uzi_class, 0, argc, argv);

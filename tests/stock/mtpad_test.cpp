@@ -6,6 +6,7 @@
 using headless::Atom;
 using headless::Atoms;
 using headless::Box;
+using headless::Dict;
 using headless::View;
 
 namespace {
@@ -114,6 +115,178 @@ TEST_F(MtpadTest, KeysAndFocusArriveInTheirPlainForm) {
     EXPECT_EQ(methods, (std::vector<std::string>{"focusgained", "key", "keyup", "focuslost"}));
     EXPECT_EQ(args_of(*pad, "key"), std::vector<Atoms>{with_view({65, 2, 97})});
     EXPECT_EQ(args_of(*pad, "focuslost"), std::vector<Atoms>{with_view({})});
+}
+
+// What left the pad's outlet, each message as "selector args...".
+std::vector<std::string> sent_text(const headless::Host& host, const Box& pad) {
+    std::vector<std::string> out;
+    for (const auto& v : host.outlet_log()) {
+        if (v.box == &pad) {
+            std::string line = std::to_string(v.outlet) + ": " + v.selector;
+            for (const Atom& a : v.args) {
+                line += " " + a.text();
+            }
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+t_mouseevent pointer_record(t_inputeventtype kind, int64_t id, t_pt at, int32_t modifiers) {
+    t_mouseevent event;
+    std::memset(&event, 0, sizeof event);
+    event.type = kind;
+    event.index = id;
+    event.position = at;
+    event.modifiers = (t_modifiers)modifiers;
+    return event;
+}
+
+struct SentCase {
+    const char* name;
+    std::function<void(t_object* pad, View& view)> call;
+    std::vector<std::string> sent;
+};
+
+const SentCase sent_cases[] = {
+    {"a pointer record: kind, id, point, modifiers",
+     [](t_object* pad, View& v) {
+         t_mouseevent e = pointer_record(ePenEvent, 7, {3.5, -4.25}, 0x12);
+         object_method(pad, gensym("mt_mousedrag"), v.object(), &e);
+     },
+     {"0: mt_mousedrag 3 7 3.5 -4.25 18"}},
+    {"an id past 32 bits and negative modifiers keep their value",
+     [](t_object* pad, View& v) {
+         t_mouseevent e = pointer_record(eTouchEvent, int64_t(1) << 40, {0, 0}, -1);
+         object_method(pad, gensym("mt_mouseup"), v.object(), &e);
+     },
+     {"0: mt_mouseup 2 1099511627776 0. 0. -1"}},
+    {"stale bytes after the modifiers are no part of what it sends",
+     [](t_object* pad, View& v) {
+         t_mouseevent e = pointer_record(eMouseEvent, 0, {5, 6}, 0);
+         reinterpret_cast<unsigned char*>(&e)[sizeof e - 1] = 0x5a;
+         object_method(pad, gensym("mt_mouseenter"), v.object(), &e);
+     },
+     {"0: mt_mouseenter 1 0 5. 6. 0"}},
+    {"a pointer call without a record sends its name alone",
+     [](t_object* pad, View& v) { object_method(pad, gensym("mt_mouseleave"), v.object(), nullptr); },
+     {"0: mt_mouseleave"}},
+    {"plain pointer calls: point and modifiers",
+     [](t_object*, View& v) {
+         v.move({25, 35}, 1);
+         v.doubleclick({50, 60});
+     },
+     {"0: mousemove 25. 35. 1", "0: mousedoubleclick 50. 60. 0"}},
+    {"the wheel: point, modifiers, then the deltas",
+     [](t_object*, View& v) { v.wheel({30, 40}, 1.5, -1, 2); },
+     {"0: mousewheel 30. 40. 2 1.5 -1."}},
+    {"keys in the host's order: code, modifiers, character",
+     [](t_object* pad, View& v) {
+         object_method(pad, gensym("key"), v.object(), 65, 2, 97);
+         object_method(pad, gensym("keyup"), v.object(), -3, 0, 0);
+     },
+     {"0: key 65 2 97", "0: keyup -3 0 0"}},
+    {"focus: the name alone",
+     [](t_object* pad, View& v) {
+         object_method(pad, gensym("focusgained"), v.object());
+         object_method(pad, gensym("focuslost"), v.object());
+     },
+     {"0: focusgained", "0: focuslost"}},
+};
+
+TEST_F(MtpadTest, SendsEachCallOutOfItsOutletAsAMessage) {
+    for (const SentCase& c : sent_cases) {
+        SCOPED_TRACE(c.name);
+        host().clear_logs();
+        c.call(pad->object(), view());
+        EXPECT_EQ(sent_text(host(), *pad), c.sent);
+        EXPECT_EQ(calls_to(*pad).size(), c.sent.size()) << "each call still reported once";
+    }
+}
+
+struct LayerCase {
+    const char* name;
+    Dict options;  // sent to the layer before the press
+    int32_t modifiers;
+    std::vector<headless::Point> drags;
+    headless::Point release;
+    std::vector<std::string> sent;
+};
+
+// The layer lies over the pad at the same place, so points read the same.
+const LayerCase layer_cases[] = {
+    {"press, drags and release as pointer records",
+     {},
+     0,
+     {{13, 18}, {15, 25}},
+     {16, 26},
+     {"0: mt_mousedown 1 0 10. 20. 0", "0: mt_mousedrag 1 0 13. 18. 0", "0: mt_mousedrag 1 0 15. 25. 0",
+      "0: mt_mouseup 1 0 16. 26. 0"}},
+    {"the press's modifiers in the record",
+     {},
+     headless::mods::shift,
+     {},
+     {10, 20},
+     {"0: mt_mousedown 1 0 10. 20. 2", "0: mt_mouseup 1 0 10. 20. 0"}},
+    {"draghide: positions rebuilt from the movements",
+     {{"draghide", {1}}},
+     0,
+     {{11, 21}, {13, 18}},
+     {40, 40},
+     {"0: mt_mousedown 1 0 10. 20. 0", "0: mt_mousedrag 1 0 11. 21. 0", "0: mt_mousedrag 1 0 13. 18. 0",
+      "0: mt_mouseup 1 0 13. 18. 0"}},
+    {"dragdelta: the movements in their plain form",
+     {{"dragdelta", {1}}},
+     0,
+     {{13, 18}, {15, 25}},
+     {16, 26},
+     {"0: mt_mousedown 1 0 10. 20. 0", "0: mousedragdelta 3. -2. 0", "0: mousedragdelta 2. 7. 0",
+      "0: mt_mouseup 1 0 16. 26. 0"}},
+};
+
+TEST_F(MtpadTest, UnderALayerSendsThePointerRecordsItRelays) {
+    for (const LayerCase& c : layer_cases) {
+        SCOPED_TRACE(c.name);
+        headless::Patcher& p = new_patcher();
+        Box* under = p.new_box("mtpad", {{"patching_rect", {0.0, 0.0, 100.0, 100.0}}});
+        ASSERT_NE(under, nullptr);
+        under->set_varname("m");
+        Box* layer = p.new_box("zelvane", {{"patching_rect", {0.0, 0.0, 100.0, 100.0}}, {"mode", {1}}});
+        ASSERT_NE(layer, nullptr);
+        layer->set_attr("target", {"m"});
+        for (const auto& [name, value] : c.options) {
+            layer->send(name, value);
+        }
+        host().idle();
+        host().clear_logs();
+
+        View& v = *p.view(0);
+        v.press({10, 20}, c.modifiers);
+        for (const headless::Point& d : c.drags) {
+            v.drag(d);
+        }
+        v.release(c.release);
+
+        EXPECT_EQ(sent_text(host(), *under), c.sent);
+        host().free_patcher(p);
+    }
+}
+
+TEST_F(MtpadTest, APrintBelowItShowsEachCall) {
+    Box& print = add_box_at("print", {20, 100, 60, 20}, {{"name", {"pad"}}});
+    patcher->connect(*pad, 0, print, 0);
+    host().clear_logs();
+    t_mouseevent e = pointer_record(eMouseEvent, 0, {4, 5}, 0);
+    object_method(pad->object(), gensym("mt_mousedown"), view().object(), &e);
+    object_method(pad->object(), gensym("key"), view().object(), 65, 0, 97);
+
+    std::vector<std::string> posted;
+    for (const auto& line : host().console()) {
+        if (line.box == &print) {
+            posted.push_back(line.text);
+        }
+    }
+    EXPECT_EQ(posted, (std::vector<std::string>{"pad: mt_mousedown 1 0 4. 5. 0", "pad: key 65 0 97"}));
 }
 
 }  // namespace

@@ -612,3 +612,44 @@ TEST_F(Overlap, BothThreadsSendIntoTwoInletsOfOneGate) {
 }
 
 }  // namespace
+
+// Both threads send into the number objects at once, as a metro's bangs and
+// a person's numbers would: each result is one the operands allow, and the
+// objects' state is never read while the other thread writes it.
+TEST_F(Overlap, BothThreadsSendIntoNumberObjects) {
+    Box& plus = add_box_at("+", {300, 300, 40, 20}, {{"text", {"+", 1}}});
+    Box& pack = add_box_at("pack", {300, 340, 40, 20}, {{"text", {"pack", 0, 0}}});
+    Box& sink = add_box_at("recorder", {300, 380, 40, 20}, {{"varname", {"sink"}}});
+    patcher->connect(plus, 0, pack, 0);
+    patcher->connect(pack, 0, sink, 0);
+    host().idle();
+    host().clear_logs();
+    std::atomic<int> main_rounds{0};
+    std::atomic<bool> waited{true};
+    constexpr int rounds = 300;
+    host().run_on_scheduler(
+        [&] {
+            for (int i = 0; i < rounds; ++i) {
+                plus.send("int", {10});
+                pack.send("list", {5, 6});
+                if (i == rounds / 2) {
+                    const int seen = main_rounds.load();
+                    waited.store(wait_for([&] { return main_rounds.load() > seen; }));
+                }
+            }
+        },
+        [&] {
+            plus.send("int", {20});
+            plus.send("bang");
+            main_rounds.fetch_add(1);
+        });
+    EXPECT_TRUE(waited.load()) << "the main thread never sent while the other thread did";
+    size_t lists = 0;
+    for (const auto& r : calls_to(sink)) {
+        ASSERT_EQ(r.args.size(), 2u);
+        const std::string first = r.args[0].text();
+        EXPECT_TRUE(first == "11" || first == "21" || first == "5") << first;
+        ++lists;
+    }
+    EXPECT_GE(lists, size_t(2 * rounds));
+}
