@@ -321,7 +321,6 @@ void Animation::finish() {
         }
         impl_->gif->close();
     }
-    release_picture_caches();
 }
 
 }  // namespace runner

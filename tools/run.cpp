@@ -215,18 +215,6 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     take_baseline(patch);
 
     int failed = 0;
-#if ZELVANE_SNAPSHOT
-    // Let go after the pictures' own surfaces, which the block below holds.
-    struct PictureCaches {
-        bool used = false;
-        ~PictureCaches() {
-            if (used) {
-                release_picture_caches();
-            }
-        }
-    } caches;
-    caches.used = options.snapshot || options.animate || options.snapshot_each;
-#endif
     try {
         std::optional<ScriptReader> script;
         if (options.events) {

@@ -6,7 +6,6 @@
 // paints; a box whose class paints nothing is shown as a dashed outline
 // with its class name above it.
 #include <cairo.h>
-#include <dlfcn.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -471,16 +470,6 @@ Picture render_view(Patch& patch, headless::Host& host, int view, bool presentat
     context.reset();
     cairo_surface_flush(surface);
     return picture;
-}
-
-void release_picture_caches() {
-    // The font caches live until exit otherwise, and a leak check would count
-    // them. Fontconfig comes in with cairo, so it is looked up, not linked.
-    pango_cairo_font_map_set_default(nullptr);
-    cairo_debug_reset_static_data();
-    if (auto* fc_fini = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "FcFini"))) {
-        fc_fini();
-    }
 }
 
 void write_png(cairo_surface_t* surface, const std::filesystem::path& path, const char* what) {

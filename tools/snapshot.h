@@ -27,9 +27,6 @@ struct Picture {
 // rectangle; the pointer drawn only when asked.
 Picture render_view(Patch& patch, headless::Host& host, int view, bool presentation, bool with_pointer);
 
-// What drawing text keeps for the rest of the process, let go once every
-// picture of the run is done (a leak check would count it).
-void release_picture_caches();
 
 void write_png(cairo_surface_t* surface, const std::filesystem::path& path, const char* what);
 
