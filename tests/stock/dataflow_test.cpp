@@ -166,4 +166,70 @@ TEST_F(DataflowTest, SendReachesEveryReceiveOfItsNameAndNoOther) {
     EXPECT_EQ(got(*sinks_of[2]), std::vector<std::string>{"int 3"});
 }
 
+const Case counter_cases[] = {
+    {"counter counts up and wraps past its maximum", "counter 3", {{0, ""}, {0, ""}, {0, ""}, {0, ""}, {0, ""}},
+     {{"int 0", "int 1", "int 2", "int 3", "int 0"}, {}, {"int 1", "int 0"}, {"int 1"}}},
+    {"counter between a minimum and a maximum", "counter 1 3", {{0, ""}, {0, ""}, {0, ""}, {0, ""}},
+     {{"int 1", "int 2", "int 3", "int 1"}, {}, {"int 1", "int 0"}, {"int 1"}}},
+    {"counter counting down flags its minimum", "counter 1 0 2", {{0, ""}, {0, ""}, {0, ""}, {0, ""}},
+     {{"int 2", "int 1", "int 0", "int 2"}, {"int 1", "int 0"}, {}, {"int 1"}}},
+    {"counter up and down turns at both ends", "counter 2 0 2", {{0, ""}, {0, ""}, {0, ""}, {0, ""}, {0, ""}, {0, ""}},
+     {{"int 0", "int 1", "int 2", "int 1", "int 0", "int 1"}, {"int 1", "int 0"}, {"int 1", "int 0"}, {"int 1", "int 2"}}},
+    {"a number into the left inlet counts as a bang", "counter 2", {{0, "9"}, {0, "1.5"}},
+     {{"int 0", "int 1"}, {}, {}, {}}},
+    {"the middle inlet sets the direction", "counter 0 3", {{1, "1"}, {0, ""}, {0, ""}},
+     {{"int 0", "int 3"}, {"int 1", "int 0"}, {}, {"int 1"}}},
+    {"a bang into the middle inlet turns it round", "counter 5", {{0, ""}, {0, ""}, {1, ""}, {0, ""}, {0, ""}},
+     {{"int 0", "int 1", "int 2", "int 1"}, {}, {}, {}}},
+    {"inlet 2 sets what the next bang sends", "counter 10", {{2, "5"}, {0, ""}, {0, ""}, {2, ""}, {0, ""}},
+     {{"int 5", "int 6", "int 0"}, {}, {}, {}}},
+    {"inlet 3 sets and sends at once", "counter 10", {{0, ""}, {3, "7"}, {0, ""}, {3, ""}},
+     {{"int 0", "int 7", "int 8", "int 0"}, {}, {}, {}}},
+    {"inlet 4 sends the maximum, or keeps a new one", "counter 4", {{4, ""}, {4, "1"}, {0, ""}, {0, ""}},
+     {{"int 4", "int 0", "int 1"}, {}, {"int 1", "int 0", "int 1"}, {"int 1", "int 2"}}},
+    {"set, goto and jam", "counter 9", {{0, "set 3"}, {0, ""}, {0, "jam 1"}, {0, "goto 6"}, {0, "next"}},
+     {{"int 3", "int 1", "int 6"}, {}, {}, {}}},
+    {"min and max move the limits", "counter 9", {{0, "min 2"}, {0, "max 3"}, {0, "set 3"}, {0, ""}, {0, ""}},
+     {{"int 3", "int 2"}, {}, {"int 1", "int 0"}, {"int 1"}}},
+    {"inc and dec step one way whatever the direction", "counter 9", {{0, "set 4"}, {0, "dec"}, {0, "inc"}},
+     {{"int 4", "int 3"}, {}, {}, {}}},
+    {"carrybang bangs the flag instead", "counter 1", {{0, "carrybang"}, {0, ""}, {0, ""}, {0, ""}},
+     {{"int 0", "int 1", "int 0"}, {}, {"bang"}, {"int 1"}}},
+    {"down and up by message", "counter 0 2", {{0, "down"}, {0, "set 1"}, {0, ""}, {0, "up"}, {0, ""}},
+     {{"int 1", "int 0"}, {}, {}, {}}},
+};
+
+TEST_F(DataflowTest, Counter) { check(std::begin(counter_cases), std::end(counter_cases)); }
+
+const Case switch_cases[] = {
+    {"switch is closed at first", "switch", {{1, "5"}, {2, "6"}}, {{}}},
+    {"switch's argument opens an inlet", "switch 2 1", {{1, "5"}, {2, "6"}}, {{"int 5"}}},
+    {"the left inlet picks, messages pass as they came", "switch 3", {{0, "2"}, {1, "a"}, {2, "b 1"}, {3, "1 2"}},
+     {{"b 1"}}},
+    {"a negative pick is taken without its sign", "switch 3", {{0, "-3"}, {3, ""}}, {{"bang"}}},
+    {"a pick beyond the last is the last", "switch 2", {{0, "9"}, {2, "2.5"}}, {{"float 2.5"}}},
+    {"a float picks by its whole part", "switch 2", {{0, "1.9"}, {1, "x"}}, {{"x"}}},
+    {"a bang tells the open inlet, 0 closes", "switch 2 1", {{0, ""}, {0, "0"}, {1, "4"}, {0, ""}},
+     {{"int 1", "int 0"}}},
+};
+
+TEST_F(DataflowTest, Switch) { check(std::begin(switch_cases), std::end(switch_cases)); }
+
+TEST_F(DataflowTest, SwitchHasAnInletPerDataInputAndCounterFourOutlets) {
+    struct Shape {
+        const char* object;
+        size_t inlets;
+        size_t outlets;
+    };
+    const Shape shapes[] = {{"switch", 3, 1}, {"switch 5", 6, 1}, {"switch 0", 2, 1}, {"switch 4294967297", 256, 1},
+                            {"counter", 5, 4}};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.object);
+        headless::Box& box = make(s.object);
+        EXPECT_EQ(box.inlet_count(), s.inlets);
+        EXPECT_EQ(box.outlet_count(), s.outlets);
+        patcher->delete_box(box);
+    }
+}
+
 }  // namespace
