@@ -232,4 +232,32 @@ TEST_F(DataflowTest, SwitchHasAnInletPerDataInputAndCounterFourOutlets) {
     }
 }
 
+const Case zl_cases[] = {
+    {"group gathers, a bang sends the rest", "zl group 3", {{0, "1 2"}, {0, "3 4"}, {0, ""}}, {{"list 1 2 3", "int 4"}, {}}},
+    {"group sends each full group of a long list", "zl group 3", {{0, "1 2 3 4 5 6 7"}}, {{"list 1 2 3", "list 4 5 6"}, {}}},
+    {"zlclear empties the gathering", "zl group 3", {{0, "1 2"}, {0, "zlclear"}, {0, "3"}, {0, ""}}, {{"int 3"}, {}}},
+    {"iter sends a list in pieces", "zl iter 2", {{0, "1 2 3 4 5"}}, {{"list 1 2", "list 3 4", "int 5"}, {}}},
+    {"join adds the kept list", "zl join 9", {{0, "1 2"}, {1, "a b"}, {0, "x"}}, {{"list 1 2 9", "x a b"}, {}}},
+    {"len counts a message's selector too", "zl len", {{0, "a b c"}, {0, "5"}}, {{"int 3", "int 1"}, {}}},
+    {"nth: the item left, the rest right", "zl nth 2", {{0, "5 6 7"}}, {{"int 6"}, {"list 5 7"}}},
+    {"nth beyond the list sends it right", "zl nth 5", {{0, "1 2"}}, {{}, {"list 1 2"}}},
+    {"a lone symbol goes out as a symbol", "zl nth 1", {{0, "foo bar"}}, {{"symbol foo"}, {"symbol bar"}}},
+    {"reg sends and keeps, its right inlet only keeps", "zl reg", {{0, "1 2"}, {1, "3"}, {0, ""}},
+     {{"list 1 2", "int 3"}, {}}},
+    {"rev, and a bang works the last list again", "zl rev", {{0, "1 2 3"}, {0, ""}}, {{"list 3 2 1", "list 3 2 1"}, {}}},
+    {"slice: the first items left, the rest right", "zl slice 2", {{0, "1 2 3"}}, {{"list 1 2"}, {"int 3"}}},
+    {"the right inlet gives the mode's number", "zl slice 1", {{1, "2"}, {0, "1 2 3"}}, {{"list 1 2"}, {"int 3"}}},
+    {"sort puts numbers before symbols", "zl sort", {{0, "3 b 1 a 2.5"}}, {{"list 1 2.5 3 a b"}, {}}},
+    {"sort -1 descends", "zl sort -1", {{0, "3 b 1 a 2.5"}}, {{"b a 3 2.5 1"}, {}}},
+    {"sum in ints, in floats with a float", "zl sum", {{0, "1 2 3"}, {0, "1 2.5 x"}}, {{"int 6", "float 3.5"}, {}}},
+    {"stream sends the last N once N came", "zl stream 3", {{0, "1"}, {0, "2"}, {0, "3"}, {0, "4"}},
+     {{"list 1 2 3", "list 2 3 4"}, {"int 0", "int 0", "int 1", "int 1"}}},
+    {"stream with a negative N sends newest first", "zl stream -2", {{0, "1 2 3"}}, {{"list 3 2"}, {"int 1"}}},
+    {"the first number caps a list", "zl 3 rev", {{0, "1 2 3 4 5"}}, {{"list 3 2 1"}, {}}},
+    {"mode changes the mode", "zl rev", {{0, "mode len"}, {0, "1 2"}}, {{"int 2"}, {}}},
+    {"mode with its number", "zl rev", {{0, "mode slice 1"}, {0, "1 2"}}, {{"int 1"}, {"int 2"}}},
+};
+
+TEST_F(DataflowTest, Zl) { check(std::begin(zl_cases), std::end(zl_cases)); }
+
 }  // namespace
