@@ -11,6 +11,10 @@
 # renamed by a compile definition, into a table that the host walks in
 # place of the module folder (headless/src/modules.cpp).
 add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web/atomic_ref.h")
+# A 64-bit count into a 32-bit size is the narrowing the native builds
+# never see; the page holds no such sizes, and the other builds' checks of
+# what the host passes stay as they are.
+list(APPEND ZELVANE_WARNINGS -Wno-shorten-64-to-32)
 add_link_options(-fexceptions -sEMULATE_FUNCTION_POINTER_CASTS=1)
 
 # The header-only libraries the runner reads, from the build machine's
