@@ -22,7 +22,9 @@ bool takes_pointer(const Box* b) {
     if (!B.alive) {
         return false;
     }
-    return !(B.jbox && (B.jbox->b_ignoreclick || B.jbox->b_hidden));
+    // Every view of this host is a person's, the patcher locked: a box made
+    // to take no click when locked (a comment) lets it fall to the one below.
+    return !(B.jbox && (B.jbox->b_ignoreclick || B.jbox->b_hidden || (B.flags & JBOX_IGNORELOCKCLICK)));
 }
 
 // Edges included: a point on the border line belongs to the box.

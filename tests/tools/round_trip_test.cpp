@@ -11,8 +11,8 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// Unknown classes (two comments, a button, an object box, a subpatcher
-// holding a box of a known class), keys no atom can hold, non-ASCII text,
+// Two comments, unknown classes (a button, an object box), a subpatcher
+// holding a box of a known class, keys no atom can hold, non-ASCII text,
 // an object box whose text sets an attribute.
 constexpr const char* mixed_patch = R"({
   "patcher": {
@@ -89,7 +89,6 @@ TEST(RoundTrip, EachUnknownClassIsWarnedOnceAndStandsInItsPlace) {
         notes.push_back(tool::squeeze(line));
     }
     EXPECT_EQ(notes, (std::vector<std::string>{
-                         "note - unknown class comment: kept as a placeholder",
                          "note - unknown class button: kept as a placeholder",
                          "note - unknown class coll: kept as a placeholder",
                          // The recorder's keys of no attribute are kept in the file, and said.
@@ -104,7 +103,7 @@ TEST(RoundTrip, EachUnknownClassIsWarnedOnceAndStandsInItsPlace) {
     // its own; every line connects, placeholders keeping their saved outlets.
     const auto loads = tool::starting_with(saved.result.out_lines(), "load");
     ASSERT_EQ(loads.size(), 2u);
-    EXPECT_EQ(tool::squeeze(loads[0]), "load - mixed.maxpat: 8 boxes, 4 placeholders, 3 lines connected");
+    EXPECT_EQ(tool::squeeze(loads[0]), "load - mixed.maxpat: 8 boxes, 2 placeholders, 3 lines connected");
     EXPECT_EQ(tool::squeeze(loads[1]), "load - mixed.maxpat/obj-7: 1 boxes, 0 placeholders, 0 lines connected");
 }
 
