@@ -51,18 +51,21 @@ void dial_paint(t_live_dial* x, t_object* view) {
     // Angles grow clockwise on the screen; the ring leaves out its bottom.
     const double from = 0.75 * pi;
     const double sweep = 1.5 * pi;
-    constexpr int dots = 24;
-    for (int i = 0; i <= dots; ++i) {
-        const double t = double(i) / dots;
-        const double a = from + sweep * t;
-        live_fill(g, t <= f ? live_active : live_inactive, cx + radius * std::cos(a) - 1.5,
-                  cy + radius * std::sin(a) - 1.5, 3, 3);
+    jgraphics_set_line_width(g, 3);
+    jgraphics_set_source_jrgba(g, &live_inactive);
+    jgraphics_arc(g, cx, cy, radius, from, from + sweep);
+    jgraphics_stroke(g);
+    if (f > 0) {
+        jgraphics_set_source_jrgba(g, &live_active);
+        jgraphics_arc(g, cx, cy, radius, from, from + sweep * f);
+        jgraphics_stroke(g);
     }
     const double a = from + sweep * f;
-    for (int i = 0; i <= 8; ++i) {
-        const double d = radius * i / 8.0;
-        live_fill(g, live_text, cx + d * std::cos(a) - 1, cy + d * std::sin(a) - 1, 2, 2);
-    }
+    jgraphics_set_line_width(g, 2);
+    jgraphics_set_source_jrgba(g, &stock_ink);
+    jgraphics_move_to(g, cx, cy);
+    jgraphics_line_to(g, cx + radius * std::cos(a), cy + radius * std::sin(a));
+    jgraphics_stroke(g);
     if (text_h > 0) {
         char text[64];
         live_value_text(&x->c.param, v, text, sizeof text);
