@@ -41,6 +41,8 @@ struct t_textbutton {
     t_jrgba bgcolor;
     t_jrgba bgoncolor;
     t_jrgba textcolor;
+    t_atom_long usebgoncolor;     // kept and saved; the on state is always drawn in bgoncolor
+    t_atom_long legacytextcolor;  // kept and saved
     t_atom_long state;
     bool held;
 };
@@ -243,6 +245,8 @@ void* textbutton_new(t_symbol*, t_host_long argc, t_atom* argv) {
     x->bgcolor = stock_box_fill;
     x->bgoncolor = stock_value_fill;
     x->textcolor = stock_ink;
+    x->usebgoncolor = 0;
+    x->legacytextcolor = 0;
     x->state = 0;
     x->held = false;
     // Made right to left, so the state's outlet is outlet 0.
@@ -281,6 +285,10 @@ MODULE_EXPORT void ext_main(void*) {
     stock_attr_setter(c, "texton", stock_method(textbutton_text_set<&t_textbutton::texton>));
     stock_attr_saved(c, "mode", cs->s_long, offsetof(t_textbutton, mode), nullptr, "mode");
     stock_attr_saved(c, "rounded", cs->s_float64, offsetof(t_textbutton, rounded), nullptr, "rounded corners");
+    stock_attr_saved(c, "usebgoncolor", cs->s_long, offsetof(t_textbutton, usebgoncolor), nullptr,
+                     "use the on colour");
+    stock_attr_saved(c, "legacytextcolor", cs->s_long, offsetof(t_textbutton, legacytextcolor), nullptr,
+                     "legacy text colour");
     stock_attr_colour<t_textbutton, &t_textbutton::bgcolor>(c, "bgcolor", offsetof(t_textbutton, bgcolor),
                                                             "fill colour");
     stock_attr_colour<t_textbutton, &t_textbutton::bgoncolor>(c, "bgoncolor", offsetof(t_textbutton, bgoncolor),
