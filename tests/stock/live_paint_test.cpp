@@ -75,8 +75,9 @@ TEST_F(LivePaintTest, TheDialsLitArcEndsAtTheValue) {
     for (double v : {25.0, 100.0}) {
         SCOPED_TRACE(v);
         dial.send("float", {v});
+        const std::vector<PaintOp> ops = dial.paint(&view());
         std::vector<const PaintOp*> arcs;
-        for (const PaintOp& op : dial.paint(&view())) {
+        for (const PaintOp& op : ops) {
             if (op.kind == PaintOp::Kind::arc) {
                 arcs.push_back(&op);
             }
