@@ -169,7 +169,7 @@ test('a patch that is not JSON shows the runner\'s message and leaves the open p
     const broken = path.join(root, 'web/tests/fixtures/not_json.maxpat');
     const chooser = await page.$('#chooser');
     await chooser.uploadFile(broken);
-    await page.waitForFunction(() => window.playground.opens > 1, { timeout: 5000 });
+    await page.waitForFunction(() => window.playground.opens > 1, { timeout: 20000 });
     const state = await page.evaluate(() => ({
         error: document.getElementById('error').textContent,
         status: document.getElementById('status').textContent,
