@@ -1011,7 +1011,7 @@
 										680.0,
 										47.0
 									],
-									"text": "Outlets 1 and 2 carry the position, or for keys the key code and the typed character; outlet 3 the modifier keys (2 shift, 4 control, 8 alt, 16 left button, 32 right button); outlets 4 and 5 only the wheel's deltas. Focus events send their code alone."
+									"text": "Outlets 1 and 2 carry the position, or for keys the key code and the typed character; outlet 3 the modifier keys (1 command, 2 shift, 4 control, 8 alt, 16 left button, 32 right button); outlets 4 and 5 only the wheel's deltas. Focus events send their code alone."
 								}
 							},
 							{
