@@ -13,6 +13,7 @@
 
 #include "child_process.h"
 #include "failure.h"
+#include "file_checks.h"
 #include "junit_report.h"
 #include "run.h"
 #include "script.h"
@@ -238,10 +239,12 @@ int test(const TestOptions& options, std::ostream& out, std::ostream& err) {
         return 2;
     }
     if (options.junit) {
-        // Checked first, so that a bad report path costs no run.
-        std::ofstream probe(*options.junit, std::ios::binary | std::ios::app);
-        if (!probe) {
-            err << path_to_utf8(*options.junit) << ": cannot write the report\n";
+        // Checked first, so that a bad report path costs no run; nothing is
+        // made until the cases have run.
+        try {
+            check_writable(*options.junit, "report");
+        } catch (const Failure& failure) {
+            err << failure.what() << '\n';
             return 2;
         }
     }

@@ -47,6 +47,9 @@ typedef t_max_err (*t_attr_setter)(t_object* x, t_object* attr, t_host_long argc
 typedef void (*t_notify_method)(t_object* x, t_symbol* s, t_symbol* msg, void* sender, void* data);
 typedef void (*t_assist_method)(t_object* x, void* box, t_host_long kind, t_host_long index, char* text);
 typedef void (*t_mouse_method)(t_object* x, t_object* patcherview, t_pt pt, int32_t modifiers);
+// A box made with JBOX_MULTITOUCH gets presses, drags, releases, enters and
+// leaves in this form, with the pointer's record.
+typedef void (*t_mt_method)(t_object* x, t_object* patcherview, t_mouseevent* event);
 typedef void (*t_wheel_method)(t_object* x, t_object* patcherview, t_pt pt, int32_t modifiers, double x_inc,
                                double y_inc);
 // Returns non-zero when the key was used.

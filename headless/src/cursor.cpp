@@ -2,6 +2,7 @@
 // position, the system cursor's display counter, and popup menus.
 #include "console.h"
 #include "cursors.h"
+#include "headless/menu_api.h"
 #include "host_impl.h"
 #include "objects.h"
 #include "patchers.h"
@@ -53,6 +54,10 @@ void Host::open_menu() {
 
 using namespace headless;
 
+struct t_jpopupmenu {
+    Cursors::Menu state;
+};
+
 extern "C" {
 
 void jmouse_setposition_global(int x, int y) {
@@ -72,6 +77,45 @@ void jpopupmenu_closeall(void) {
     h->console.ui_call("jpopupmenu_closeall");
     int closed = h->cursors.close_menus();
     h->console.log_state({StateChange::Kind::menus_closed, nullptr, nullptr, std::to_string(closed)});
+}
+
+t_jpopupmenu* jpopupmenu_create(void) {
+    Host::Impl* h = current_impl();
+    if (!h) {
+        return nullptr;
+    }
+    h->console.ui_call("jpopupmenu_create");
+    return new t_jpopupmenu;
+}
+
+void jpopupmenu_destroy(t_jpopupmenu* menu) {
+    Host::Impl* h = current_impl();
+    if (!menu) {
+        return;
+    }
+    if (h) {
+        h->console.ui_call("jpopupmenu_destroy");
+        h->cursors.put_away(menu->state);
+    }
+    delete menu;
+}
+
+int jpopupmenu_popup(t_jpopupmenu* menu, t_pt, int) {
+    Host::Impl* h = current_impl();
+    if (!h || !menu) {
+        return 0;
+    }
+    h->console.ui_call("jpopupmenu_popup");
+    h->cursors.pop_up(menu->state);
+    return 0;
+}
+
+int jpopupmenu_isopen(t_jpopupmenu* menu) {
+    Host::Impl* h = current_impl();
+    if (!h || !menu) {
+        return 0;
+    }
+    return h->cursors.menu_open(menu->state) ? 1 : 0;
 }
 
 #if !defined(_WIN32)
@@ -113,7 +157,23 @@ int Cursors::show(bool shown) {
 int Cursors::close_menus() {
     int closed = menus_;
     menus_ = 0;
+    ++closings_;
     return closed;
+}
+
+void Cursors::pop_up(Menu& m) {
+    if (!menu_open(m)) {
+        m.open = true;
+        m.closings = closings_;
+        ++menus_;
+    }
+}
+
+void Cursors::put_away(Menu& m) {
+    if (menu_open(m)) {
+        --menus_;
+    }
+    m.open = false;
 }
 
 void Cursors::start_display_counter() {

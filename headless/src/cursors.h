@@ -41,6 +41,14 @@ public:
     int menus() const { return menus_; }
     void open_menu() { ++menus_; }
     int close_menus();  // how many were open
+    // A module's menu: open while it was opened after the last closing of all.
+    struct Menu {
+        bool open = false;
+        uint64_t closings = 0;
+    };
+    bool menu_open(const Menu& m) const { return m.open && m.closings == closings_; }
+    void pop_up(Menu& m);
+    void put_away(Menu& m);
 
     Surfaces& surfaces() { return surfaces_; }
 
@@ -62,6 +70,7 @@ private:
     bool drag_hidden_ = false;
     Point pointer_{0, 0};
     int menus_ = 0;
+    uint64_t closings_ = 0;  // of every menu at once
     Surfaces surfaces_;
 };
 

@@ -22,7 +22,9 @@ bool takes_pointer(const Box* b) {
     if (!B.alive) {
         return false;
     }
-    return !(B.jbox && (B.jbox->b_ignoreclick || B.jbox->b_hidden));
+    // Every view of this host is a person's, the patcher locked: a box made
+    // to take no click when locked (a comment) lets it fall to the one below.
+    return !(B.jbox && (B.jbox->b_ignoreclick || B.jbox->b_hidden || (B.flags & JBOX_IGNORELOCKCLICK)));
 }
 
 // Edges included: a point on the border line belongs to the box.
@@ -68,8 +70,56 @@ Box* box_at(const View::Impl& V, Point p, const t_symbol* needs = nullptr) {
     return found;
 }
 
+// The pointer-record name of an event, for the five events that have one.
+const t_symbol* multitouch_name(const t_symbol* name) {
+    const t_common_symbols_table& c = common();
+    static const t_symbol* const down = gensym("mt_mousedown");
+    static const t_symbol* const drag = gensym("mt_mousedrag");
+    static const t_symbol* const up = gensym("mt_mouseup");
+    static const t_symbol* const enter = gensym("mt_mouseenter");
+    static const t_symbol* const leave = gensym("mt_mouseleave");
+    if (name == c.s_mousedown) {
+        return down;
+    }
+    if (name == c.s_mousedrag) {
+        return drag;
+    }
+    if (name == c.s_mouseup) {
+        return up;
+    }
+    if (name == c.s_mouseenter) {
+        return enter;
+    }
+    return name == c.s_mouseleave ? leave : nullptr;
+}
+
+// A box that asked for pointer records gets them, where its class has the
+// method, instead of the plain call: the person's pointer is the mouse,
+// pointer 0, with no pressure, tilt or rotation to tell.
+bool call_multitouch(Box* b, const t_symbol* name, View* v, Point p, int32_t mods) {
+    const Box::Impl& B = b->impl();
+    if (!B.cls || !(B.cls->box_flags & JBOX_MULTITOUCH)) {
+        return false;
+    }
+    const t_symbol* mt = multitouch_name(name);
+    const MethodRec* m = mt ? event_method(b, mt) : nullptr;
+    if (!m) {
+        return false;
+    }
+    t_mouseevent event{};
+    event.type = eMouseEvent;
+    event.index = 0;
+    event.position = t_pt{p.x, p.y};
+    event.modifiers = static_cast<t_modifiers>(mods);
+    method_as<t_mt_method>(m->fn)(B.obj, v->impl().obj, &event);
+    return true;
+}
+
 void call_mouse(Box* b, const t_symbol* name, View* v, Point p, int32_t mods) {
     if (!alive(b)) {
+        return;
+    }
+    if (call_multitouch(b, name, v, p, mods)) {
         return;
     }
     if (const MethodRec* m = event_method(b, name)) {

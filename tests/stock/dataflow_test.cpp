@@ -166,4 +166,98 @@ TEST_F(DataflowTest, SendReachesEveryReceiveOfItsNameAndNoOther) {
     EXPECT_EQ(got(*sinks_of[2]), std::vector<std::string>{"int 3"});
 }
 
+const Case counter_cases[] = {
+    {"counter counts up and wraps past its maximum", "counter 3", {{0, ""}, {0, ""}, {0, ""}, {0, ""}, {0, ""}},
+     {{"int 0", "int 1", "int 2", "int 3", "int 0"}, {}, {"int 1", "int 0"}, {"int 1"}}},
+    {"counter between a minimum and a maximum", "counter 1 3", {{0, ""}, {0, ""}, {0, ""}, {0, ""}},
+     {{"int 1", "int 2", "int 3", "int 1"}, {}, {"int 1", "int 0"}, {"int 1"}}},
+    {"counter counting down flags its minimum", "counter 1 0 2", {{0, ""}, {0, ""}, {0, ""}, {0, ""}},
+     {{"int 2", "int 1", "int 0", "int 2"}, {"int 1", "int 0"}, {}, {"int 1"}}},
+    {"counter up and down turns at both ends", "counter 2 0 2", {{0, ""}, {0, ""}, {0, ""}, {0, ""}, {0, ""}, {0, ""}},
+     {{"int 0", "int 1", "int 2", "int 1", "int 0", "int 1"}, {"int 1", "int 0"}, {"int 1", "int 0"}, {"int 1", "int 2"}}},
+    {"a number into the left inlet counts as a bang", "counter 2", {{0, "9"}, {0, "1.5"}},
+     {{"int 0", "int 1"}, {}, {}, {}}},
+    {"the middle inlet sets the direction", "counter 0 3", {{1, "1"}, {0, ""}, {0, ""}},
+     {{"int 0", "int 3"}, {"int 1", "int 0"}, {}, {"int 1"}}},
+    {"a bang into the middle inlet turns it round", "counter 5", {{0, ""}, {0, ""}, {1, ""}, {0, ""}, {0, ""}},
+     {{"int 0", "int 1", "int 2", "int 1"}, {}, {}, {}}},
+    {"inlet 2 sets what the next bang sends", "counter 10", {{2, "5"}, {0, ""}, {0, ""}, {2, ""}, {0, ""}},
+     {{"int 5", "int 6", "int 0"}, {}, {}, {}}},
+    {"inlet 3 sets and sends at once", "counter 10", {{0, ""}, {3, "7"}, {0, ""}, {3, ""}},
+     {{"int 0", "int 7", "int 8", "int 0"}, {}, {}, {}}},
+    {"inlet 4 sends the maximum, or keeps a new one", "counter 4", {{4, ""}, {4, "1"}, {0, ""}, {0, ""}},
+     {{"int 4", "int 0", "int 1"}, {}, {"int 1", "int 0", "int 1"}, {"int 1", "int 2"}}},
+    {"set, goto and jam", "counter 9", {{0, "set 3"}, {0, ""}, {0, "jam 1"}, {0, "goto 6"}, {0, "next"}},
+     {{"int 3", "int 1", "int 6"}, {}, {}, {}}},
+    {"min and max move the limits", "counter 9", {{0, "min 2"}, {0, "max 3"}, {0, "set 3"}, {0, ""}, {0, ""}},
+     {{"int 3", "int 2"}, {}, {"int 1", "int 0"}, {"int 1"}}},
+    {"inc and dec step one way whatever the direction", "counter 9", {{0, "set 4"}, {0, "dec"}, {0, "inc"}},
+     {{"int 4", "int 3"}, {}, {}, {}}},
+    {"carrybang bangs the flag instead", "counter 1", {{0, "carrybang"}, {0, ""}, {0, ""}, {0, ""}},
+     {{"int 0", "int 1", "int 0"}, {}, {"bang"}, {"int 1"}}},
+    {"down and up by message", "counter 0 2", {{0, "down"}, {0, "set 1"}, {0, ""}, {0, "up"}, {0, ""}},
+     {{"int 1", "int 0"}, {}, {}, {}}},
+};
+
+TEST_F(DataflowTest, Counter) { check(std::begin(counter_cases), std::end(counter_cases)); }
+
+const Case switch_cases[] = {
+    {"switch is closed at first", "switch", {{1, "5"}, {2, "6"}}, {{}}},
+    {"switch's argument opens an inlet", "switch 2 1", {{1, "5"}, {2, "6"}}, {{"int 5"}}},
+    {"the left inlet picks, messages pass as they came", "switch 3", {{0, "2"}, {1, "a"}, {2, "b 1"}, {3, "1 2"}},
+     {{"b 1"}}},
+    {"a negative pick is taken without its sign", "switch 3", {{0, "-3"}, {3, ""}}, {{"bang"}}},
+    {"a pick beyond the last is the last", "switch 2", {{0, "9"}, {2, "2.5"}}, {{"float 2.5"}}},
+    {"a float picks by its whole part", "switch 2", {{0, "1.9"}, {1, "x"}}, {{"x"}}},
+    {"a bang tells the open inlet, 0 closes", "switch 2 1", {{0, ""}, {0, "0"}, {1, "4"}, {0, ""}},
+     {{"int 1", "int 0"}}},
+};
+
+TEST_F(DataflowTest, Switch) { check(std::begin(switch_cases), std::end(switch_cases)); }
+
+TEST_F(DataflowTest, SwitchHasAnInletPerDataInputAndCounterFourOutlets) {
+    struct Shape {
+        const char* object;
+        size_t inlets;
+        size_t outlets;
+    };
+    const Shape shapes[] = {{"switch", 3, 1}, {"switch 5", 6, 1}, {"switch 0", 2, 1}, {"switch 4294967297", 256, 1},
+                            {"counter", 5, 4}};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.object);
+        headless::Box& box = make(s.object);
+        EXPECT_EQ(box.inlet_count(), s.inlets);
+        EXPECT_EQ(box.outlet_count(), s.outlets);
+        patcher->delete_box(box);
+    }
+}
+
+const Case zl_cases[] = {
+    {"group gathers, a bang sends the rest", "zl group 3", {{0, "1 2"}, {0, "3 4"}, {0, ""}}, {{"list 1 2 3", "int 4"}, {}}},
+    {"group sends each full group of a long list", "zl group 3", {{0, "1 2 3 4 5 6 7"}}, {{"list 1 2 3", "list 4 5 6"}, {}}},
+    {"zlclear empties the gathering", "zl group 3", {{0, "1 2"}, {0, "zlclear"}, {0, "3"}, {0, ""}}, {{"int 3"}, {}}},
+    {"iter sends a list in pieces", "zl iter 2", {{0, "1 2 3 4 5"}}, {{"list 1 2", "list 3 4", "int 5"}, {}}},
+    {"join adds the kept list", "zl join 9", {{0, "1 2"}, {1, "a b"}, {0, "x"}}, {{"list 1 2 9", "x a b"}, {}}},
+    {"len counts a message's selector too", "zl len", {{0, "a b c"}, {0, "5"}}, {{"int 3", "int 1"}, {}}},
+    {"nth: the item left, the rest right", "zl nth 2", {{0, "5 6 7"}}, {{"int 6"}, {"list 5 7"}}},
+    {"nth beyond the list sends it right", "zl nth 5", {{0, "1 2"}}, {{}, {"list 1 2"}}},
+    {"a lone symbol goes out as a symbol", "zl nth 1", {{0, "foo bar"}}, {{"symbol foo"}, {"symbol bar"}}},
+    {"reg sends and keeps, its right inlet only keeps", "zl reg", {{0, "1 2"}, {1, "3"}, {0, ""}},
+     {{"list 1 2", "int 3"}, {}}},
+    {"rev, and a bang works the last list again", "zl rev", {{0, "1 2 3"}, {0, ""}}, {{"list 3 2 1", "list 3 2 1"}, {}}},
+    {"slice: the first items left, the rest right", "zl slice 2", {{0, "1 2 3"}}, {{"list 1 2"}, {"int 3"}}},
+    {"the right inlet gives the mode's number", "zl slice 1", {{1, "2"}, {0, "1 2 3"}}, {{"list 1 2"}, {"int 3"}}},
+    {"sort puts numbers before symbols", "zl sort", {{0, "3 b 1 a 2.5"}}, {{"list 1 2.5 3 a b"}, {}}},
+    {"sort -1 descends", "zl sort -1", {{0, "3 b 1 a 2.5"}}, {{"b a 3 2.5 1"}, {}}},
+    {"sum in ints, in floats with a float", "zl sum", {{0, "1 2 3"}, {0, "1 2.5 x"}}, {{"int 6", "float 3.5"}, {}}},
+    {"stream sends the last N once N came", "zl stream 3", {{0, "1"}, {0, "2"}, {0, "3"}, {0, "4"}},
+     {{"list 1 2 3", "list 2 3 4"}, {"int 0", "int 0", "int 1", "int 1"}}},
+    {"stream with a negative N sends newest first", "zl stream -2", {{0, "1 2 3"}}, {{"list 3 2"}, {"int 1"}}},
+    {"the first number caps a list", "zl 3 rev", {{0, "1 2 3 4 5"}}, {{"list 3 2 1"}, {}}},
+    {"mode changes the mode", "zl rev", {{0, "mode len"}, {0, "1 2"}}, {{"int 2"}, {}}},
+    {"mode with its number", "zl rev", {{0, "mode slice 1"}, {0, "1 2"}}, {{"int 1"}, {"int 2"}}},
+};
+
+TEST_F(DataflowTest, Zl) { check(std::begin(zl_cases), std::end(zl_cases)); }
+
 }  // namespace

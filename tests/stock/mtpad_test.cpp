@@ -88,6 +88,17 @@ const InputCase input_cases[] = {
     {"hover arrives as plain moves", [](View& v) { v.move({25, 35}, 1); }, "mousemove", {25.0, 35.0, 1}},
     {"double click", [](View& v) { v.doubleclick({50, 60}); }, "mousedoubleclick", {50.0, 60.0, 0}},
     {"wheel", [](View& v) { v.wheel({30, 40}, 1.5, -1, 2); }, "mousewheel", {30.0, 40.0, 2, 1.5, -1.0}},
+    // The host hands a box that asked for them pointer records itself: the
+    // mouse, pointer 0, nothing past the modifiers.
+    {"a press arrives as the mouse's record", [](View& v) { v.press({30, 40}, 2); }, "mt_mousedown",
+     {1, 0LL, 30.0, 40.0, 2, 1}},
+    {"a drag", [](View& v) { v.press({30, 40}); v.drag({45, 50}, 16); }, "mt_mousedrag",
+     {1, 0LL, 45.0, 50.0, 16, 1}},
+    {"a release", [](View& v) { v.press({30, 40}); v.release({31, 41}); }, "mt_mouseup",
+     {1, 0LL, 31.0, 41.0, 0, 1}},
+    {"coming in", [](View& v) { v.move({300, 300}); v.move({25, 35}); }, "mt_mouseenter", {1, 0LL, 25.0, 35.0, 0, 1}},
+    {"going out", [](View& v) { v.move({25, 35}); v.move({300, 300}); }, "mt_mouseleave",
+     {1, 0LL, 300.0, 300.0, 0, 1}},
 };
 
 TEST_F(MtpadTest, TakesThePlainEventsOfAPerson) {
@@ -171,12 +182,12 @@ const SentCase sent_cases[] = {
     {"a pointer call without a record sends its name alone",
      [](t_object* pad, View& v) { object_method(pad, gensym("mt_mouseleave"), v.object(), nullptr); },
      {"0: mt_mouseleave"}},
-    {"plain pointer calls: point and modifiers",
+    {"coming in is a pointer record, moving and double clicks are plain calls",
      [](t_object*, View& v) {
          v.move({25, 35}, 1);
          v.doubleclick({50, 60});
      },
-     {"0: mousemove 25. 35. 1", "0: mousedoubleclick 50. 60. 0"}},
+     {"0: mt_mouseenter 1 0 25. 35. 1", "0: mousemove 25. 35. 1", "0: mousedoubleclick 50. 60. 0"}},
     {"the wheel: point, modifiers, then the deltas",
      [](t_object*, View& v) { v.wheel({30, 40}, 1.5, -1, 2); },
      {"0: mousewheel 30. 40. 2 1.5 -1."}},

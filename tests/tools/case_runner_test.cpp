@@ -188,6 +188,30 @@ TEST(CaseRunner, TheJUnitReportIsXmlNamingEveryCaseWithTheFailuresDiff) {
     EXPECT_NE(failures["bad"].find("-post - a line the run never gives <&>\n"), std::string::npos) << xml;
 }
 
+TEST(CaseRunner, AReportThatCannotBeWrittenIsRefusedWithItsReasonBeforeAnyCaseRuns) {
+    Cases cases;
+    cases.add("click");
+    ASSERT_EQ(cases.test({"--update", "."}).status, 0);
+    cases.dir.write("a-file", "");
+    struct Case {
+        const char* report;
+        const char* reason;
+    };
+    const Case refused[] = {
+        {"missing/report.xml", "No such file or directory"},
+        {"a-file/report.xml", "Not a directory"},
+        {".", "Is a directory"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.report);
+        const auto r = cases.test({"--junit", c.report, "."});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(std::string(c.report) + ": cannot write the report: " + c.reason), std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out.find("click"), std::string::npos) << "no case runs: " << r.out;
+    }
+}
+
 TEST(CaseRunner, ReportTextsCannotBreakTheXml) {
     runner::CaseResult odd;
     odd.name = "folder/a \"case\" <with> & odd\tbytes";

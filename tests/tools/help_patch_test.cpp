@@ -13,9 +13,10 @@ namespace {
 
 const std::string help_patch = SOURCE_DIR "/help/zelvane.maxhelp";
 
-// The slider spans x 40 to 200, y 80 to 104; the first command box (targetinfo)
-// lies at x 400 to 540, y 90 to 112.
-constexpr const char* hand = "press 80 92\ndrag 140 92\nrelease 140 92\npress 410 100\nrelease 410 100\n";
+// The first tab, basic: its slider spans x 60 to 300, y 120 to 144, under a
+// layer from x 40; the targetinfo box lies at x 40 to 120, y 80 to 102.
+constexpr const char* hand =
+    "openview basic\npress 80 132\ndrag 140 132\nrelease 140 132\npress 50 90\nrelease 50 90\n";
 
 std::vector<std::string> posts_of(const std::vector<std::string>& lines, const std::string& prefix) {
     std::vector<std::string> out;

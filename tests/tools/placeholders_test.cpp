@@ -29,8 +29,8 @@ TEST(Placeholders, APressReachesWhatLiesUnderABackgroundHiddenOrClickIgnoringBox
         {"under a background panel", "50 50", "recv under_panel mousedown view 0 50. 50. 0"},
         {"under a hidden box", "250 50", "recv under_ghost mousedown view 0 250. 50. 0"},
         {"under a box that ignores clicks", "350 50", "recv under_glass mousedown view 0 350. 50. 0"},
-        {"under a panel of the foreground, which drops it", "50 180", "recv lid dropped mousedown view 0 50. 180. 0"},
-        {"on the background panel alone", "150 95", "recv backdrop dropped mousedown view 0 150. 95. 0"},
+        {"under a panel of the foreground, which takes it", "50 180", "recv lid mousedown view 0 50. 180. 0"},
+        {"on the background panel alone", "150 95", "recv backdrop mousedown view 0 150. 95. 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +80,7 @@ TEST(Placeholders, LinesToAndFromThemConnectAndSaveBack) {
     const auto r = tool::run({"run", layers, "--events", events.string(), "--save", out.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto load = squeezed(tool::starting_with(r.out_lines(), "load"));
-    EXPECT_EQ(load, std::vector<std::string>{"load - layers.maxpat: 11 boxes, 6 placeholders, 2 lines connected"});
+    EXPECT_EQ(load, std::vector<std::string>{"load - layers.maxpat: 11 boxes, 1 placeholders, 2 lines connected"});
     EXPECT_EQ(tool::read_file(out), tool::read_file(layers));
 }
 

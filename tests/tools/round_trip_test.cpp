@@ -11,8 +11,8 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// Unknown classes (two comments, a button, an object box, a subpatcher
-// holding a box of a known class), keys no atom can hold, non-ASCII text,
+// Two comments, unknown classes (a button, an object box), a subpatcher
+// holding a box of a known class, keys no atom can hold, non-ASCII text,
 // an object box whose text sets an attribute.
 constexpr const char* mixed_patch = R"({
   "patcher": {
@@ -26,7 +26,7 @@ constexpr const char* mixed_patch = R"({
       {"box": {"id": "obj-2", "maxclass": "comment", "text": "second comment", "patching_rect": [10.0, 40.0, 150.0, 20.0]}},
       {"box": {"id": "obj-3", "maxclass": "button", "numinlets": 1, "numoutlets": 1, "outlettype": ["bang"],
                "parameter_enable": 0, "patching_rect": [10.0, 70.0, 24.0, 24.0]}},
-      {"box": {"id": "obj-4", "maxclass": "newobj", "text": "counter 100 @active 1", "numinlets": 2, "numoutlets": 1,
+      {"box": {"id": "obj-4", "maxclass": "newobj", "text": "coll 100 @active 1", "numinlets": 2, "numoutlets": 1,
                "outlettype": ["bang"], "patching_rect": [10.0, 110.0, 80.0, 22.0]}},
       {"box": {"id": "obj-5", "maxclass": "recorder", "varname": "rec", "patching_rect": [200.0, 70.0, 60.0, 30.0],
                "frobnicate": {"nested": [1, {"a": 2}], "empty": {}}, "flag": true, "nothing": null,
@@ -89,9 +89,8 @@ TEST(RoundTrip, EachUnknownClassIsWarnedOnceAndStandsInItsPlace) {
         notes.push_back(tool::squeeze(line));
     }
     EXPECT_EQ(notes, (std::vector<std::string>{
-                         "note - unknown class comment: kept as a placeholder",
                          "note - unknown class button: kept as a placeholder",
-                         "note - unknown class counter: kept as a placeholder",
+                         "note - unknown class coll: kept as a placeholder",
                          // The recorder's keys of no attribute are kept in the file, and said.
                          "note - rec: saved key frobnicate is no attribute of recorder",
                          "note - rec: saved key flag is no attribute of recorder",
@@ -104,7 +103,7 @@ TEST(RoundTrip, EachUnknownClassIsWarnedOnceAndStandsInItsPlace) {
     // its own; every line connects, placeholders keeping their saved outlets.
     const auto loads = tool::starting_with(saved.result.out_lines(), "load");
     ASSERT_EQ(loads.size(), 2u);
-    EXPECT_EQ(tool::squeeze(loads[0]), "load - mixed.maxpat: 8 boxes, 4 placeholders, 3 lines connected");
+    EXPECT_EQ(tool::squeeze(loads[0]), "load - mixed.maxpat: 8 boxes, 2 placeholders, 3 lines connected");
     EXPECT_EQ(tool::squeeze(loads[1]), "load - mixed.maxpat/obj-7: 1 boxes, 0 placeholders, 0 lines connected");
 }
 
@@ -138,7 +137,7 @@ TEST(RoundTrip, WhatTheRunChangedIsWrittenInAndTheRestKept) {
     boxes[4]["box"]["varname"] = "recorder2";  // in its place
     boxes[2]["box"]["varname"] = "btn";        // a placeholder's new key, last
     boxes[7]["box"]["text"] = "slider @value 7";  // where the file set it
-    boxes.erase(3);                            // the counter, and its two lines
+    boxes.erase(3);                            // the coll, and its two lines
     json& lines = expected["patcher"]["lines"];
     lines.erase(0);
     lines.erase(0);
