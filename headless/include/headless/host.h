@@ -142,7 +142,10 @@ private:
     size_t size_ = 0;
 };
 
-// A box's saved attributes, keys in order.
+// A box's saved attributes, keys in order. A key `outer::inner` (the
+// host's own spelling of a path of keys) is the entry `inner` of a
+// dictionary held under `outer`, as a file nests them; the constructor
+// gets such dictionaries nested.
 using Dict = std::vector<std::pair<std::string, Atoms>>;
 
 enum class Level { post, warning, error };
