@@ -49,10 +49,15 @@ function showTrace() {
 function redraw() {
     scene = session.scene();
     const scale = window.devicePixelRatio || 1;
-    canvas.style.width = `${scene.width}px`;
-    canvas.style.height = `${scene.height}px`;
-    canvas.width = Math.ceil(scene.width * scale);
-    canvas.height = Math.ceil(scene.height * scale);
+    // A new size only when it changes: the scene paints its whole ground.
+    const width = Math.ceil(scene.width * scale);
+    const height = Math.ceil(scene.height * scale);
+    if (canvas.width !== width || canvas.height !== height) {
+        canvas.style.width = `${scene.width}px`;
+        canvas.style.height = `${scene.height}px`;
+        canvas.width = width;
+        canvas.height = height;
+    }
     paintScene(ctx, scene, scale);
     window.playground.scene = scene;
 }
