@@ -655,6 +655,48 @@ TEST_F(Overlap, BothThreadsSendIntoNumberObjects) {
     EXPECT_GE(lists, size_t(2 * rounds));
 }
 
+// A metro on the scheduler thread and a person's numbers on the main thread
+// both send into a pipe and a line while the clock runs: nothing that went
+// into the pipe is lost or sent twice, and the line's values stay between
+// its ends.
+TEST_F(Overlap, BothThreadsSendIntoAPipeAndALine) {
+    Box& metro = add_box_at("metro", {300, 300, 40, 20}, {{"text", {"metro", 1}}});
+    Box& pipe = add_box_at("pipe", {300, 340, 40, 20}, {{"text", {"pipe", 7, 5}}});
+    Box& line = add_box_at("line", {360, 340, 40, 20}, {{"text", {"line", 0, 2}}});
+    Box& piped = add_box_at("recorder", {300, 380, 40, 20}, {{"varname", {"piped"}}});
+    Box& ramped = add_box_at("recorder", {360, 380, 40, 20}, {{"varname", {"ramped"}}});
+    Box& bangs = add_box_at("recorder", {420, 380, 40, 20}, {{"varname", {"bangs"}}});
+    patcher->connect(metro, 0, pipe, 0);
+    patcher->connect(metro, 0, bangs, 0);
+    patcher->connect(pipe, 0, piped, 0);
+    patcher->connect(line, 0, ramped, 0);
+    host().idle();
+    host().clear_logs();
+    std::atomic<int> sent{0};
+    metro.send("bang");
+    host().advance(300, [&] {
+        pipe.send("int", {3});
+        line.send("list", {sent.load() % 2 == 0 ? 10 : 0, 20});
+        sent.fetch_add(1);
+    });
+    metro.send("stop");
+    pipe.send("flush");
+    host().idle();
+    EXPECT_GT(sent.load(), 0) << "the main thread never sent while the clock ran";
+    const auto out = calls_to(piped);
+    EXPECT_EQ(out.size(), calls_to(bangs).size() + size_t(sent.load()));
+    for (const auto& r : out) {
+        ASSERT_EQ(r.args.size(), 1u);
+        EXPECT_TRUE(r.args[0].text() == "3" || r.args[0].text() == "7") << r.args[0].text();
+    }
+    for (const auto& r : calls_to(ramped)) {
+        ASSERT_EQ(r.args.size(), 1u);
+        EXPECT_GE(r.args[0].l, 0);
+        EXPECT_LE(r.args[0].l, 10);
+    }
+    EXPECT_TRUE(host().console().empty()) << host().console().front().text;
+}
+
 // A metro sets a number box and flips a toggle on the scheduler thread
 // while the main thread drags the number and presses the toggle: the
 // number sends only values inside its limits, and the toggle's flips, from
