@@ -14,6 +14,7 @@
 // Values: the index, clipped to the items; without items nothing is chosen
 // and nothing is sent. `int`, `bang`, `symbol`, setvalueof and a choice
 // send; `set`, `setsymbol` and the item messages do not.
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -134,7 +135,12 @@ void umenu_int(t_umenu* x, t_atom_long n) {
 
 void umenu_float(t_umenu* x, double f) {
     stock_report_float(umenu_ob(x), "float", f);
-    t_umenu_choice c = umenu_choose(x, t_atom_long(f));
+    if (std::isnan(f)) {
+        return;
+    }
+    // Held before the cut: a float beyond any index has no integer of its own.
+    const double held = f < -1 ? -1 : (f > 1e9 ? 1e9 : f);
+    t_umenu_choice c = umenu_choose(x, t_atom_long(held));
     umenu_send(x, c);
 }
 

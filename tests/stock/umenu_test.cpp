@@ -25,6 +25,7 @@ const Case cases[] = {
     {"int chooses and sends the text, then the index", abc, {"1"}, {{"int 1"}, {"beta 2"}, {}}, abc},
     {"an index past the last is held to it", abc, {"9", "-3"}, {{"int 2", "int 0"}, {"gamma", "alpha"}, {}}, abc},
     {"a float is cut", abc, {"1.7"}, {{"int 1"}, {"beta 2"}, {}}, abc},
+    {"a float past any index is held too", abc, {"1e30", "-1e30"}, {{"int 2", "int 0"}, {"gamma", "alpha"}, {}}, abc},
     {"bang sends the chosen item, the first at first", abc, {""}, {{"int 0"}, {"alpha"}, {}}, abc},
     {"set chooses silently", abc, {"set 2", ""}, {{"int 2"}, {"gamma"}, {}}, abc},
     {"symbol chooses by text and sends", abc, {"symbol gamma"}, {{"int 2"}, {"gamma"}, {}}, abc},
