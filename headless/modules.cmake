@@ -62,8 +62,15 @@ find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_
 target_include_directories(host_cursors SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 find_package(Threads REQUIRED)
 
-# The API library: nothing of its own but the modules.
-add_library(headless SHARED)
+# The API library: nothing of its own but the modules. The web build links
+# it into the runner, with the object and the stock objects
+# (cmake/web_build.cmake).
+if(ZELVANE_WEB)
+    add_library(headless STATIC)
+    target_compile_definitions(host_module_base INTERFACE HEADLESS_STATIC_MODULES="${MODULE_DIR}")
+else()
+    add_library(headless SHARED)
+endif()
 set_target_properties(headless PROPERTIES OUTPUT_NAME maxapi)
 target_compile_definitions(headless PUBLIC HEADLESS_MODULE_SUFFIX="${MODULE_SUFFIX}")
 if(ZELVANE_WINDOWS_HOST)

@@ -1231,7 +1231,7 @@
 							0.0,
 							26.0,
 							740.0,
-							740.0
+							770.0
 						],
 						"bglocked": 0,
 						"openinpresentation": 0,

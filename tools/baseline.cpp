@@ -35,7 +35,7 @@ void put_text(std::string& out, std::string_view s) {
 }
 
 std::string get_text(std::string_view in, size_t& at) {
-    const size_t n = get_count(in, at);
+    const auto n = static_cast<size_t>(get_count(in, at));
     std::string s(in.substr(at, n));
     at += n;
     return s;
@@ -85,7 +85,7 @@ void encode(std::string& out, const std::string& key, const headless::Atoms& ato
 void decode(std::string_view in, headless::Dict& dict) {
     for (size_t at = 0; at < in.size();) {
         std::string key = get_text(in, at);
-        headless::Atoms atoms(get_count(in, at));
+        headless::Atoms atoms(static_cast<size_t>(get_count(in, at)));
         for (auto& a : atoms) {
             a.kind = static_cast<headless::Atom::Kind>(in[at++]);
             switch (a.kind) {

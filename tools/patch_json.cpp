@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "read_double.h"
+
 namespace runner::pj {
 namespace {
 
@@ -73,7 +75,7 @@ public:
             }
         }
         double d = 0;
-        const auto r = std::from_chars(s, last, d);
+        const auto r = read_double(s, last, d);
         if (r.ec == std::errc::result_out_of_range) {
             // Past the largest double is an error; below the smallest is zero, as the reader gives it.
             if (too_big(s, last)) {

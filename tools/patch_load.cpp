@@ -189,7 +189,7 @@ void read_patch_file(const std::filesystem::path& path, pj::Document& doc) {
     }
     if (size > 0 && in) {
         doc.text.resize(static_cast<size_t>(size));
-        in.read(doc.text.data(), size);
+        in.read(doc.text.data(), static_cast<std::streamsize>(size));
         doc.text.resize(static_cast<size_t>(in.gcount()));
         in.clear();
     } else {

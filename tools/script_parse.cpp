@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "failure.h"
+#include "read_double.h"
 #include "script.h"
 
 namespace runner {
@@ -113,7 +114,7 @@ public:
     // Any decimal number a double holds, nan, inf and -inf included.
     double number(std::string_view what, std::string_view token) const {
         double value = 0;
-        const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+        const auto [end, ec] = read_double(token.data(), token.data() + token.size(), value);
         if (end != token.data() + token.size() || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
             fail(std::string(what) + " must be a number, not " + in_quotes(token));
         }

@@ -6,7 +6,6 @@
 // paints; a box whose class paints nothing is shown as a dashed outline
 // with its class name above it.
 #include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include <unordered_map>
 
 #include "failure.h"
+#include "paint_replay.h"
 #include "snapshot.h"
 
 namespace runner {
@@ -23,7 +23,6 @@ namespace {
 
 constexpr double scale = 2.0;
 constexpr double margin = 20.0;
-constexpr double font_size = 9.5;
 
 struct Rgb {
     double r, g, b;
@@ -44,27 +43,6 @@ double first_number(const headless::Atoms& atoms) {
     return a.kind == headless::Atom::Kind::Float  ? a.f
            : a.kind == headless::Atom::Kind::Long ? static_cast<double>(a.l)
                                                   : 0;
-}
-
-// Text with its top left corner at (x, y): wrapped at `width` when there
-// is one (newlines kept), else one line. Pango picks, for each character,
-// a font that has it.
-void show_text(cairo_t* cr, const std::string& text, double x, double y, std::optional<double> width) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_from_string("Sans");
-    pango_font_description_set_absolute_size(font, font_size * PANGO_SCALE);
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-    if (width) {
-        pango_layout_set_width(layout, static_cast<int>(std::max(*width, 1.0) * PANGO_SCALE));
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    } else {
-        pango_layout_set_single_paragraph_mode(layout, TRUE);
-    }
-    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
 }
 
 void draw_box(cairo_t* cr, const headless::Rect& r) {
@@ -90,49 +68,6 @@ void draw_unpainted(cairo_t* cr, const headless::Rect& r, const std::string& cla
     cairo_rectangle(cr, r.x, r.y - 14, std::max(r.width, 1.0), 14);
     cairo_clip(cr);
     show_text(cr, class_name, r.x + 3, r.y - 13, std::nullopt);
-    cairo_restore(cr);
-}
-
-// What the class drew, in the box and cut to it.
-void replay(cairo_t* cr, const headless::Rect& r, const std::vector<headless::PaintOp>& ops) {
-    using Kind = headless::PaintOp::Kind;
-    cairo_save(cr);
-    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-    cairo_clip(cr);
-    cairo_translate(cr, r.x, r.y);
-    cairo_new_path(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, 1.0);
-    for (const headless::PaintOp& op : ops) {
-        const double* v = op.values;
-        switch (op.kind) {
-        case Kind::colour:
-            cairo_set_source_rgba(cr, v[0], v[1], v[2], v[3]);
-            break;
-        case Kind::line_width:
-            cairo_set_line_width(cr, v[0]);
-            break;
-        case Kind::rectangle:
-            cairo_rectangle(cr, v[0], v[1], v[2], v[3]);
-            break;
-        case Kind::fill:
-            cairo_fill(cr);
-            break;
-        case Kind::stroke:
-            cairo_stroke(cr);
-            break;
-        case Kind::text: {
-            cairo_save(cr);
-            cairo_new_path(cr);
-            cairo_rectangle(cr, v[0], v[1], std::max(v[2], 0.0), std::max(v[3], 0.0));
-            cairo_clip(cr);
-            cairo_set_source_rgba(cr, op.colour[0], op.colour[1], op.colour[2], op.colour[3]);
-            show_text(cr, op.text, v[0], v[1], op.wrap ? std::optional<double>(v[2]) : std::nullopt);
-            cairo_restore(cr);
-            break;
-        }
-        }
-    }
     cairo_restore(cr);
 }
 

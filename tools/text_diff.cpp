@@ -1,6 +1,7 @@
 #include "text_diff.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace runner {
@@ -10,7 +11,7 @@ using Edit = DiffLine::Kind;
 
 // Past this many differing lines the diff only says where the two sides
 // stop agreeing: the frontiers kept for the walk back grow with it squared.
-constexpr std::int64_t most_edits = 1000;
+constexpr std::ptrdiff_t most_edits = 1000;
 
 // The common head and tail kept, everything between replaced.
 std::vector<Edit> head_and_tail(size_t n, size_t m, const std::vector<std::string_view>& a,
@@ -33,19 +34,19 @@ std::vector<Edit> head_and_tail(size_t n, size_t m, const std::vector<std::strin
 // Greedy forward search, then walked back through the kept frontiers:
 // O((N+M)D) time, small where traces mostly agree.
 std::vector<Edit> edit_script(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
-    const auto n = static_cast<std::int64_t>(a.size());
-    const auto m = static_cast<std::int64_t>(b.size());
-    const std::int64_t max = std::min(n + m, most_edits);
-    const std::int64_t offset = max + 1;
-    std::vector<std::int64_t> v(static_cast<size_t>(2 * max + 3), 0);
-    std::vector<std::vector<std::int64_t>> trace;
-    std::int64_t found = -1;
-    for (std::int64_t d = 0; d <= max && found < 0; ++d) {
+    const auto n = static_cast<std::ptrdiff_t>(a.size());
+    const auto m = static_cast<std::ptrdiff_t>(b.size());
+    const std::ptrdiff_t max = std::min(n + m, most_edits);
+    const std::ptrdiff_t offset = max + 1;
+    std::vector<std::ptrdiff_t> v(static_cast<size_t>(2 * max + 3), 0);
+    std::vector<std::vector<std::ptrdiff_t>> trace;
+    std::ptrdiff_t found = -1;
+    for (std::ptrdiff_t d = 0; d <= max && found < 0; ++d) {
         trace.push_back(v);
-        for (std::int64_t k = -d; k <= d; k += 2) {
-            std::int64_t x = (k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1])) ? v[offset + k + 1]
+        for (std::ptrdiff_t k = -d; k <= d; k += 2) {
+            std::ptrdiff_t x = (k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1])) ? v[offset + k + 1]
                                                                                             : v[offset + k - 1] + 1;
-            std::int64_t y = x - k;
+            std::ptrdiff_t y = x - k;
             while (x < n && y < m && a[x] == b[y]) {
                 ++x;
                 ++y;
@@ -61,15 +62,15 @@ std::vector<Edit> edit_script(const std::vector<std::string_view>& a, const std:
         return head_and_tail(a.size(), b.size(), a, b);
     }
     std::vector<Edit> edits;
-    std::int64_t x = n;
-    std::int64_t y = m;
-    for (std::int64_t d = found; d > 0; --d) {
-        const std::vector<std::int64_t>& prev = trace[static_cast<size_t>(d)];
-        const std::int64_t k = x - y;
+    std::ptrdiff_t x = n;
+    std::ptrdiff_t y = m;
+    for (std::ptrdiff_t d = found; d > 0; --d) {
+        const std::vector<std::ptrdiff_t>& prev = trace[static_cast<size_t>(d)];
+        const std::ptrdiff_t k = x - y;
         const bool down = k == -d || (k != d && prev[offset + k - 1] < prev[offset + k + 1]);
-        const std::int64_t prev_k = down ? k + 1 : k - 1;
-        const std::int64_t prev_x = prev[offset + prev_k];
-        const std::int64_t prev_y = prev_x - prev_k;
+        const std::ptrdiff_t prev_k = down ? k + 1 : k - 1;
+        const std::ptrdiff_t prev_x = prev[offset + prev_k];
+        const std::ptrdiff_t prev_y = prev_x - prev_k;
         while (x > prev_x && y > prev_y) {
             edits.push_back(Edit::same);
             --x;

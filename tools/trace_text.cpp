@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "line_buffer.h"
@@ -20,6 +22,30 @@ constexpr size_t kind_width = 9;
 constexpr size_t number_room = LineBuffer::most_reserved;
 
 char* write_int(char* p, int64_t v) { return std::to_chars(p, p + number_room, v).ptr; }
+
+#if defined(__cpp_lib_to_chars)
+char* fixed_shortest(char* p, double v) { return std::to_chars(p, p + number_room, v, std::chars_format::fixed).ptr; }
+char* fixed_six(char* p, double v) { return std::to_chars(p, p + number_room, v, std::chars_format::fixed, 6).ptr; }
+#else
+// Emscripten's C++ library writes no double with to_chars. Its printf
+// rounds exactly, so the fewest decimals (up to six) that read back as the
+// same double are the shortest form whenever that has at most six; past
+// six the caller writes six, as it would anyway.
+char* fixed_six(char* p, double v) {
+    const int n = std::snprintf(p, number_room, "%.6f", v);
+    return p + n;
+}
+char* fixed_shortest(char* p, double v) {
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        const int n = std::snprintf(p, number_room, "%.*f", decimals, v);
+        if (std::strtod(p, nullptr) == v) {
+            return p + n;
+        }
+    }
+    // Seven decimals or more: any form with more than six serves.
+    return p + std::snprintf(p, number_room, "%.7f", v);
+}
+#endif
 
 // A float as the host writes it, or null when only the host's own text
 // will do (very large, very small, not finite).
@@ -38,7 +64,7 @@ char* write_float(char* p, double v) {
     // when that form has at most six decimals it is what rounding to six
     // gives, and the shortest form is much the quicker to find.
     if (mag < 0x1p30) {
-        char* shortest = std::to_chars(p, p + number_room, v, std::chars_format::fixed).ptr;
+        char* shortest = fixed_shortest(p, v);
         const char* point = std::find(p, shortest, '.');
         if (shortest - point <= 7) {
             if (point == shortest) {
@@ -47,7 +73,7 @@ char* write_float(char* p, double v) {
             return shortest;
         }
     }
-    char* end = std::to_chars(p, p + number_room, v, std::chars_format::fixed, 6).ptr;
+    char* end = fixed_six(p, v);
     while (end > p && end[-1] == '0') {
         --end;
     }

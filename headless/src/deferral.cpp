@@ -178,8 +178,13 @@ size_t Host::pending() const {
 }
 
 void Host::on_other_thread(const std::function<void()>& work) {
+#if defined(HEADLESS_ONE_THREAD)
+    OffMainThread off;
+    work();
+#else
     std::thread t(work);
     t.join();
+#endif
 }
 
 }  // namespace headless

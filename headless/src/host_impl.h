@@ -13,6 +13,20 @@
 
 namespace headless {
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// One thread (a page without the browser's shared memory): the scheduler's
+// work runs on it in turn, and "off the main thread" means "inside the
+// scheduler's work or work handed to another thread" there.
+#define HEADLESS_ONE_THREAD 1
+inline int one_thread_off_main = 0;
+struct OffMainThread {
+    OffMainThread() { ++one_thread_off_main; }
+    ~OffMainThread() { --one_thread_off_main; }
+    OffMainThread(const OffMainThread&) = delete;
+    OffMainThread& operator=(const OffMainThread&) = delete;
+};
+#endif
+
 class Classes;
 class Console;
 class Cursors;
@@ -112,7 +126,11 @@ struct Host::Impl {
     const std::thread::id main_thread;
     bool closed = false;
 
+#if defined(HEADLESS_ONE_THREAD)
+    bool on_main_thread() const { return one_thread_off_main == 0; }
+#else
     bool on_main_thread() const { return std::this_thread::get_id() == main_thread; }
+#endif
     void close();
 
     PatchLock patch_lock;

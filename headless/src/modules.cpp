@@ -8,16 +8,71 @@
 #include "files.h"
 #include "host_impl.h"
 
-#if defined(_WIN32)
+#if defined(HEADLESS_STATIC_MODULES)
+#include <cstring>
+#elif defined(_WIN32)
 #include <windows.h>
 #else
 #include <dlfcn.h>
 #endif
 
+#if defined(HEADLESS_STATIC_MODULES)
+// The modules linked into the program (the WebAssembly build), each under
+// its file's name, standing for the files of the folder HEADLESS_STATIC_MODULES.
+extern "C" {
+struct headless_static_module {
+    const char* file;
+    void (*entry)(void*);
+};
+extern const headless_static_module headless_static_modules[];
+extern const size_t headless_static_module_count;
+}
+#endif
+
 namespace headless {
 namespace {
 
-#if defined(_WIN32)
+#if defined(HEADLESS_STATIC_MODULES)
+const headless_static_module* linked_module(const std::filesystem::path& path) {
+    if (path.parent_path() != std::filesystem::path(HEADLESS_STATIC_MODULES)) {
+        return nullptr;
+    }
+    const std::string file = path.filename().string();
+    for (size_t i = 0; i < headless_static_module_count; ++i) {
+        if (file == headless_static_modules[i].file) {
+            return &headless_static_modules[i];
+        }
+    }
+    return nullptr;
+}
+
+// The linked folder's modules, and no other file: this build opens none.
+bool module_file(const std::filesystem::path& path) {
+    return linked_module(path) != nullptr;
+}
+
+void* open_module(const std::filesystem::path& path, std::string* why) {
+    const headless_static_module* m = linked_module(path);
+    if (!m) {
+        *why = "this build loads no module files";
+    }
+    return (void*)m;
+}
+
+void* module_entry(void* handle) {
+    return (void*)((const headless_static_module*)handle)->entry;
+}
+
+void close_module(void*) {}
+#else
+bool module_file(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+#endif
+
+#if defined(HEADLESS_STATIC_MODULES)
+#elif defined(_WIN32)
 void* open_module(const std::filesystem::path& path, std::string* why) {
     // The wide name: any path the system allows, drive letters and all.
     HMODULE m = LoadLibraryW(path.wstring().c_str());
@@ -100,8 +155,7 @@ bool Classes::load_class(std::string_view name) {
     }
     for (const auto& folder : host_.files.search_path()) {
         std::filesystem::path path = folder / file;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
+        if (!module_file(path)) {
             continue;
         }
         std::string why;

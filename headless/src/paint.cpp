@@ -31,13 +31,16 @@ thread_local t_jgraphics* painting = nullptr;
 
 typedef void (*t_paint_method)(t_object* x, t_object* patcherview);
 
-PaintOp op_of(PaintOp::Kind kind, double a = 0, double b = 0, double c = 0, double d = 0) {
+PaintOp op_of(PaintOp::Kind kind, double a = 0, double b = 0, double c = 0, double d = 0, double e = 0,
+              double f = 0) {
     PaintOp op;
     op.kind = kind;
     op.values[0] = a;
     op.values[1] = b;
     op.values[2] = c;
     op.values[3] = d;
+    op.values[4] = e;
+    op.values[5] = f;
     return op;
 }
 
@@ -78,17 +81,44 @@ void jgraphics_set_source_jrgba(t_jgraphics* g, const t_jrgba* c) {
     }
 }
 
+void jgraphics_set_source_rgba(t_jgraphics* g, double red, double green, double blue, double alpha) {
+    add(g, op_of(PaintOp::Kind::colour, red, green, blue, alpha));
+}
+
 void jgraphics_set_line_width(t_jgraphics* g, double width) {
     add(g, op_of(PaintOp::Kind::line_width, width));
+}
+
+void jgraphics_move_to(t_jgraphics* g, double x, double y) { add(g, op_of(PaintOp::Kind::move_to, x, y)); }
+
+void jgraphics_line_to(t_jgraphics* g, double x, double y) { add(g, op_of(PaintOp::Kind::line_to, x, y)); }
+
+void jgraphics_close_path(t_jgraphics* g) { add(g, op_of(PaintOp::Kind::close_path)); }
+
+void jgraphics_arc(t_jgraphics* g, double xc, double yc, double radius, double angle1, double angle2) {
+    add(g, op_of(PaintOp::Kind::arc, xc, yc, radius, angle1, angle2));
 }
 
 void jgraphics_rectangle(t_jgraphics* g, double x, double y, double width, double height) {
     add(g, op_of(PaintOp::Kind::rectangle, x, y, width, height));
 }
 
+void jgraphics_rectangle_rounded(t_jgraphics* g, double x, double y, double width, double height, double ovalwidth,
+                                 double ovalheight) {
+    add(g, op_of(PaintOp::Kind::rounded_rectangle, x, y, width, height, ovalwidth, ovalheight));
+}
+
+void jgraphics_ellipse(t_jgraphics* g, double x, double y, double width, double height) {
+    add(g, op_of(PaintOp::Kind::ellipse, x, y, width, height));
+}
+
 void jgraphics_fill(t_jgraphics* g) { add(g, op_of(PaintOp::Kind::fill)); }
 
+void jgraphics_fill_preserve(t_jgraphics* g) { add(g, op_of(PaintOp::Kind::fill_preserve)); }
+
 void jgraphics_stroke(t_jgraphics* g) { add(g, op_of(PaintOp::Kind::stroke)); }
+
+void jgraphics_stroke_preserve(t_jgraphics* g) { add(g, op_of(PaintOp::Kind::stroke_preserve)); }
 
 t_jtextlayout* jtextlayout_create() { return new t_jtextlayout; }
 

@@ -51,6 +51,17 @@ void Scheduler::run(const std::function<void()>& work, const std::function<void(
         work();
         return;
     }
+#if defined(HEADLESS_ONE_THREAD)
+    // The work first, whole, then the main thread's turn: the order the
+    // runner's trace gives when the idle loop finds nothing to do meanwhile.
+    {
+        OffMainThread off;
+        work();
+    }
+    if (meanwhile) {
+        meanwhile();
+    }
+#else
     bool done = false;
     std::exception_ptr failure;
     {
@@ -80,6 +91,7 @@ void Scheduler::run(const std::function<void()>& work, const std::function<void(
     if (failure) {
         std::rethrow_exception(failure);
     }
+#endif
 }
 
 void Scheduler::advance(double ms, PatchLock& patch) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common.h"
+#include "host_impl.h"
 
 namespace headless {
 
@@ -33,7 +34,11 @@ public:
     // Runs work on the scheduler thread; the caller runs `meanwhile` over
     // and over until it has returned. An exception from work is thrown here.
     void run(const std::function<void()>& work, const std::function<void()>& meanwhile);
+#if defined(HEADLESS_ONE_THREAD)
+    bool on_scheduler_thread() const { return one_thread_off_main > 0; }
+#else
     bool on_scheduler_thread() const { return std::this_thread::get_id() == thread_.get_id(); }
+#endif
 
     // On the scheduler thread: fires every clock due up to now + ms, in
     // order of time, the clock reading each one's time as it fires.

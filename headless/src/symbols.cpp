@@ -118,7 +118,18 @@ t_symbol* intern(const char* s) {
 // A slot nobody names holds an address no access can pass (outside the
 // canonical range of 64-bit addresses), so a module reading the wrong slot
 // faults on its first use instead of meeting some other symbol.
-constexpr uint64_t faulting_base = 0xDEAD000000000000ull;
+#if UINTPTR_MAX > 0xFFFFFFFFu
+constexpr uintptr_t faulting_base = 0xDEAD000000000000ull;
+#else
+// 32-bit WebAssembly: past any memory the page may grow to.
+constexpr uintptr_t faulting_base = 0xDEAD0000u;
+#endif
+
+// The slots are given at the host's own 64-bit places; a build with narrower
+// pointers (WebAssembly) finds the same slot after the same version word.
+constexpr size_t slot_place(size_t host_offset) {
+    return 8 + (host_offset - 8) / 8 * sizeof(t_symbol*);
+}
 
 t_common_symbols_table* make_common() {
     auto* c = new t_common_symbols_table;
@@ -127,12 +138,12 @@ t_common_symbols_table* make_common() {
     auto* bytes = reinterpret_cast<unsigned char*>(c);
     for (size_t i = 0; i < common_symbol_slot_count; ++i) {
         size_t offset = 8 + i * sizeof(t_symbol*);
-        uint64_t fault = faulting_base + offset;
+        uintptr_t fault = faulting_base + offset;
         std::memcpy(bytes + offset, &fault, sizeof fault);
     }
     for (const t_common_symbol_slot& slot : common_symbol_slots) {
         t_symbol* sym = intern(slot.name);
-        std::memcpy(bytes + slot.offset, &sym, sizeof sym);
+        std::memcpy(bytes + slot_place(slot.offset), &sym, sizeof sym);
     }
     return c;
 }

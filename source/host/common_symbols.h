@@ -100,6 +100,7 @@ struct t_common_symbols_table {
     t_symbol* s_unnamed_39[44];
 };
 
+#if !defined(ZELVANE_NO_BINARY_INTERFACE)
 static_assert(sizeof(t_common_symbols_table) == 11640);
 static_assert(alignof(t_common_symbols_table) == 8);
 static_assert(offsetof(t_common_symbols_table, version) == 0);
@@ -151,6 +152,7 @@ static_assert(offsetof(t_common_symbols_table, s_setmethod) == 9776);
 static_assert(offsetof(t_common_symbols_table, s_style) == 10328);
 static_assert(offsetof(t_common_symbols_table, s_symbol) == 10384);
 static_assert(offsetof(t_common_symbols_table, s_varname) == 11280);
+#endif
 
 // Each known slot by the symbol's name, for a host that fills the table.
 struct t_common_symbol_slot {

@@ -221,7 +221,13 @@ enum t_jmouse_cursortype : int32_t {
     JMOUSE_CURSOR_RESIZE_BOTTOMRIGHTCORNER = 18,
 };
 
-// The host's layout, byte for byte, in every build.
+// The host's layout, byte for byte, in every build that models the host's
+// binary interface (Windows and the native builds). The WebAssembly build is
+// 32-bit and models none: it alone may say so.
+#if defined(ZELVANE_NO_BINARY_INTERFACE) && !defined(__EMSCRIPTEN__)
+#error "ZELVANE_NO_BINARY_INTERFACE is the WebAssembly build's alone"
+#endif
+#if !defined(ZELVANE_NO_BINARY_INTERFACE)
 static_assert(sizeof(void*) == 8);
 static_assert(sizeof(t_symbol) == 16 && alignof(t_symbol) == 8);
 static_assert(offsetof(t_symbol, s_name) == 0 && offsetof(t_symbol, s_thing) == 8);
@@ -260,3 +266,4 @@ static_assert(offsetof(t_mouseevent, tiltX) == 64);
 static_assert(offsetof(t_mouseevent, tiltY) == 72);
 static_assert(sizeof(t_atom_long) == 8 && sizeof(t_ptr_int) == 8 && sizeof(t_max_err) == 8 && sizeof(t_ptr_size) == 8);
 static_assert(sizeof(t_jmouse_cursortype) == 4);
+#endif

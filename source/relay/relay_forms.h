@@ -34,12 +34,14 @@ struct t_pointer_event {
 
 constexpr int32_t POINTER_KIND_MOUSE = 1;
 
+#if !defined(ZELVANE_NO_BINARY_INTERFACE)
 static_assert(sizeof(t_pointer_event) == 80 && alignof(t_pointer_event) == 8);
 static_assert(offsetof(t_pointer_event, pointer_kind) == 0 && sizeof(t_pointer_event::pointer_kind) == 4);
 static_assert(offsetof(t_pointer_event, pointer_id) == 8 && sizeof(t_pointer_event::pointer_id) == 8);
 static_assert(offsetof(t_pointer_event, position) == 16);
 static_assert(offsetof(t_pointer_event, modifiers) == 32 && sizeof(t_pointer_event::modifiers) == 4);
 static_assert(offsetof(t_pointer_event, pressure) == 40 && offsetof(t_pointer_event, tilt_y) == 72);
+#endif
 
 // One value on its way out of the layer.
 struct t_outlet_value {

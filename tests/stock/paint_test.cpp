@@ -1,5 +1,7 @@
 // What the stock boxes draw when the host asks them to paint: the calls
 // they make, in the box's own coordinates, kept by the host in order.
+#include <algorithm>
+
 #include "headless/graphics_api.h"
 #include "stock/stock_fixture.h"
 
@@ -78,6 +80,83 @@ TEST_F(PaintTest, AClassWithoutAPaintMethodDrawsNothing) {
     Box& slider = add_box_at("slider", {0, 50, 40, 20});
     const std::vector<PaintOp> ops = slider.paint(&view());
     EXPECT_EQ(of_kind(ops, PaintOp::Kind::rectangle).size(), 3u);
+}
+
+// A class of the test's own that draws with every path call: the host
+// keeps each as one operation, its arguments in the call's order.
+struct t_drawer {
+    t_jbox box;
+};
+
+t_class* drawer_class = nullptr;
+
+void drawer_paint(t_drawer*, t_object* view) {
+    t_jgraphics* g = patcherview_get_jgraphics(view);
+    jgraphics_set_source_rgba(g, 0.1, 0.2, 0.3, 0.4);
+    jgraphics_move_to(g, 1, 2);
+    jgraphics_line_to(g, 3, 4);
+    jgraphics_close_path(g);
+    jgraphics_stroke_preserve(g);
+    jgraphics_arc(g, 5, 6, 7, 0.5, 1.5);
+    jgraphics_ellipse(g, 8, 9, 10, 11);
+    jgraphics_rectangle_rounded(g, 12, 13, 14, 15, 16, 17);
+    jgraphics_fill_preserve(g);
+    jgraphics_fill(g);
+}
+
+void* drawer_new(t_symbol*, t_host_long argc, t_atom* argv) {
+    t_dictionary* d = object_dictionaryarg(argc, argv);
+    auto* x = d ? static_cast<t_drawer*>(object_alloc(drawer_class)) : nullptr;
+    if (x) {
+        jbox_new(&x->box, 0, argc, argv);
+        x->box.b_firstin = &x->box.b_ob;
+        jbox_ready(&x->box);
+    }
+    return x;
+}
+
+void drawer_free(t_drawer* x) { jbox_free(&x->box); }
+
+TEST_F(PaintTest, ThePathCallsAreKeptInOrderWithTheirArguments) {
+    t_class* c = class_new("drawer", reinterpret_cast<method>(reinterpret_cast<void (*)()>(drawer_new)),
+                           reinterpret_cast<method>(reinterpret_cast<void (*)()>(drawer_free)),
+                           t_host_long(sizeof(t_drawer)), nullptr, A_GIMME, 0);
+    c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+    jbox_initclass(c, 0);
+    class_addmethod(c, reinterpret_cast<method>(reinterpret_cast<void (*)()>(drawer_paint)), "paint", A_CANT, 0);
+    class_register(gensym("box"), c);
+    drawer_class = c;
+    Box& drawer = add_box_at("drawer", {0, 0, 40, 40});
+
+    using Kind = PaintOp::Kind;
+    struct Expected {
+        Kind kind;
+        std::vector<double> values;
+    };
+    const Expected expected[] = {
+        {Kind::colour, {0.1, 0.2, 0.3, 0.4}},
+        {Kind::move_to, {1, 2}},
+        {Kind::line_to, {3, 4}},
+        {Kind::close_path, {}},
+        {Kind::stroke_preserve, {}},
+        {Kind::arc, {5, 6, 7, 0.5, 1.5}},
+        {Kind::ellipse, {8, 9, 10, 11}},
+        {Kind::rounded_rectangle, {12, 13, 14, 15, 16, 17}},
+        {Kind::fill_preserve, {}},
+        {Kind::fill, {}},
+    };
+    const std::vector<PaintOp> ops = drawer.paint(&view());
+    ASSERT_EQ(ops.size(), std::size(expected));
+    for (size_t i = 0; i < ops.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ops[i].kind, expected[i].kind);
+        std::vector<double> values(std::begin(ops[i].values), std::end(ops[i].values));
+        values.resize(expected[i].values.size());
+        EXPECT_EQ(values, expected[i].values);
+        // What the call had no argument for stays 0.
+        EXPECT_TRUE(std::all_of(std::begin(ops[i].values) + expected[i].values.size(), std::end(ops[i].values),
+                                [](double v) { return v == 0; }));
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -381,13 +382,22 @@ TEST(HelpLayout, ACordOverABoxIsFound) {
 }
 
 TEST(HelpLayout, NoCordCrossesABox) {
-    const json help = read_json(help_patch);
-    const auto found = crossings_of(help["patcher"]);
-    std::string list;
-    for (const auto& f : found) {
-        list += "\n  " + f;
+    // The help patch and every example a patch author copies from.
+    std::vector<std::string> patches{help_patch};
+    for (const auto& e : std::filesystem::directory_iterator(SOURCE_DIR "/examples")) {
+        if (e.path().extension() == ".maxpat") {
+            patches.push_back(e.path().string());
+        }
     }
-    EXPECT_TRUE(found.empty()) << list;
+    ASSERT_GT(patches.size(), 1u) << "no example patches found";
+    for (const auto& path : patches) {
+        const auto found = crossings_of(read_json(path)["patcher"]);
+        std::string list;
+        for (const auto& f : found) {
+            list += "\n  " + f;
+        }
+        EXPECT_TRUE(found.empty()) << path << list;
+    }
 }
 
 TEST(HelpLayout, EveryTabIsASubpatcherShownOnATab) {

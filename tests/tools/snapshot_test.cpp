@@ -8,8 +8,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
+#include <memory>
+#include <numbers>
+#include <vector>
 
+#include "paint_replay.h"
 #include "tools/tool_run.h"
 
 namespace {
@@ -352,3 +357,92 @@ TEST(Snapshot, ABoxShowsWhatItsClassPaintsAndNothingWithoutAPaintMethod) {
     EXPECT_GT(inked_rows(ink_rows(png, {163, 43, 40, 10})), 0u);  // the name it paints
     EXPECT_EQ(inked_rows(ink_rows(png, {160, 26, 40, 12})), 0u);
 }
+
+// The drawing calls a class makes, drawn again: each shape lands where its
+// arguments put it, in the box's own coordinates, and nowhere else.
+namespace {
+
+using headless::PaintOp;
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using Kind = PaintOp::Kind;
+
+PaintOp op(PaintOp::Kind kind, std::initializer_list<double> values = {}) {
+    PaintOp o;
+    o.kind = kind;
+    std::copy(values.begin(), values.end(), o.values);
+    return o;
+}
+
+struct Spot {
+    double x, y;  // in the box
+    bool inked;
+};
+
+// The box stands at 10, 10 (80 by 80) in a white picture of 100 by 100.
+std::vector<bool> inked_at(const std::vector<PaintOp>& ops, const std::vector<Spot>& spots) {
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100), cairo_surface_destroy);
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    runner::replay(cr, {10, 10, 80, 80}, ops);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
+    std::vector<bool> inked;
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (const Spot& s : spots) {
+        uint32_t argb = 0;
+        std::memcpy(&argb, data + int(10 + s.y) * stride + 4 * int(10 + s.x), 4);
+        inked.push_back(((argb >> 8) & 0xFF) < 128);
+    }
+    return inked;
+}
+
+TEST(Snapshot, ALineAnArcAnEllipseAndAPathShowWhereTheirArgumentsPutThem) {
+    const PaintOp black = op(Kind::colour, {0, 0, 0, 1});
+    const PaintOp wide = op(Kind::line_width, {3});
+    constexpr double pi = std::numbers::pi;
+    struct Case {
+        const char* name;
+        std::vector<PaintOp> ops;
+        std::vector<Spot> spots;
+    };
+    const Case cases[] = {
+        {"a line from its first point to its last",
+         {black, wide, op(Kind::move_to, {5, 5}), op(Kind::line_to, {75, 5}), op(Kind::stroke)},
+         {{40, 5, true}, {6, 5, true}, {40, 20, false}, {78, 5, false}}},
+        {"an arc from its first angle to its last, clockwise as seen",
+         {black, wide, op(Kind::arc, {40, 40, 30, 0, pi / 2}), op(Kind::stroke)},
+         {{70, 40, true}, {40, 70, true}, {61, 61, true}, {10, 40, false}, {40, 10, false}, {40, 40, false}}},
+        {"an ellipse filling its rectangle",
+         {black, op(Kind::ellipse, {10, 20, 60, 20}), op(Kind::fill)},
+         {{40, 30, true}, {12, 30, true}, {40, 15, false}, {40, 45, false}, {11, 21, false}}},
+        {"a rounded rectangle, its corners cut",
+         {black, op(Kind::rounded_rectangle, {10, 10, 60, 60, 30, 30}), op(Kind::fill)},
+         {{40, 40, true}, {40, 11, true}, {11, 40, true}, {11, 11, false}, {69, 69, false}}},
+        {"a closed path, filled",
+         {black, op(Kind::move_to, {10, 10}), op(Kind::line_to, {70, 10}), op(Kind::line_to, {10, 70}),
+          op(Kind::close_path), op(Kind::fill)},
+         {{20, 20, true}, {60, 60, false}}},
+        {"a path kept by fill_preserve is stroked too",
+         {op(Kind::colour, {1, 1, 1, 1}), op(Kind::rectangle, {20, 20, 40, 40}), op(Kind::fill_preserve), black,
+          wide, op(Kind::stroke)},
+         {{20, 40, true}, {40, 40, false}}},
+        {"what leaves the box is cut at its edge",
+         {black, wide, op(Kind::move_to, {-8, 40}), op(Kind::line_to, {88, 40}), op(Kind::stroke)},
+         {{0, 40, true}, {79, 40, true}, {-5, 40, false}, {85, 40, false}}},
+        {"a call cairo cannot take costs only itself",
+         {black, op(Kind::ellipse, {10, 10, 0, 20}), op(Kind::arc, {40, 40, std::nan(""), 0, 1}),
+          op(Kind::line_width, {-1}), op(Kind::rectangle, {30, 30, 20, 20}), op(Kind::fill)},
+         {{40, 40, true}, {20, 20, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<bool> inked = inked_at(c.ops, c.spots);
+        for (size_t i = 0; i < c.spots.size(); ++i) {
+            EXPECT_EQ(inked[i], c.spots[i].inked) << "at " << c.spots[i].x << ", " << c.spots[i].y;
+        }
+    }
+}
+
+}  // namespace

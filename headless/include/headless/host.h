@@ -136,16 +136,25 @@ struct Received {
 
 // One call a class made while it painted, in the box's own coordinates.
 struct PaintOp {
+    // The values in the order of the drawing call's arguments.
     enum class Kind {
         colour,      // values: red, green, blue, alpha
         line_width,  // values[0]
-        rectangle,   // values: x, y, width, height
+        move_to,     // values: x, y
+        line_to,     // values: x, y
+        close_path,
+        arc,                // values: centre x, centre y, radius, first angle, last angle
+        rectangle,          // values: x, y, width, height
+        rounded_rectangle,  // values: x, y, width, height, oval width, oval height
+        ellipse,            // values: x, y, width, height
         fill,
+        fill_preserve,
         stroke,
+        stroke_preserve,
         text,  // values: x, y, width, height; colour; text; wrap
     };
     Kind kind = Kind::fill;
-    double values[4] = {0, 0, 0, 0};
+    double values[6] = {0, 0, 0, 0, 0, 0};
     double colour[4] = {0, 0, 0, 1};
     std::string text;
     bool wrap = true;

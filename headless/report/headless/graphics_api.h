@@ -22,12 +22,28 @@ struct t_jrgba {
 HOST_API t_jgraphics* patcherview_get_jgraphics(t_object* patcherview);
 
 HOST_API void jgraphics_set_source_jrgba(t_jgraphics* g, const t_jrgba* colour);
+HOST_API void jgraphics_set_source_rgba(t_jgraphics* g, double red, double green, double blue, double alpha);
 HOST_API void jgraphics_set_line_width(t_jgraphics* g, double width);
-// A path of its own, closed.
+
+// The path. Each shape below is a closed piece of its own; a line or an
+// arc goes on from the current point (an arc with a line to its start).
+HOST_API void jgraphics_move_to(t_jgraphics* g, double x, double y);
+HOST_API void jgraphics_line_to(t_jgraphics* g, double x, double y);
+HOST_API void jgraphics_close_path(t_jgraphics* g);
+// Angles in radians from the x axis, growing towards y (clockwise as seen).
+HOST_API void jgraphics_arc(t_jgraphics* g, double xc, double yc, double radius, double angle1, double angle2);
 HOST_API void jgraphics_rectangle(t_jgraphics* g, double x, double y, double width, double height);
-// Fill and stroke use up the path.
+// Corners cut by ovals of the given width and height.
+HOST_API void jgraphics_rectangle_rounded(t_jgraphics* g, double x, double y, double width, double height,
+                                          double ovalwidth, double ovalheight);
+// The ellipse that fills the rectangle.
+HOST_API void jgraphics_ellipse(t_jgraphics* g, double x, double y, double width, double height);
+
+// Fill and stroke use up the path; their _preserve forms keep it.
 HOST_API void jgraphics_fill(t_jgraphics* g);
+HOST_API void jgraphics_fill_preserve(t_jgraphics* g);
 HOST_API void jgraphics_stroke(t_jgraphics* g);
+HOST_API void jgraphics_stroke_preserve(t_jgraphics* g);
 
 // Text set in a rectangle: wrapped at its width and broken at each newline,
 // unless the flags ask for one line; what does not fit is cut off.

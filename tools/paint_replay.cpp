@@ -1,0 +1,152 @@
+#include "paint_replay.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace runner {
+namespace {
+
+constexpr double font_size = 9.5;
+
+bool finite(const headless::PaintOp& op) {
+    return std::all_of(std::begin(op.values), std::end(op.values), [](double v) { return std::isfinite(v); });
+}
+
+// Four quarter ovals, each as wide and high as half the corner's oval,
+// none larger than half the side it stands on.
+void rounded_rectangle(cairo_t* cr, const double* v) {
+    const double x = v[0];
+    const double y = v[1];
+    const double w = v[2];
+    const double h = v[3];
+    const double rx = std::clamp(v[4] / 2, 0.0, std::abs(w) / 2);
+    const double ry = std::clamp(v[5] / 2, 0.0, std::abs(h) / 2);
+    if (rx <= 0 || ry <= 0 || w <= 0 || h <= 0) {
+        cairo_rectangle(cr, x, y, w, h);
+        return;
+    }
+    constexpr double pi = std::numbers::pi;
+    const auto corner = [&](double cx, double cy, double from) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, from, from + pi / 2);
+        cairo_restore(cr);
+    };
+    cairo_new_sub_path(cr);
+    corner(x + w - rx, y + ry, -pi / 2);
+    corner(x + w - rx, y + h - ry, 0);
+    corner(x + rx, y + h - ry, pi / 2);
+    corner(x + rx, y + ry, pi);
+    cairo_close_path(cr);
+}
+
+void ellipse(cairo_t* cr, const double* v) {
+    if (!(v[2] > 0) || !(v[3] > 0)) {
+        return;
+    }
+    cairo_new_sub_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, v[0] + v[2] / 2, v[1] + v[3] / 2);
+    cairo_scale(cr, v[2] / 2, v[3] / 2);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_restore(cr);
+    cairo_close_path(cr);
+}
+
+}  // namespace
+
+// Pango picks, for each character, a font that has it.
+void show_text(cairo_t* cr, const std::string& text, double x, double y, std::optional<double> width) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string("Sans");
+    pango_font_description_set_absolute_size(font, font_size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    if (width) {
+        pango_layout_set_width(layout, static_cast<int>(std::max(*width, 1.0) * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    } else {
+        pango_layout_set_single_paragraph_mode(layout, TRUE);
+    }
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+}
+
+void replay(cairo_t* cr, const headless::Rect& r, const std::vector<headless::PaintOp>& ops) {
+    using Kind = headless::PaintOp::Kind;
+    cairo_save(cr);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_clip(cr);
+    cairo_translate(cr, r.x, r.y);
+    cairo_new_path(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1.0);
+    for (const headless::PaintOp& op : ops) {
+        if (!finite(op)) {
+            continue;
+        }
+        const double* v = op.values;
+        switch (op.kind) {
+        case Kind::colour:
+            cairo_set_source_rgba(cr, v[0], v[1], v[2], v[3]);
+            break;
+        case Kind::line_width:
+            cairo_set_line_width(cr, std::max(v[0], 0.0));
+            break;
+        case Kind::move_to:
+            cairo_move_to(cr, v[0], v[1]);
+            break;
+        case Kind::line_to:
+            cairo_line_to(cr, v[0], v[1]);
+            break;
+        case Kind::close_path:
+            cairo_close_path(cr);
+            break;
+        case Kind::arc:
+            if (v[2] >= 0) {
+                cairo_arc(cr, v[0], v[1], v[2], v[3], v[4]);
+            }
+            break;
+        case Kind::rectangle:
+            cairo_rectangle(cr, v[0], v[1], v[2], v[3]);
+            break;
+        case Kind::rounded_rectangle:
+            rounded_rectangle(cr, v);
+            break;
+        case Kind::ellipse:
+            ellipse(cr, v);
+            break;
+        case Kind::fill:
+            cairo_fill(cr);
+            break;
+        case Kind::fill_preserve:
+            cairo_fill_preserve(cr);
+            break;
+        case Kind::stroke:
+            cairo_stroke(cr);
+            break;
+        case Kind::stroke_preserve:
+            cairo_stroke_preserve(cr);
+            break;
+        case Kind::text: {
+            cairo_save(cr);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, v[0], v[1], std::max(v[2], 0.0), std::max(v[3], 0.0));
+            cairo_clip(cr);
+            cairo_set_source_rgba(cr, op.colour[0], op.colour[1], op.colour[2], op.colour[3]);
+            show_text(cr, op.text, v[0], v[1], op.wrap ? std::optional<double>(v[2]) : std::nullopt);
+            cairo_restore(cr);
+            break;
+        }
+        }
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace runner
