@@ -432,11 +432,15 @@ void umenu_paint(t_umenu* x, t_object* view) {
     left.width -= arrow;
     stock_paint_text(g, left, text.c_str(), stock_ink, false);
     if (arrow > 0) {
-        t_jtextlayout* layout = jtextlayout_create();
-        jtextlayout_set(layout, "\u25BE", r.width - arrow - 2, 2, arrow, r.height - 2, JGRAPHICS_TEXTLAYOUT_NOWRAP);
-        jtextlayout_settextcolor(layout, &stock_ink);
-        jtextlayout_draw(layout, g);
-        jtextlayout_destroy(layout);
+        // A small triangle pointing down, in the middle of the arrow's room.
+        const double cx = r.width - arrow / 2 - 2;
+        const double cy = r.height / 2;
+        jgraphics_set_source_jrgba(g, &stock_ink);
+        jgraphics_move_to(g, cx - 4, cy - 2);
+        jgraphics_line_to(g, cx + 4, cy - 2);
+        jgraphics_line_to(g, cx, cy + 3);
+        jgraphics_close_path(g);
+        jgraphics_fill(g);
     }
 }
 
