@@ -44,7 +44,7 @@ host_module(console SOURCES console.cpp report.cpp unheard.cpp strictness.cpp HE
 host_module(files SOURCES files.cpp HEADERS files.h CALLS base)
 host_module(objects SOURCES objects.cpp memory.cpp senders.cpp HEADERS objects.h poison.h
     CALLS base symbols console)
-host_module(classes SOURCES classes.cpp dispatch.cpp attributes.cpp inlets.cpp outlets.cpp value.cpp modules.cpp names.cpp
+host_module(classes SOURCES classes.cpp dispatch.cpp attributes.cpp inlets.cpp outlets.cpp value.cpp modules.cpp names.cpp keyboard.cpp
     HEADERS classes.h CALLS base symbols console files objects)
 host_module(queues SOURCES deferral.cpp scheduler.cpp queue_listing.cpp HEADERS queues.h scheduler.h
     CALLS base console objects classes cursors)

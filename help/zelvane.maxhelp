@@ -1011,7 +1011,7 @@
 										680.0,
 										47.0
 									],
-									"text": "Outlets 1 and 2 carry the position, or for keys the key code and the typed character; outlet 3 the modifier keys (2 shift, 4 control, 8 alt, 16 left button, 32 right button); outlets 4 and 5 only the wheel's deltas. Focus events send their code alone."
+									"text": "Outlets 1 and 2 carry the position, or for keys the key code and the typed character; outlet 3 the modifier keys (1 command, 2 shift, 4 control, 8 alt, 16 left button, 32 right button); outlets 4 and 5 only the wheel's deltas. Focus events send their code alone."
 								}
 							},
 							{
@@ -1059,9 +1059,9 @@
 									"numinlets": 1,
 									"numoutlets": 0,
 									"patching_rect": [
-										150.0,
+										120.0,
 										440.0,
-										570.0,
+										200.0,
 										20.0
 									],
 									"text": "code"
@@ -5020,6 +5020,51 @@
 							{
 								"box": {
 									"id": "obj-12",
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										270.0,
+										162.0,
+										120.0,
+										20.0
+									],
+									"text": "slider1"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-13",
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										300.0,
+										196.0,
+										120.0,
+										20.0
+									],
+									"text": "slider2"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-14",
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										540.0,
+										196.0,
+										120.0,
+										20.0
+									],
+									"text": "menu1"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-15",
 									"linecount": 2,
 									"maxclass": "comment",
 									"numinlets": 1,
@@ -5035,7 +5080,7 @@
 							},
 							{
 								"box": {
-									"id": "obj-13",
+									"id": "obj-16",
 									"linecount": 2,
 									"maxclass": "comment",
 									"numinlets": 1,
@@ -5051,7 +5096,7 @@
 							},
 							{
 								"box": {
-									"id": "obj-14",
+									"id": "obj-17",
 									"linecount": 2,
 									"maxclass": "comment",
 									"numinlets": 1,

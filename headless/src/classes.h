@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common.h"
+#include "headless/keyboard_api.h"
 
 namespace headless {
 
@@ -136,7 +137,13 @@ public:
     void bind_name(const t_symbol* name, t_object* x);
     void unbind_name(const t_symbol* name, t_object* x);
     size_t send_to_name(t_object* sender, const t_symbol* name, t_symbol* s, t_host_long ac, t_atom* av);
-    // An object freed while still bound is let go of, and told as a violation.
+    // The keyboard's listeners, in the order they began; each key a person
+    // presses or lets go goes to every one. Returns how many there were.
+    void listen_keys(t_object* x, t_keyboard_fn fn);
+    void unlisten_keys(t_object* x);
+    size_t hand_key(bool up, int32_t keycode, int32_t modifiers, int32_t textchar);
+    // An object freed while still bound or listening is let go of, and told
+    // as a violation.
     void object_freed(t_object* x) {
         if (bound_.load(std::memory_order_relaxed) != 0) {
             forget_names(x);
@@ -145,6 +152,7 @@ public:
 
 private:
     void forget_names(t_object* x);
+    bool forget_listener(t_object* x);
 
     struct Module {
         std::string name;
@@ -165,7 +173,8 @@ private:
     std::unordered_set<std::string> tried_modules_;
     std::mutex names_mutex_;
     std::unordered_map<const t_symbol*, std::vector<t_object*>> names_;
-    std::atomic<size_t> bound_{0};
+    std::vector<std::pair<t_object*, t_keyboard_fn>> key_listeners_;
+    std::atomic<size_t> bound_{0};  // names bound and keyboard listeners
 };
 
 }  // namespace headless

@@ -50,6 +50,10 @@ void Classes::forget_names(t_object* x) {
             it = bound.empty() ? names_.erase(it) : std::next(it);
         }
     }
+    if (forget_listener(x)) {
+        names += names.empty() ? "" : " ";
+        names += "the keyboard";
+    }
     if (!names.empty()) {
         host_.console.violate("bound-after-free", "an object freed while still bound to " + names);
     }

@@ -499,13 +499,16 @@ void View::wheel(Point p, double dx, double dy, int32_t modifiers) {
     }
 }
 
+// The box holding the focus has the key first, then every object that hears
+// the whole keyboard; only a key nothing heard is noted.
 void View::key(int32_t keycode, int32_t modifiers, int32_t textchar) {
     View::Impl& V = *impl_;
     if (V.open) {
-        if (!V.patcher->impl().focus()) {
+        Box* focus = V.patcher->impl().focus();
+        call_key(focus, common().s_key, this, keycode, modifiers, textchar);
+        if (V.host->classes.hand_key(false, keycode, modifiers, textchar) == 0 && !focus) {
             V.host->console.log_unheard({Unheard::Kind::key, nullptr, this, "key " + std::to_string(keycode)});
         }
-        call_key(V.patcher->impl().focus(), common().s_key, this, keycode, modifiers, textchar);
     }
 }
 
@@ -513,10 +516,11 @@ void View::keyup(int32_t keycode, int32_t modifiers, int32_t textchar) {
     static t_symbol* s_keyup = gensym("keyup");
     View::Impl& V = *impl_;
     if (V.open) {
-        if (!V.patcher->impl().focus()) {
+        Box* focus = V.patcher->impl().focus();
+        call_key(focus, s_keyup, this, keycode, modifiers, textchar);
+        if (V.host->classes.hand_key(true, keycode, modifiers, textchar) == 0 && !focus) {
             V.host->console.log_unheard({Unheard::Kind::key, nullptr, this, "keyup " + std::to_string(keycode)});
         }
-        call_key(V.patcher->impl().focus(), s_keyup, this, keycode, modifiers, textchar);
     }
 }
 

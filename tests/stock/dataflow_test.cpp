@@ -260,4 +260,64 @@ const Case zl_cases[] = {
 
 TEST_F(DataflowTest, Zl) { check(std::begin(zl_cases), std::end(zl_cases)); }
 
+const Case sprintf_cases[] = {
+    {"the text goes out as the words it spells", "sprintf %d items", {{0, "3"}}, {{"list 3 items"}}},
+    {"symout sends one symbol", "sprintf symout %d items", {{0, "3"}}, {{"symbol \"3 items\""}}},
+    {"the other inlets keep, the left one sends", "sprintf %s is %d", {{1, "4"}, {0, "x"}}, {{"x is 4"}}},
+    {"a bang sends; what was not given is 0 or nothing", "sprintf a%db%sc%cd", {{0, ""}}, {{"a0bcd"}}},
+    {"a list spreads over the conversions", "sprintf symout %d-%s-%f", {{0, "1 two 3"}}, {{"symbol 1-two-3.000000"}}},
+    {"a float", "sprintf %f", {{0, "1.5"}}, {{"float 1.5"}}},
+    {"a precision", "sprintf symout %.2f|%.0f|%.3d", {{0, "3.14159 2.5 7"}}, {{"symbol 3.14|2|007"}}},
+    {"widths and flags", "sprintf symout [%5d][%-4d][%05d][%+d][% d][%3s]", {{0, "42 42 -42 5 6 a"}},
+     {{"symbol \"[   42][42  ][-0042][+5][ 6][  a]\""}}},
+    {"a float into %d is cut, a symbol is 0", "sprintf symout %d/%d", {{0, "2.7 x"}}, {{"symbol 2/0"}}},
+    {"a number into %s is its digits", "sprintf symout <%s>", {{0, "5"}}, {{"symbol <5>"}}},
+    {"%c writes the character of a code", "sprintf symout %c%c%c", {{0, "72 105 9786"}}, {{"symbol Hi\u263a"}}},
+    {"%% is one percent sign", "sprintf symout 100%% %d", {{0, "5"}}, {{"symbol \"100% 5\""}}},
+    {"what it does not know stays as written", "sprintf symout %x%n%p%s", {{0, "y"}}, {{"symbol %x%n%py"}}},
+    {"%ld and %i are %d", "sprintf symout %ld:%i", {{0, "1 2"}}, {{"symbol 1:2"}}},
+};
+
+TEST_F(DataflowTest, Sprintf) { check(std::begin(sprintf_cases), std::end(sprintf_cases)); }
+
+// Every width and the text sent are bounded, whatever the format asks.
+TEST_F(DataflowTest, SprintfBoundsWhatAFormatAsksFor) {
+    struct Bound {
+        const char* object;
+        const char* message;
+        size_t length;  // of the symbol sent
+    };
+    std::string many = "sprintf symout";
+    for (int i = 0; i < 20; ++i) {
+        many += " %256d";
+    }
+    std::string many_values;
+    for (int i = 0; i < 20; ++i) {
+        many_values += " 1";
+    }
+    const Bound bounds[] = {
+        {"sprintf symout %99999999999999999999d", "1", 256},
+        {"sprintf symout %.99999f", "1", 66},
+        {many.c_str(), many_values.c_str(), 4096},
+    };
+    for (const Bound& b : bounds) {
+        SCOPED_TRACE(b.object);
+        headless::Box& box = make(b.object);
+        send_text(box, b.message);
+        const auto got = calls_to(*sinks[0]);
+        ASSERT_EQ(got.size(), 1u);
+        ASSERT_EQ(got[0].args.size(), 1u);
+        EXPECT_EQ(got[0].args[0].s.size(), b.length);
+        patcher->delete_box(box);
+    }
+    // One inlet per conversion, at most 64.
+    std::string wide = "sprintf";
+    for (int i = 0; i < 70; ++i) {
+        wide += " %d";
+    }
+    EXPECT_EQ(make(wide).inlet_count(), 64u);
+    EXPECT_EQ(make("sprintf %d %s %f %c").inlet_count(), 4u);
+    EXPECT_EQ(make("sprintf plain").inlet_count(), 1u);
+}
+
 }  // namespace

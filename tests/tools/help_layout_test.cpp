@@ -1,6 +1,7 @@
 // The help patch as a reader sees it: every message a patch can send the
-// layer and every attribute shows up somewhere in its tabs, asked of the
-// class the host loaded (so a new message cannot be left out), and no cord
+// layer and every attribute shows up somewhere in its tabs, in a box whose
+// cords lead to a layer, asked of the class the host loaded (so a new
+// message cannot be left out), and no cord
 // runs across a box that is not one of its two ends, the cords taken as the
 // runner draws them.
 #include <gtest/gtest.h>
@@ -87,9 +88,38 @@ std::vector<std::string> words_of(const std::string& text) {
     return words;
 }
 
+// The boxes whose output reaches a layer along the cords, through any
+// boxes between (a prefix, a trigger, a message fed by a number).
+std::set<std::string> reaching_a_layer(const json& patcher) {
+    std::set<std::string> reach;
+    for (const auto& entry : patcher.value("boxes", json::array())) {
+        if (entry.at("box").value("maxclass", "") == "zelvane") {
+            reach.insert(entry.at("box").at("id").get<std::string>());
+        }
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& entry : patcher.value("lines", json::array())) {
+            const json& line = entry.at("patchline");
+            if (reach.count(line.at("destination")[0].get<std::string>()) &&
+                reach.insert(line.at("source")[0].get<std::string>()).second) {
+                grew = true;
+            }
+        }
+    }
+    return reach;
+}
+
 void collect(const json& patcher, Shown& shown) {
+    const std::set<std::string> reach = reaching_a_layer(patcher);
     for (const auto& entry : patcher.value("boxes", json::array())) {
         const json& box = entry.at("box");
+        if (box.contains("patcher")) {
+            collect(box["patcher"], shown);
+        }
+        if (!reach.count(box.value("id", ""))) {
+            continue;  // shown, but it tells the layer nothing
+        }
         const std::string cls = box.value("maxclass", "");
         const std::string text = box.contains("text") && box["text"].is_string() ? box["text"].get<std::string>()
                                                                                 : std::string();
@@ -127,9 +157,6 @@ void collect(const json& patcher, Shown& shown) {
             for (const auto& [key, value] : box.items()) {
                 shown.layer_keys.insert(key);
             }
-        }
-        if (box.contains("patcher")) {
-            collect(box["patcher"], shown);
         }
     }
 }
@@ -176,6 +203,30 @@ json without(json patcher, const std::string& word) {
         }
     }
     patcher["boxes"] = kept;
+    return patcher;
+}
+
+// The patch with the cords out of the boxes that mention `word` cut.
+json unplugged(json patcher, const std::string& word) {
+    std::set<std::string> mentioning;
+    for (auto& entry : patcher["boxes"]) {
+        json& box = entry["box"];
+        if (box.contains("patcher")) {
+            box["patcher"] = unplugged(box["patcher"], word);
+        }
+        if ((box.contains("text") && box["text"].is_string() &&
+             box["text"].get<std::string>().find(word) != std::string::npos) ||
+            (box.contains("attr") && box["attr"] == word)) {
+            mentioning.insert(box["id"].get<std::string>());
+        }
+    }
+    json kept = json::array();
+    for (const auto& entry : patcher.value("lines", json::array())) {
+        if (!mentioning.count(entry["patchline"]["source"][0].get<std::string>())) {
+            kept.push_back(entry);
+        }
+    }
+    patcher["lines"] = kept;
     return patcher;
 }
 
@@ -226,6 +277,22 @@ TEST_F(HelpCoverage, ABoxTakenOutIsMissed) {
         Shown shown;
         collect(without(help, c.word), shown);
         EXPECT_EQ(left_out(*offered, shown), std::vector<std::string>{c.expected}) << c.word;
+    }
+}
+
+TEST_F(HelpCoverage, ABoxThatReachesNoLayerIsMissed) {
+    // A message box left standing with its cord cut teaches nothing.
+    const json help = read_json(help_patch)["patcher"];
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"closemenu", "message closemenu"},
+        {"addtovalue", "message addtovalue"},
+        {"wheel_delta_clip", "attribute wheel_delta_clip"},
+    };
+    for (const auto& [word, expected] : cases) {
+        Shown shown;
+        collect(unplugged(help, word), shown);
+        const auto missing = left_out(*offered, shown);
+        EXPECT_NE(std::find(missing.begin(), missing.end(), expected), missing.end()) << word;
     }
 }
 
