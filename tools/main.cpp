@@ -102,6 +102,9 @@ int main(int argc, char** argv) {
     run->add_option("--animate", animate,
                     "Write an animated GIF of the run here: a frame for each step that changes what a person sees");
     run->add_option("--snapshot-each", snapshot_each, "Write the same frames as numbered PNG files into this folder");
+    std::string scene;
+    run->add_option("--scene", scene,
+                    "Write the view's drawing operations at the end of the run here (JSON), as the page paints them");
     std::optional<int> snapshot_view;
     run->add_option("--snapshot-view", snapshot_view,
                     "The view the snapshot pictures, numbered as in the script (the current view by default)")
@@ -182,6 +185,9 @@ int main(int argc, char** argv) {
     }
     if (!snapshot_each.empty()) {
         options.snapshot_each = runner::path_from_utf8(snapshot_each);
+    }
+    if (!scene.empty()) {
+        options.scene = runner::path_from_utf8(scene);
     }
     options.snapshot_view = snapshot_view;
     for (const std::string& folder : search_path) {

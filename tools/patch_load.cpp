@@ -105,6 +105,23 @@ bool plain_class_name(std::string_view name) {
 
 std::string first_word(const headless::Atoms& atoms) { return atoms.empty() ? std::string() : atoms.front().text(); }
 
+// The attributes' saved attributes (a live. control's parameter under
+// `valueof`) reach the constructor as the dictionaries the file nests,
+// each entry under its path of keys.
+void nested_entries(headless::Dict& dict, const std::string& path, const Value& value, size_t depth) {
+    if (!value.is_object() || depth > 4) {
+        return;
+    }
+    for (const auto& [k, inner] : value.members()) {
+        std::string key = path + "::" + std::string(k.str());
+        if (auto atoms = atoms_of(inner)) {
+            dict.emplace_back(std::move(key), std::move(*atoms));
+        } else {
+            nested_entries(dict, key, inner, depth + 1);
+        }
+    }
+}
+
 // The dictionary the host hands the constructor: the saved keys it can
 // hold, then for object boxes the `@name value...` pairs of the text, which
 // win over a saved key of the same name. A message box's text is its
@@ -117,6 +134,8 @@ headless::Dict box_dict(const Value& box, const headless::Atoms* text, bool mess
             dict.emplace_back(std::move(key), headless::parse_atoms(value.str()));
         } else if (auto atoms = atoms_of(value)) {
             dict.emplace_back(std::move(key), std::move(*atoms));
+        } else if (key == "saved_attribute_attributes") {
+            nested_entries(dict, key, value, 0);
         }
     }
     if (text == nullptr) {

@@ -9,6 +9,7 @@
 #include "headless/host.h"
 #include "observe.h"
 #include "patch.h"
+#include "scene.h"
 #include "script.h"
 #if ZELVANE_SNAPSHOT
 #include "animation.h"
@@ -44,6 +45,9 @@ void check_files(const RunOptions& options) {
     }
     if (options.animate) {
         check_writable(*options.animate, "animation");
+    }
+    if (options.scene) {
+        check_writable(*options.scene, "scene");
     }
     if (options.snapshot_each) {
         std::error_code ec;
@@ -183,26 +187,37 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
 #endif
         // Picturing and saving query the boxes; those calls are not the patch's doing.
         live = false;
-#if ZELVANE_SNAPSHOT
-        if (options.snapshot) {
+        // The view pictured, and whether in presentation.
+        const auto pictured = [&](const std::filesystem::path& file) {
             const int view = options.snapshot_view.value_or(last_view);
             const bool open = view >= 0 && static_cast<size_t>(view) < patch.views.size();
             if (!open && options.snapshot_view) {
-                throw Failure(path_to_utf8(*options.snapshot) + ": view " + std::to_string(view) +
+                throw Failure(path_to_utf8(file) + ": view " + std::to_string(view) +
                               " is not open at the end of the run (" + std::to_string(patch.views.size()) +
                               " open, numbered from 0)");
             }
             // A current view closed by the script leaves the top level to picture.
             const size_t level =
                 open ? patch.level_of(patch.views[static_cast<size_t>(view)]->patcher()).value_or(0) : 0;
-            write_snapshot(patch, host, view,
-                           options.presentation || patch.levels[level].json.get("openinpresentation").number() != 0,
-                           *options.snapshot);
+            return std::pair(view,
+                             options.presentation || patch.levels[level].json.get("openinpresentation").number() != 0);
+        };
+#if ZELVANE_SNAPSHOT
+        if (options.snapshot) {
+            const auto [view, presentation] = pictured(*options.snapshot);
+            write_snapshot(patch, host, view, presentation, *options.snapshot);
         }
 #else
-        (void)last_view;
         (void)presented;
 #endif
+        if (options.scene) {
+            const auto [view, presentation] = pictured(*options.scene);
+            std::ofstream file(*options.scene, std::ios::binary);
+            file << scene::to_json(scene::make(patch, host, view, presentation, true)) << '\n';
+            if (!file.flush()) {
+                throw Failure(path_to_utf8(*options.scene) + ": cannot write the scene");
+            }
+        }
         if (options.save) {
             save_patch(patch, *options.save);
         }

@@ -20,6 +20,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> snapshot;
     std::optional<std::filesystem::path> animate;        // an animated GIF of the run
     std::optional<std::filesystem::path> snapshot_each;  // a folder for the same frames as PNG files
+    std::optional<std::filesystem::path> scene;          // the view's drawing operations at the end, as JSON
     bool in_live = false;
     bool presentation = false;  // picture the presentation even if the patcher opens in patching
     std::optional<int> snapshot_view;  // the view pictured, else the one input went to last

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "classes.h"
+#include "headless/dictionary_api.h"
 #include "host_impl.h"
 #include "objects.h"
 #include "patchers.h"
@@ -24,17 +25,45 @@ std::vector<t_atom>* entry(DictObject* d, const t_symbol* key) {
 }  // namespace
 
 t_object* Patchers::new_dict(const Dict& d) {
-    auto* ob = (DictObject*)host_.objects.alloc_object(dict_class_, true);
-    ob->entries = new Entries;
+    auto make = [this](DictObject* owner) {
+        auto* ob = (DictObject*)host_.objects.alloc_object(dict_class_, true);
+        ob->entries = new Entries;
+        ob->owner = owner;
+        return ob;
+    };
+    DictObject* top = make(nullptr);
     for (const auto& [key, atoms] : d) {
-        t_symbol* k = gensym(key.c_str());
+        // Down the path `a::b::c`, making each dictionary on the way.
+        DictObject* ob = top;
+        std::string_view rest(key);
+        for (size_t cut = rest.find("::"); cut != std::string_view::npos && cut > 0 && cut + 2 < rest.size();
+             cut = rest.find("::")) {
+            t_symbol* part = gensym(std::string(rest.substr(0, cut)).c_str());
+            DictObject* inner = nullptr;
+            if (auto* e = entry(ob, part); e && e->size() == 1 && (*e)[0].a_type == A_OBJ) {
+                inner = owned(ob, (*e)[0].a_w.w_obj);
+            }
+            if (!inner) {
+                inner = make(ob);
+                t_atom a;
+                atom_setobj(&a, inner);
+                if (auto* e = entry(ob, part)) {
+                    *e = {a};
+                } else {
+                    ob->entries->emplace_back(part, std::vector<t_atom>{a});
+                }
+            }
+            ob = inner;
+            rest.remove_prefix(cut + 2);
+        }
+        t_symbol* k = gensym(std::string(rest).c_str());
         if (auto* e = entry(ob, k)) {
             *e = to_host_atoms(atoms);
         } else {
             ob->entries->emplace_back(k, to_host_atoms(atoms));
         }
     }
-    return &ob->ob;
+    return &top->ob;
 }
 
 void Patchers::free_dict(t_object* d) {
@@ -42,8 +71,23 @@ void Patchers::free_dict(t_object* d) {
     if (!rec || rec->cls != dict_class_) {
         return;
     }
-    delete ((DictObject*)d)->entries;
+    auto* ob = (DictObject*)d;
+    for (auto& [k, v] : *ob->entries) {
+        if (v.size() == 1 && v[0].a_type == A_OBJ && owned(ob, v[0].a_w.w_obj)) {
+            free_dict((t_object*)v[0].a_w.w_obj);
+        }
+    }
+    delete ob->entries;
     host_.objects.release_object(rec);
+}
+
+// A dictionary of the host's that `owner` holds and frees.
+DictObject* Patchers::owned(const DictObject* owner, void* d) {
+    ObjectRec* rec = host_.objects.peek(d);
+    if (!rec || rec->cls != dict_class_ || ((DictObject*)d)->owner != owner) {
+        return nullptr;
+    }
+    return (DictObject*)d;
 }
 
 DictObject* Patchers::dict(const void* d, const char* call) {
@@ -60,24 +104,39 @@ void Patchers::release_dict(ObjectRec* rec) {
 // The shape: the number of keys (32 bits), the keys' symbols, each key's
 // number of atoms (32 bits), the atoms' types (8 bits). Read and written by
 // copying, so nothing in it needs alignment.
-FrozenDict::FrozenDict(const DictObject& d, Shapes& shapes) {
+FrozenDict::FrozenDict(const DictObject& d, Shapes& shapes, const Nested& nested) {
+    // The entries, those of a dictionary inside under their path of keys.
+    std::vector<std::pair<t_symbol*, const std::vector<t_atom>*>> flat;
+    auto walk = [&](auto& self, const DictObject& ob, const std::string& path) -> void {
+        for (const auto& e : *ob.entries) {
+            const DictObject* inner =
+                e.second.size() == 1 && e.second[0].a_type == A_OBJ ? nested(&ob, e.second[0].a_w.w_obj) : nullptr;
+            const std::string key = path + e.first->s_name;
+            if (inner) {
+                self(self, *inner, key + "::");
+            } else {
+                flat.emplace_back(path.empty() ? e.first : gensym(key.c_str()), &e.second);
+            }
+        }
+    };
+    walk(walk, d, "");
     std::string shape;
     auto put = [&shape](const void* v, size_t n) { shape.append(static_cast<const char*>(v), n); };
-    const uint32_t keys = (uint32_t)d.entries->size();
+    const uint32_t keys = (uint32_t)flat.size();
     size_t atoms = 0;
     put(&keys, 4);
-    for (const auto& e : *d.entries) {
+    for (const auto& e : flat) {
         put(&e.first, sizeof(t_symbol*));
-        atoms += e.second.size();
+        atoms += e.second->size();
     }
-    for (const auto& e : *d.entries) {
-        const uint32_t n = (uint32_t)e.second.size();
+    for (const auto& e : flat) {
+        const uint32_t n = (uint32_t)e.second->size();
         put(&n, 4);
     }
     words_ = atoms ? std::make_unique<word[]>(atoms) : nullptr;
     size_t a = 0;
-    for (const auto& e : *d.entries) {
-        for (const t_atom& at : e.second) {
+    for (const auto& e : flat) {
+        for (const t_atom& at : *e.second) {
             shape += (char)(unsigned char)at.a_type;
             words_[a++] = at.a_w;
         }
@@ -163,6 +222,36 @@ t_max_err dictionary_getlong(t_dictionary* d, t_symbol* key, t_atom_long* value)
         return MAX_ERR_GENERIC;
     }
     *value = (*e)[0].a_w.w_long;
+    return MAX_ERR_NONE;
+}
+
+t_max_err dictionary_getatoms(t_dictionary* d, t_symbol* key, t_host_long* argc, t_atom** argv) {
+    Host::Impl* h = current_impl();
+    DictObject* ob = h ? h->patchers.dict(d, "dictionary_getatoms") : nullptr;
+    if (!ob || !argc || !argv) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    auto* e = entry(ob, key);
+    if (!e) {
+        return MAX_ERR_GENERIC;
+    }
+    *argc = (t_host_long)e->size();
+    *argv = e->empty() ? nullptr : e->data();
+    return MAX_ERR_NONE;
+}
+
+t_max_err dictionary_getdictionary(t_dictionary* d, t_symbol* key, t_object** value) {
+    Host::Impl* h = current_impl();
+    DictObject* ob = h ? h->patchers.dict(d, "dictionary_getdictionary") : nullptr;
+    if (!ob || !value) {
+        return MAX_ERR_INVALID_PTR;
+    }
+    auto* e = entry(ob, key);
+    // Missing, or holding no dictionary: the output is left as it was.
+    if (!e || e->size() != 1 || (*e)[0].a_type != A_OBJ || !h->patchers.dict((*e)[0].a_w.w_obj, "dictionary_getdictionary")) {
+        return MAX_ERR_GENERIC;
+    }
+    *value = (t_object*)(*e)[0].a_w.w_obj;
     return MAX_ERR_NONE;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,20 +28,26 @@ struct CreationContext {
     bool behind = false;          // the box goes behind the others, as boxes read from a file
 };
 
+// A dictionary the host made; one held in an entry of another (a single
+// object atom) names that other as its owner, which frees it.
 struct DictObject {
     t_object ob;
     std::vector<std::pair<t_symbol*, std::vector<t_atom>>>* entries;
+    DictObject* owner;
 };
 
 // A box's dictionary as its constructor left it, kept once the host's
 // dictionary object is gone: the atoms' words in one block, and its shape
 // (keys, each one's number of atoms, the atoms' types), which boxes of one
-// kind share.
+// kind share. A dictionary inside it is kept as its entries, each under
+// the path of keys down to it.
 class FrozenDict {
 public:
     using Shapes = std::unordered_set<std::string>;
+    // The dictionary an entry's object atom holds inside its owner, or null.
+    using Nested = std::function<const DictObject*(const DictObject* owner, void* atom)>;
     FrozenDict() = default;
-    FrozenDict(const DictObject& d, Shapes& shapes);
+    FrozenDict(const DictObject& d, Shapes& shapes, const Nested& nested);
     Dict contents() const;
     explicit operator bool() const { return shape_ != nullptr; }
 
@@ -238,7 +245,10 @@ public:
     // The host's end: a dictionary's entries go with its record.
     void release_dict(ObjectRec* rec);
     // A box's dictionary, kept past its constructor.
-    FrozenDict freeze_dict(const DictObject& d) { return FrozenDict(d, dict_shapes_); }
+    FrozenDict freeze_dict(const DictObject& d) {
+        return FrozenDict(d, dict_shapes_, [this](const DictObject* o, void* a) { return owned(o, a); });
+    }
+    DictObject* owned(const DictObject* owner, void* d);
 
 private:
     Host::Impl& host_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "headless/dictionary_api.h"
 #include "headless/plain.h"
 #include "headless/probe.h"
 
@@ -119,6 +120,68 @@ TEST_F(Patchers, ABoxsDictionaryOutlivesTheOneLentToItsConstructor) {
     patcher().delete_box(*other);
     patcher().delete_box(*twin);
     EXPECT_EQ(b->dictionary(), Dict{}) << "a deleted box keeps none";
+}
+
+// What a constructor found in the dictionaries inside the one it was lent.
+struct Nested {
+    bool found_a = false;
+    bool found_b = false;
+    Atoms c;         // a::b::c
+    Atoms d;         // a::d
+    bool top_is_dict = true;
+    bool missing_found = true;
+};
+Nested nested;
+Atoms atoms_read(t_host_long n, const t_atom* av) {
+    Atoms out;
+    for (t_host_long i = 0; i < n; ++i) {
+        switch (atom_gettype(av + i)) {
+        case A_LONG: out.emplace_back(atom_getlong(av + i)); break;
+        case A_FLOAT: out.emplace_back(atom_getfloat(av + i)); break;
+        default: out.emplace_back(atom_getsym(av + i)->s_name); break;
+        }
+    }
+    return out;
+}
+void* nester_new(t_symbol*, t_host_long argc, t_atom* argv) {
+    t_dictionary* d = object_dictionaryarg(argc, argv);
+    t_object* a = nullptr;
+    t_object* b = nullptr;
+    nested.found_a = dictionary_getdictionary(d, gensym("a"), &a) == MAX_ERR_NONE && a;
+    nested.found_b = nested.found_a &&
+                     dictionary_getdictionary((t_dictionary*)a, gensym("b"), &b) == MAX_ERR_NONE && b;
+    t_host_long n = 0;
+    t_atom* atoms = nullptr;
+    if (nested.found_b && dictionary_getatoms((t_dictionary*)b, gensym("c"), &n, &atoms) == MAX_ERR_NONE) {
+        nested.c = atoms_read(n, atoms);
+    }
+    if (nested.found_a && dictionary_getatoms((t_dictionary*)a, gensym("d"), &n, &atoms) == MAX_ERR_NONE) {
+        nested.d = atoms_read(n, atoms);
+    }
+    t_object* top = nullptr;
+    nested.top_is_dict = dictionary_getdictionary(d, gensym("top"), &top) == MAX_ERR_NONE;
+    nested.missing_found = dictionary_getatoms(d, gensym("missing"), &n, &atoms) == MAX_ERR_NONE;
+    auto* x = (t_jbox*)object_alloc(looker_class);
+    jbox_new(x, 0, argc, argv);
+    return x;
+}
+
+TEST_F(Patchers, AKeysPathReachesADictionaryInsideTheBoxs) {
+    register_box_class("nester", nester_new);
+    const Dict saved{{"a::b::c", {1, 2.5}}, {"top", {3}}, {"a::d", {"x"}}, {"odd::", {4}}};
+    nested = {};
+    Box* b = patcher().new_box("nester", saved);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(nested.found_a);
+    EXPECT_TRUE(nested.found_b);
+    EXPECT_EQ(nested.c, (Atoms{1, 2.5}));
+    EXPECT_EQ(nested.d, Atoms{"x"}) << "a second key into a dictionary already made";
+    EXPECT_FALSE(nested.top_is_dict) << "an entry of atoms holds no dictionary";
+    EXPECT_FALSE(nested.missing_found);
+    // Kept as the dictionaries hold them: the inner one's entries together.
+    EXPECT_EQ(b->dictionary(), (Dict{{"maxclass", {"nester"}}, {"a::b::c", {1, 2.5}}, {"a::d", {"x"}},
+                                     {"top", {3}}, {"odd::", {4}}}));
+    patcher().delete_box(*b);
 }
 
 TEST_F(Patchers, LookUpsAnswerWhileABoxIsMadeInAPatcherOnly) {

@@ -86,6 +86,8 @@ TEST(Cli, EachFileErrorNamesTheFileAndTheReasonBeforeTheRun) {
          folder + ": cannot read the script: Is a directory"},
         {"snapshot into a missing folder", {"run", patch, "--events", script, "--snapshot", "nofolder/x.png"},
          "nofolder/x.png: cannot write the snapshot: No such file or directory"},
+        {"scene into a missing folder", {"run", patch, "--events", script, "--scene", "nofolder/x.json"},
+         "nofolder/x.json: cannot write the scene: No such file or directory"},
         {"save into a missing folder", {"run", patch, "--events", script, "--save", "nofolder/x.maxpat"},
          "nofolder/x.maxpat: cannot write the patch: No such file or directory"},
         {"snapshot onto a folder", {"run", patch, "--events", script, "--snapshot", folder},

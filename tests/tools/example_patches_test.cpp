@@ -89,7 +89,10 @@ TEST(ExamplePatches, InsideLiveTheDialIsCountedAndTakesTheFocus) {
         std::vector<std::string> dial;  // what the dial hears of the right press
     };
     const std::vector<Case> cases = {
-        {true, {"recv dial1 mousedown view 0 80. 100. 32", "recv dial1 focusgained view 0"}},
+        // The dial answers the context menu the layer asks it for.
+        {true,
+         {"recv dial1 mousedown view 0 80. 100. 32", "recv dial1 boxcontextmenu view 0",
+          "recv dial1 focusgained view 0"}},
         {false, {"recv dial1 mousedown view 0 80. 100. 32"}},
     };
     for (const auto& c : cases) {

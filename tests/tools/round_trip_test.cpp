@@ -11,7 +11,7 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// Two comments, unknown classes (a button, an object box), a subpatcher
+// Two comments, unknown classes (a multislider, an object box), a subpatcher
 // holding a box of a known class, keys no atom can hold, non-ASCII text,
 // an object box whose text sets an attribute.
 constexpr const char* mixed_patch = R"({
@@ -24,7 +24,7 @@ constexpr const char* mixed_patch = R"({
       {"box": {"id": "obj-1", "maxclass": "comment", "text": "Grüße ✓ — naïve", "patching_rect": [10.0, 10.0, 150.0, 20.0],
                "presentation": 1, "presentation_rect": [5.0, 5.0, 150.0, 20.0]}},
       {"box": {"id": "obj-2", "maxclass": "comment", "text": "second comment", "patching_rect": [10.0, 40.0, 150.0, 20.0]}},
-      {"box": {"id": "obj-3", "maxclass": "button", "numinlets": 1, "numoutlets": 1, "outlettype": ["bang"],
+      {"box": {"id": "obj-3", "maxclass": "multislider", "numinlets": 1, "numoutlets": 1, "outlettype": ["bang"],
                "parameter_enable": 0, "patching_rect": [10.0, 70.0, 24.0, 24.0]}},
       {"box": {"id": "obj-4", "maxclass": "newobj", "text": "coll 100 @active 1", "numinlets": 2, "numoutlets": 1,
                "outlettype": ["bang"], "patching_rect": [10.0, 110.0, 80.0, 22.0]}},
@@ -89,7 +89,7 @@ TEST(RoundTrip, EachUnknownClassIsWarnedOnceAndStandsInItsPlace) {
         notes.push_back(tool::squeeze(line));
     }
     EXPECT_EQ(notes, (std::vector<std::string>{
-                         "note - unknown class button: kept as a placeholder",
+                         "note - unknown class multislider: kept as a placeholder",
                          "note - unknown class coll: kept as a placeholder",
                          // The recorder's keys of no attribute are kept in the file, and said.
                          "note - rec: saved key frobnicate is no attribute of recorder",

@@ -485,3 +485,47 @@ TEST(Snapshot, AnImageShowsThePartItsSourceNamesScaledIntoItsDestination) {
 }
 
 }  // namespace
+
+// The controls draw themselves as a person knows them: the number box's
+// triangle, the toggle's X when on, the button's ring, the text button
+// filled when on.
+namespace {
+
+TEST(Snapshot, TheControlsDrawThemselves) {
+    tool::ScratchDir dir;
+    const auto patch_path = dir.write("controls.maxpat", R"({"patcher": {"rect": [0, 0, 320, 120], "boxes": [
+        {"box": {"id": "obj-1", "maxclass": "number", "patching_rect": [20, 20, 60, 24]}},
+        {"box": {"id": "obj-2", "maxclass": "toggle", "varname": "on", "patching_rect": [100, 20, 24, 24]}},
+        {"box": {"id": "obj-3", "maxclass": "toggle", "patching_rect": [140, 20, 24, 24]}},
+        {"box": {"id": "obj-4", "maxclass": "button", "patching_rect": [180, 20, 24, 24]}},
+        {"box": {"id": "obj-5", "maxclass": "textbutton", "varname": "tb", "mode": 1, "patching_rect": [220, 20, 80, 24]}},
+        {"box": {"id": "obj-6", "maxclass": "textbutton", "mode": 1, "patching_rect": [220, 60, 80, 24]}}]}})");
+    const auto png = dir.file("controls.png").string();
+    const auto r = tool::run({"run", patch_path.string(), "--events",
+                              dir.write("s.txt", "send on 1\nsend tb 1\n").string(), "--snapshot", png});
+    ASSERT_EQ(r.status, 0) << r.err;
+    struct Case {
+        const char* name;
+        double x, y;
+        bool box;  // the box's plain fill there
+    };
+    const Case cases[] = {
+        {"the number's triangle", 25, 32, false},
+        {"beside it, nothing", 25, 40, true},
+        {"a toggle that is on crosses its middle", 112, 32, false},
+        {"one that is off leaves it", 152, 32, true},
+        {"the button's ring at its top", 192, 24, false},
+        {"and its middle empty", 192, 32, true},
+        {"a text button that is on, filled", 290, 32, false},
+        {"one that is off, not", 290, 72, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(colour_at(png, c.x, c.y) == "box", c.box) << colour_at(png, c.x, c.y);
+    }
+    EXPECT_EQ(colour_at(png, 290, 32), "blue");
+    // The number's value, right of the triangle.
+    EXPECT_GT(inked_rows(ink_rows(png, {34, 23, 20, 16})), 0u);
+}
+
+}  // namespace

@@ -4,7 +4,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -29,6 +30,8 @@ const cases = [
     { name: 'the example traced as JSON lines', args: ['run', 'examples/layer_over_slider.maxpat', '--events', 'examples/layer_over_slider.txt', '--trace', 'jsonl'] },
     { name: 'numbers, clocks and queues', args: ['run', path.join(fixtures, 'numbers.maxpat'), '--events', path.join(fixtures, 'numbers.txt')] },
     { name: 'numbers as JSON lines', args: ['run', path.join(fixtures, 'numbers.maxpat'), '--events', path.join(fixtures, 'numbers.txt'), '--trace', 'jsonl'] },
+    { name: 'the example\'s scene at its end', args: ['run', 'examples/layer_over_slider.maxpat', '--events', 'examples/layer_over_slider.txt'], scene: true },
+    { name: 'the help patch\'s scene at its end', args: ['run', 'help/zelvane.maxhelp', '--events', 'cases/help.txt'], scene: true },
     { name: 'a patch that is not JSON', args: ['run', path.join(fixtures, 'not_json.maxpat')], failing: true },
     { name: 'a script with a wrong number', args: ['run', 'examples/layer_over_slider.maxpat', '--events', path.join(fixtures, 'bad_number.txt')], failing: true },
 ];
@@ -40,8 +43,18 @@ test('both runners are built', () => {
 
 for (const c of cases) {
     test(`the WebAssembly runner agrees with the native one: ${c.name}`, () => {
-        const native = runNative(c.args);
-        const web = runWeb(c.args);
+        const dir = mkdtempSync(path.join(os.tmpdir(), 'zelvane-smoke-'));
+        const scenes = [path.join(dir, 'native.json'), path.join(dir, 'web.json')];
+        const native = runNative(c.scene ? [...c.args, '--scene', scenes[0]] : c.args);
+        const web = runWeb(c.scene ? [...c.args, '--scene', scenes[1]] : c.args);
+        if (c.scene) {
+            const [a, b] = scenes.map((f) => readFileSync(f, 'utf8'));
+            rmSync(dir, { recursive: true });
+            assert.ok(JSON.parse(a).ops.length > 0, 'the native scene is empty');
+            assert.equal(b, a);
+        } else {
+            rmSync(dir, { recursive: true });
+        }
         assert.equal(native.error, undefined, String(native.error));
         assert.equal(web.error, undefined, String(web.error));
         assert.equal(native.status, c.failing ? 1 : 0, `native runner: ${native.stderr}`);

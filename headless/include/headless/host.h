@@ -99,7 +99,10 @@ using Atoms = std::vector<Atom>;
 Atoms parse_atoms(std::string_view text, size_t most = SIZE_MAX);
 std::string atoms_text(const Atoms& atoms);
 
-// A box's saved attributes, keys in order.
+// A box's saved attributes, keys in order. A key `outer::inner` (the
+// host's own spelling of a path of keys) is the entry `inner` of a
+// dictionary held under `outer`, as a file nests them; the constructor
+// gets such dictionaries nested.
 using Dict = std::vector<std::pair<std::string, Atoms>>;
 
 enum class Level { post, warning, error };

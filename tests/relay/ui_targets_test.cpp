@@ -1,0 +1,78 @@
+// A layer over each of the host's interface classes, as a patch author lays
+// one over the controls they use: the press and the drag a person makes on
+// the layer reach the control, and setvalue sets it, or, for a class
+// without a value, fails with the layer's own error.
+#include "relay/relay_fixture.h"
+
+namespace relay_test {
+namespace {
+
+constexpr const char* no_value =
+    "error setting value of the target object (it needs to support the setvalueof interface)";
+
+// The target and its layer stand at 0, 0 (100 by 100).
+struct UiTarget {
+    const char* class_name;
+    Dict saved;         // the box's saved keys
+    Point press;        // then a drag to
+    Point drag;
+    const char* sent;   // what left the target's outlets, "OUTLET:VALUE ..."
+    Atoms setvalue;     // given to the layer's setvalue
+    Atoms value;        // what getvalueof then gives
+    const char* error;  // the layer's error instead, for a class without a value
+};
+
+const UiTarget ui_targets[] = {
+    {"number", {}, {50, 50}, {50, 40}, "0:10", {7}, {7}, nullptr},
+    {"flonum", {}, {50, 50}, {50, 40}, "0:0.1", {0.5}, {0.5}, nullptr},
+    {"toggle", {}, {50, 50}, {60, 60}, "0:1", {1}, {1}, nullptr},
+    {"button", {}, {50, 50}, {60, 60}, "0:bang", {1}, {}, no_value},
+    {"textbutton", {}, {50, 50}, {60, 60}, "2:1 1:Button 0:bang", {1}, {0}, nullptr},
+    {"textbutton", {{"mode", {1}}}, {50, 50}, {60, 60}, "2:1", {1}, {1}, nullptr},
+};
+
+class UiTargetsTest : public RelayTest {};
+
+TEST_F(UiTargetsTest, ALayerRelaysAPressAndADragAndSetsTheValue) {
+    for (const UiTarget& t : ui_targets) {
+        SCOPED_TRACE(std::string(t.class_name) + " row " + std::to_string(&t - ui_targets));
+        patcher_ = &new_patcher();
+        target_ = add_box(t.class_name, "t", t.saved);
+        layer_ = add_layer(1, "t");
+        settle();
+
+        view().press(t.press);
+        view().drag(t.drag);
+        EXPECT_EQ(outlets_of(target_), t.sent);
+        const std::vector<std::string> got = calls();
+        ASSERT_GE(got.size(), 2u);
+        EXPECT_EQ(got[0].rfind("mousedown view", 0), 0u) << got[0];
+        EXPECT_EQ(got[1].rfind("mousedrag view", 0), 0u) << got[1];
+        view().release(t.drag);
+        host().clear_logs();
+
+        layer_->send("setvalue", t.setvalue);
+        if (t.error != nullptr) {
+            EXPECT_EQ(console_texts(headless::Level::error), std::vector<std::string>{t.error});
+        } else {
+            EXPECT_TRUE(host().console().empty());
+            EXPECT_EQ(target_->value(), t.value);
+        }
+    }
+}
+
+// A layer relaying drags as movements: the number box steps by each whole
+// unit of them, up increasing.
+TEST_F(UiTargetsTest, ANumberBoxTakesDragMovements) {
+    build("number");
+    layer_->set_attr("dragdelta", {1});
+    settle();
+    view().press({50, 50});
+    view().drag({50, 45});
+    view().drag({50, 47});
+    EXPECT_EQ(outlets_of(target_), "0:5 0:3");
+    EXPECT_EQ(target_->value(), Atoms{3});
+}
+
+}  // namespace
+}  // namespace relay_test

@@ -1,0 +1,98 @@
+// The scene (--scene): the view's drawing operations as JSON, what the
+// snapshot paints with cairo and the page on a canvas. An object box is its
+// frame and its text wrapped inside it, a box that paints nothing a dashed
+// outline with its class above it, a cord a line between ports, and the
+// pointer drawn where the script left it.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+#include "tools/tool_run.h"
+
+namespace {
+
+// A metro and a print joined by a cord, and a layer (no target, it paints
+// nothing) behind them: the file lists the front-most box first.
+const char* patch_text = R"({"patcher": {"rect": [0, 0, 300, 200], "boxes": [
+  {"box": {"id": "obj-1", "maxclass": "newobj", "text": "metro 100", "patching_rect": [10, 20, 60, 22]}},
+  {"box": {"id": "obj-2", "maxclass": "newobj", "text": "print", "patching_rect": [10, 80, 50, 22]}},
+  {"box": {"id": "obj-3", "maxclass": "zelvane", "varname": "layer", "patching_rect": [100, 100, 80, 40]}}],
+  "lines": [{"patchline": {"source": ["obj-1", 0], "destination": ["obj-2", 0]}}]}})";
+
+nlohmann::json scene_of(tool::ScratchDir& dir, const std::string& script) {
+    const std::string patch = dir.write("p.maxpat", patch_text).string();
+    const std::string events = dir.write("s.txt", script).string();
+    const std::string out = dir.file("scene.json").string();
+    const auto r = tool::run({"run", patch, "--events", events, "--trace", "none", "--scene", out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    return nlohmann::json::parse(text.str());
+}
+
+// Where `wanted` stands as consecutive operations in `ops`, else npos.
+size_t find_run(const nlohmann::json& ops, const std::vector<nlohmann::json>& wanted) {
+    for (size_t i = 0; i + wanted.size() <= ops.size(); ++i) {
+        bool all = true;
+        for (size_t j = 0; j < wanted.size() && all; ++j) {
+            all = ops[i + j] == wanted[j];
+        }
+        if (all) {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+TEST(Scene, BoxesTextCordsOutlineAndPointerAreItsOperations) {
+    tool::ScratchDir dir;
+    const nlohmann::json scene = scene_of(dir, "move 150 60\n");
+    ASSERT_TRUE(scene["ops"].is_array());
+    const nlohmann::json& ops = scene["ops"];
+    EXPECT_EQ(scene["width"], 300);
+    EXPECT_EQ(scene["height"], 200);
+    EXPECT_EQ(scene["pointer"], nlohmann::json::array({150, 60}));
+
+    struct Case {
+        const char* what;
+        std::vector<nlohmann::json> run;
+    };
+    const Case cases[] = {
+        {"the canvas first", {{"colour", 0.96, 0.96, 0.95, 1}, {"paint"}}},
+        {"the layer's dashed outline and its class above it",
+         {{"dash", 4, 3}, {"rectangle", 100.75, 100.75, 78.5, 38.5}, {"stroke"}, {"no_dash"}, {"save"},
+          {"rectangle", 100, 86, 80, 14}, {"clip"}, {"text", 103, 87, -1, "zelvane"}}},
+        {"an object box's frame",
+         {{"rectangle", 10, 20, 60, 22}, {"fill_preserve"}, {"colour", 0.2, 0.2, 0.22, 1}, {"line_width", 1},
+          {"stroke"}}},
+        {"its text, wrapped inside it",
+         {{"rectangle", 10, 20, 60, 22}, {"clip"}, {"colour", 0.2, 0.2, 0.22, 1}, {"text", 13, 22, 54, "metro 100"},
+          {"restore"}}},
+        {"the cord from the outlet to the inlet", {{"move_to", 14, 42}, {"line_to", 14, 80}, {"stroke"}}},
+        {"the footer", {{"colour", 0.55, 0.55, 0.57, 1}, {"text", 4, 186, -1, "view 0"}}},
+        {"the pointer where the script left it", {{"move_to", 150, 60}, {"line_to", 150, 76}}},
+    };
+    size_t last = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t at = find_run(ops, c.run);
+        ASSERT_NE(at, std::string::npos) << ops.dump();
+        EXPECT_GE(at, last) << "drawn out of order";
+        last = at;
+    }
+}
+
+TEST(Scene, AHiddenCursorLeavesThePointerOutAndSaysSo) {
+    tool::ScratchDir dir;
+    const nlohmann::json shown = scene_of(dir, "move 150 60\n");
+    EXPECT_NE(find_run(shown["ops"], {{"move_to", 150, 60}}), std::string::npos);
+    const nlohmann::json hidden = scene_of(dir, "move 150 60\nsend layer hidecursor\n");
+    EXPECT_EQ(hidden["pointer_shown"], false);
+    EXPECT_EQ(find_run(hidden["ops"], {{"move_to", 150, 60}}), std::string::npos) << hidden["ops"].dump();
+    EXPECT_NE(find_run(hidden["ops"], {{"text", 4, 186, -1, "view 0   cursor hidden"}}), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// What a view shows, as one list of drawing operations: the one place that
+// decides what a patch looks like (boxes, their text, cords, the outline of
+// a box that paints nothing, a bpatcher's inside, the footer, the pointer).
+// The snapshot paints it with cairo; the page paints it on a canvas, from
+// its JSON form. Knows nothing of either.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "headless/host.h"
+#include "patch.h"
+
+namespace runner::scene {
+
+struct Op {
+    enum class Kind {
+        colour,         // values: red, green, blue, alpha
+        line_width,     // values[0]
+        dash,           // values: on, off (from offset 0)
+        no_dash,
+        rectangle,      // values: x, y, width, height
+        move_to,        // values: x, y
+        line_to,        // values: x, y
+        close_path,
+        fill,
+        fill_preserve,
+        stroke,
+        clip,           // the path made the clip; the path is then empty
+        clip_preserve,
+        paint,          // the clip filled with the colour
+        save,
+        restore,
+        translate,      // values: x, y
+        text,           // values: x, y, width (the width wrapped at; below 0, one line); text
+        image,          // values: x, y, width, height; RGBA rows in pixels
+        class_paint,    // values: the box's x, y, width, height; what its class drew, in paint
+    };
+    Kind kind = Kind::fill;
+    double values[4] = {0, 0, 0, 0};
+    std::string text;
+    std::shared_ptr<const std::vector<unsigned char>> pixels;
+    std::vector<headless::PaintOp> paint;
+};
+
+struct Scene {
+    double width = 0;  // in view coordinates
+    double height = 0;
+    headless::Point pointer;     // in view coordinates
+    bool pointer_shown = false;  // the system cursor is shown and the view is open
+    std::vector<Op> ops;
+};
+
+// The view as a person sees it now. In presentation, only the boxes shown
+// there, each at its presentation rectangle; the pointer drawn only when
+// asked.
+Scene make(Patch& patch, headless::Host& host, int view, bool presentation, bool with_pointer);
+
+// One JSON array of operations, each an array: its kind's name, then its
+// values, then its text, pixels (RGBA bytes, hexadecimal) or class
+// operations; with the size and pointer around it.
+std::string to_json(const Scene& scene);
+
+}  // namespace runner::scene
