@@ -46,19 +46,20 @@ function(web_module name)
     set_property(GLOBAL APPEND PROPERTY WEB_MODULES "${name}")
 endfunction()
 
-# The runner, with every module linked in and the table that lists them;
-# Node's own file system is the program's.
-function(web_runner target)
+# Every module linked into the target, with the table that lists them.
+function(web_link_modules target)
     get_property(modules GLOBAL PROPERTY WEB_MODULES)
-    set(decls "")
-    set(rows "")
-    foreach(m ${modules})
-        string(MAKE_C_IDENTIFIER ${m} id)
-        string(APPEND decls "void headless_module_${id}(void*);\n")
-        string(APPEND rows "    {\"${m}${MODULE_SUFFIX}\", headless_module_${id}},\n")
-    endforeach()
     set(table ${CMAKE_BINARY_DIR}/web_module_table.cpp)
-    file(GENERATE OUTPUT ${table} CONTENT "// The modules linked into the runner, by file name (made by cmake/web_build.cmake).
+    get_property(made GLOBAL PROPERTY WEB_MODULE_TABLE_MADE)
+    if(NOT made)
+        set(decls "")
+        set(rows "")
+        foreach(m ${modules})
+            string(MAKE_C_IDENTIFIER ${m} id)
+            string(APPEND decls "void headless_module_${id}(void*);\n")
+            string(APPEND rows "    {\"${m}${MODULE_SUFFIX}\", headless_module_${id}},\n")
+        endforeach()
+        file(GENERATE OUTPUT ${table} CONTENT "// The modules linked into the program, by file name (made by cmake/web_build.cmake).
 #include <cstddef>
 extern \"C\" {
 ${decls}
@@ -71,7 +72,33 @@ ${rows}};
 extern const size_t headless_static_module_count = sizeof headless_static_modules / sizeof headless_static_modules[0];
 }
 ")
+        set_property(GLOBAL PROPERTY WEB_MODULE_TABLE_MADE ON)
+    endif()
     target_sources(${target} PRIVATE ${table})
     target_link_libraries(${target} PRIVATE ${modules})
+endfunction()
+
+# The runner, run by Node: Node's own file system is the program's.
+function(web_runner target)
+    web_link_modules(${target})
     target_link_options(${target} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+endfunction()
+
+# The page's program: the runner without its command line, played a line at
+# a time through web/src/page_api.cpp, its files in memory. It loads in a
+# page and in Node alike (the Node tests drive it as the page does).
+function(web_page target)
+    add_executable(${target} ${ARGN})
+    target_compile_options(${target} PRIVATE ${ZELVANE_WARNINGS})
+    target_compile_definitions(${target} PRIVATE MODULE_DIR="${MODULE_DIR}" ZELVANE_SNAPSHOT=0)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+    target_include_directories(${target} SYSTEM PRIVATE ${WEB_HEADERS})
+    target_link_libraries(${target} PRIVATE headless nlohmann_json::nlohmann_json)
+    web_link_modules(${target})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
+    target_link_options(${target} PRIVATE --no-entry -sMODULARIZE=1 -sEXPORT_NAME=createZelvane
+        -sENVIRONMENT=web,node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
+        "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
+        "-sEXPORTED_FUNCTIONS=['_page_open','_page_play','_page_scene','_page_save','_page_close']")
+    add_dependencies(${target} modules)
 endfunction()

@@ -5439,6 +5439,36 @@
 							{
 								"box": {
 									"id": "obj-10",
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										212.0,
+										232.0,
+										36.0,
+										20.0
+									],
+									"text": "num1"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-11",
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										240.0,
+										48.0,
+										20.0
+									],
+									"text": "dial1"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-12",
 									"maxclass": "number",
 									"numinlets": 1,
 									"numoutlets": 2,
@@ -5457,7 +5487,7 @@
 							},
 							{
 								"box": {
-									"id": "obj-11",
+									"id": "obj-13",
 									"maxclass": "live.numbox",
 									"numinlets": 1,
 									"numoutlets": 2,
@@ -5485,7 +5515,7 @@
 							},
 							{
 								"box": {
-									"id": "obj-12",
+									"id": "obj-14",
 									"linecount": 2,
 									"maxclass": "comment",
 									"numinlets": 1,
@@ -5501,7 +5531,7 @@
 							},
 							{
 								"box": {
-									"id": "obj-13",
+									"id": "obj-15",
 									"maxclass": "comment",
 									"numinlets": 1,
 									"numoutlets": 0,
@@ -5567,7 +5597,7 @@
 							{
 								"patchline": {
 									"destination": [
-										"obj-10",
+										"obj-12",
 										0
 									],
 									"source": [
@@ -5579,7 +5609,7 @@
 							{
 								"patchline": {
 									"destination": [
-										"obj-11",
+										"obj-13",
 										0
 									],
 									"source": [

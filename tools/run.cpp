@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "failure.h"
 #include "file_checks.h"
@@ -63,10 +64,19 @@ void check_files(const RunOptions& options) {
 #endif
 }
 
-int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
-    check_files(options);
-    const ScriptShape shape = options.events ? check_script(*options.events, path_to_utf8(*options.events)) : ScriptShape{};
+// A patch opened as the runner opens it: the host made, the trace's
+// observers on, every box made and loaded, the queues drained once.
+struct OpenRun {
     Patch patch;
+    std::unique_ptr<headless::Host> host;
+    std::unique_ptr<trace::Sink> sink;
+    bool live = true;
+    bool presented = false;
+    bool traced = false;
+};
+
+void open_run(OpenRun& run, const RunOptions& options, const ScriptShape& shape, std::ostream& out, std::ostream& err) {
+    Patch& patch = run.patch;
     patch.path = options.patch;
     read_patch_file(options.patch, patch.doc);
 
@@ -75,7 +85,8 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     for (const auto& dir : options.search_path) {
         host_options.search_path.push_back(dir);
     }
-    headless::Host host(host_options);
+    run.host = std::make_unique<headless::Host>(host_options);
+    headless::Host& host = *run.host;
     // Everything the host logs is streamed out through the observers below.
     host.set_log_limit(0);
     if (options.drain_generations != 0) {
@@ -86,13 +97,14 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     host.add_file_path(folder.empty() ? std::filesystem::path(".") : folder);
 
     const bool traced = options.trace != "none";
+    run.traced = traced;
     const trace::Format format = options.trace == "jsonl" ? trace::Format::jsonl
                                  : traced                   ? trace::Format::text
                                                             : trace::Format::none;
-    trace::Sink sink(out, format, format == trace::Format::text ? subject_width(patch.doc, shape, options.views) : 0);
-    bool live = true;
-    observe(host, patch, sink, live);
-
+    run.sink = std::make_unique<trace::Sink>(
+        out, format, format == trace::Format::text ? subject_width(patch.doc, shape, options.views) : 0);
+    trace::Sink& sink = *run.sink;
+    observe(host, patch, sink, run.live);
     headless::PatcherOptions patcher_options;
     patcher_options.name = path_to_utf8(options.patch.filename());
     patcher_options.in_live = options.in_live;
@@ -100,6 +112,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     // Opened in presentation, the patcher takes input there too.
     const bool presented =
         options.presentation || patch.doc.root().get("patcher").get("openinpresentation").number() != 0;
+    run.presented = presented;
     patcher_options.presentation = presented;
     patch.patcher = &host.new_patcher(patcher_options);
     patch.in_live = options.in_live;
@@ -156,6 +169,48 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         throw Failure(path_to_utf8(options.patch) + ": " + never_emptied(patch, host, returning));
     }
     take_baseline(patch);
+}
+
+// The view pictured at the end of a run, and whether in presentation.
+std::pair<int, bool> pictured_view(const Patch& patch, const RunOptions& options, int last_view,
+                                   const std::filesystem::path& file) {
+    const int view = options.snapshot_view.value_or(last_view);
+    const bool open = view >= 0 && static_cast<size_t>(view) < patch.views.size();
+    if (!open && options.snapshot_view) {
+        throw Failure(path_to_utf8(file) + ": view " + std::to_string(view) +
+                      " is not open at the end of the run (" + std::to_string(patch.views.size()) +
+                      " open, numbered from 0)");
+    }
+    // A current view closed by the script leaves the top level to picture.
+    const size_t level = open ? patch.level_of(patch.views[static_cast<size_t>(view)]->patcher()).value_or(0) : 0;
+    return {view, options.presentation || patch.levels[level].json.get("openinpresentation").number() != 0};
+}
+
+// Closing frees every box; what they say then is not part of the run
+// either. The host's violations are traced and told: 1 when there were any.
+int close_run(OpenRun& run, std::ostream& err) {
+    run.live = false;
+    run.host->close();
+    int failed = 0;
+    for (const auto& v : run.host->violations()) {
+        run.sink->write(trace::Violation{v.kind, v.detail});
+        err << "zelvane-host: host contract violation: " << v.kind << ": " << v.detail << '\n';
+        failed = 1;
+    }
+    run.sink->flush();
+    return failed;
+}
+
+int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    check_files(options);
+    const ScriptShape shape = options.events ? check_script(*options.events, path_to_utf8(*options.events)) : ScriptShape{};
+    OpenRun run;
+    open_run(run, options, shape, out, err);
+    Patch& patch = run.patch;
+    headless::Host& host = *run.host;
+    trace::Sink& sink = *run.sink;
+    bool& live = run.live;
+    const bool presented = run.presented;
 
     int failed = 0;
     try {
@@ -187,20 +242,8 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
 #endif
         // Picturing and saving query the boxes; those calls are not the patch's doing.
         live = false;
-        // The view pictured, and whether in presentation.
         const auto pictured = [&](const std::filesystem::path& file) {
-            const int view = options.snapshot_view.value_or(last_view);
-            const bool open = view >= 0 && static_cast<size_t>(view) < patch.views.size();
-            if (!open && options.snapshot_view) {
-                throw Failure(path_to_utf8(file) + ": view " + std::to_string(view) +
-                              " is not open at the end of the run (" + std::to_string(patch.views.size()) +
-                              " open, numbered from 0)");
-            }
-            // A current view closed by the script leaves the top level to picture.
-            const size_t level =
-                open ? patch.level_of(patch.views[static_cast<size_t>(view)]->patcher()).value_or(0) : 0;
-            return std::pair(view,
-                             options.presentation || patch.levels[level].json.get("openinpresentation").number() != 0);
+            return pictured_view(patch, options, last_view, file);
         };
 #if ZELVANE_SNAPSHOT
         if (options.snapshot) {
@@ -231,16 +274,7 @@ int play(const RunOptions& options, std::ostream& out, std::ostream& err) {
         failed = 1;
     }
 
-    // Closing frees every box; what they say then is not part of the run either.
-    live = false;
-    host.close();
-    for (const auto& v : host.violations()) {
-        sink.write(trace::Violation{v.kind, v.detail});
-        err << "zelvane-host: host contract violation: " << v.kind << ": " << v.detail << '\n';
-        failed = 1;
-    }
-    sink.flush();
-    return failed;
+    return close_run(run, err) != 0 ? 1 : failed;
 }
 
 }  // namespace
@@ -262,6 +296,81 @@ int run(const RunOptions& options, std::ostream& out, std::ostream& err) {
         err << "zelvane-host: " << e.what() << '\n';
         return 1;
     }
+}
+
+struct Session::Impl {
+    Impl(const RunOptions& o, std::ostream& e) : options(o), err(e) {}
+    RunOptions options;
+    std::ostream& err;
+    OpenRun run;
+    std::optional<ScriptPlayer> player;
+    const std::string origin = "script";
+    bool closed = false;
+};
+
+Session::Session(const RunOptions& options, std::ostream& out, std::ostream& err, int last_line)
+    : impl_(std::make_unique<Impl>(options, err)) {
+    impl_->options.events.reset();
+    check_files(impl_->options);
+    ScriptShape shape;
+    shape.last_line = last_line;
+    open_run(impl_->run, impl_->options, shape, out, err);
+    impl_->player.emplace(impl_->origin, impl_->run.patch, *impl_->run.host, *impl_->run.sink);
+}
+
+Session::~Session() {
+    if (!impl_->closed) {
+        close();
+    }
+}
+
+void Session::play(std::string_view line, int number) {
+    std::vector<Step> steps = parse_script(impl_->origin, line);
+    for (Step& step : steps) {
+        step.line = number;
+        for (Step& inner : step.inner) {
+            inner.line = number;
+        }
+        try {
+            impl_->player->play(step);
+        } catch (...) {
+            impl_->run.sink->flush();
+            throw;
+        }
+    }
+    impl_->run.sink->flush();
+}
+
+bool Session::clocks_set() const {
+    for (const auto& q : impl_->run.host->queued()) {
+        if (q.queue == "clock") {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Session::scene_json() const {
+    OpenRun& run = impl_->run;
+    // Drawing queries the boxes; those calls are not the patch's doing.
+    run.live = false;
+    const auto [view, presentation] =
+        pictured_view(run.patch, impl_->options, impl_->player->current_view(), std::filesystem::path("scene"));
+    std::string json = scene::to_json(scene::make(run.patch, *run.host, view, presentation, true));
+    run.live = true;
+    return json;
+}
+
+void Session::save(const std::filesystem::path& out) const {
+    impl_->run.live = false;
+    save_patch(impl_->run.patch, out);
+    impl_->run.live = true;
+}
+
+int Session::close() {
+    impl_->closed = true;
+    impl_->player.reset();
+    return close_run(impl_->run, impl_->err);
 }
 
 }  // namespace runner

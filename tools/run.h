@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -33,6 +34,34 @@ struct RunOptions {
 // on Windows libstdc++ does not take them in the ANSI code page.
 std::filesystem::path path_from_utf8(std::string_view text);
 std::string path_to_utf8(const std::filesystem::path& path);
+
+// A run driven from outside, a line at a time (the playground page): the
+// patch opened as `run` opens it (the options' script aside), each line
+// played as that line of a script, the trace written to `out` as it goes.
+class Session {
+public:
+    // The trace's columns are laid out for a script of `last_line` lines.
+    // A patch that cannot be opened throws Failure, as `run` fails.
+    Session(const RunOptions& options, std::ostream& out, std::ostream& err, int last_line);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // A malformed line, or a step naming what is not there, throws Failure
+    // with the script's message; the patch stays open.
+    void play(std::string_view line, int number);
+    // A clock is set: the host's time has something to run.
+    bool clocks_set() const;
+    // The view input went to last, as --scene writes it.
+    std::string scene_json() const;
+    void save(const std::filesystem::path& out) const;
+    // Frees every box; 1 when the host saw its contract broken.
+    int close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // The exit status: 0 when the run went through, 1 when it failed (the
 // reason on `err`).

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +127,23 @@ using AfterStep = std::function<void(const Step& step, int view)>;
 // The error of a drain that never emptied, naming what kept coming back.
 std::string never_emptied(Patch& patch, const headless::Host& host,
                           const std::vector<headless::Host::Queued>& returning);
+
+// Plays steps one at a time into the running patch, each checked, traced
+// and done as a script's line, the queues drained after it unless held.
+// A step naming a box or view that is not there throws, as a run fails.
+class ScriptPlayer {
+public:
+    ScriptPlayer(std::string_view origin, Patch& patch, headless::Host& host, trace::Sink& trace);
+    ~ScriptPlayer();
+    ScriptPlayer(const ScriptPlayer&) = delete;
+    ScriptPlayer& operator=(const ScriptPlayer&) = delete;
+    void play(const Step& step);
+    int current_view() const;  // the view input goes to
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Plays the steps (none without a script); draining the host's queues after each unless held.
 // A step naming a box or view that is not there fails the run there.

@@ -3,6 +3,7 @@
 // traced and done, so a failing step never shows as done.
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "failure.h"
 #include "patch.h"
@@ -243,23 +244,39 @@ std::string never_emptied(Patch& patch, const headless::Host& host,
            std::to_string(host.drain_generations()) + " generations, still coming back from " + names;
 }
 
+struct ScriptPlayer::Impl {
+    Player player;
+};
+
+ScriptPlayer::ScriptPlayer(std::string_view origin, Patch& patch, headless::Host& host, trace::Sink& trace)
+    : impl_(std::make_unique<Impl>(Impl{Player{origin, patch, host, trace}})) {}
+
+ScriptPlayer::~ScriptPlayer() = default;
+
+void ScriptPlayer::play(const Step& step) {
+    Player& player = impl_->player;
+    player.play(step, step);
+    if (!player.held) {
+        player.drain(step);
+    } else if (!player.returning.empty()) {
+        player.fail(step, never_emptied(player.patch, player.host, player.returning));
+    }
+    player.forget_gone();
+}
+
+int ScriptPlayer::current_view() const { return impl_->player.current_view; }
+
 int run_script(ScriptReader* script, std::string_view origin, Patch& patch, headless::Host& host,
                trace::Sink& trace, const AfterStep& after_step) {
-    Player player{origin, patch, host, trace};
+    ScriptPlayer player(origin, patch, host, trace);
     Step step;
     while (script != nullptr && script->next(step)) {
-        player.play(step, step);
-        if (!player.held) {
-            player.drain(step);
-        } else if (!player.returning.empty()) {
-            player.fail(step, never_emptied(patch, host, player.returning));
-        }
-        player.forget_gone();
+        player.play(step);
         if (after_step) {
-            after_step(step, player.current_view);
+            after_step(step, player.current_view());
         }
     }
-    return player.current_view;
+    return player.current_view();
 }
 
 }  // namespace runner

@@ -43,6 +43,8 @@ const LiveCase live_cases[] = {
     {"no target name: neither", true, "recorder", {{"target", {}}}, 0x20, {}, {}},
     {"relayed to a target without a press handler: both", true, "recorder_mtdrag", {}, 0x20,
      {"boxcontextmenu view"}, {"focusgained view"}},
+    {"a live. control: its own context menu at once, the focus later", true, "live.dial", {}, 0x20,
+     {call("mousedown", 10, 20, 0x20), "boxcontextmenu view"}, {"focusgained view"}},
     // The pad has no context menu of its own, so the menu step reaches nothing.
     {"multitouch target: mt_mousedown, then the focus", true, "mtpad", {}, 0x20,
      {mt_call("mt_mousedown", 10, 20, 0x20)}, {"focusgained view"}},

@@ -34,6 +34,15 @@ const UiTarget ui_targets[] = {
     {"button", {}, {50, 50}, {60, 60}, "0:bang", {1}, {}, no_value},
     {"textbutton", {}, {50, 50}, {60, 60}, "2:1 1:Button 0:bang", {1}, {0}, nullptr},
     {"textbutton", {{"mode", {1}}}, {50, 50}, {60, 60}, "2:1", {1}, {1}, nullptr},
+    // The live. controls, each with its class's own parameter.
+    {"live.dial", {}, {50, 50}, {50, 40}, "1:0.0787402 0:10.", {64.0}, {64.0}, nullptr},
+    {"live.numbox", {}, {50, 50}, {50, 40}, "1:0.0787402 0:10.", {2.5}, {2.5}, nullptr},
+    {"live.toggle", {}, {50, 50}, {60, 60}, "0:1", {0}, {0}, nullptr},
+    {"live.text", {}, {50, 50}, {60, 60}, "1:B 0:1", {0}, {0}, nullptr},
+    {"live.text", {{"mode", {0}}}, {50, 50}, {60, 60}, "1:A 0:bang", {1}, {0}, nullptr},
+    {"live.tab", {}, {50, 50}, {60, 60}, "2:0.5 1:two 0:1", {2}, {2}, nullptr},
+    // The menu chooses on the release, after the drag.
+    {"live.menu", {}, {50, 50}, {50, 60}, "", {1}, {1}, nullptr},
     // The press opens the pop-up, the drag marks its first row below the
     // box; only the release would choose.
     {"umenu", {{"items", {"a", ",", "b", ",", "c"}}}, {50, 50}, {50, 150}, "", {2}, {2}, nullptr},

@@ -1,6 +1,7 @@
 // The scheduler thread and the main thread at the same time, for real:
 // each case runs until the two have been seen overlapping, and checks
 // that what each thread did arrived whole and that the host saw no breach.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -652,4 +653,77 @@ TEST_F(Overlap, BothThreadsSendIntoNumberObjects) {
         ++lists;
     }
     EXPECT_GE(lists, size_t(2 * rounds));
+}
+
+// A metro sets a number box and flips a toggle on the scheduler thread
+// while the main thread drags the number and presses the toggle: the
+// number sends only values inside its limits, and the toggle's flips, from
+// either thread, each take the state the one before left.
+TEST_F(Overlap, AMetroSetsTheControlsWhileThePersonMovesThem) {
+    Box& number = add_box_at("number", {400, 0, 60, 20}, {{"minimum", {0}}, {"maximum", {100}}});
+    Box& toggle = add_box_at("toggle", {400, 100, 20, 20});
+    Box& metro = add_box_at("metro", {500, 0, 40, 20}, {{"text", {"metro", 1}}});
+    Box& t = add_box_at("t", {500, 40, 40, 20}, {{"text", {"t", "b", "b"}}});
+    Box& fifty = add_box_at("message", {500, 80, 40, 20}, {{"text", {50}}});
+    patcher->connect(metro, 0, t, 0);
+    patcher->connect(t, 0, fifty, 0);
+    patcher->connect(fifty, 0, number, 0);
+    patcher->connect(t, 1, toggle, 0);
+    host().idle();
+    host().clear_logs();
+    std::atomic<bool> waiting{false};
+    host().on_received([&](const headless::Received& r) {
+        const bool on_main = std::this_thread::get_id() == main_thread;
+        if (r.box == &number && r.method == "int" && !on_main && !overlapped.load()) {
+            waiting.store(true);
+            if (wait_for([&] { return main_busy.load(); })) {
+                overlapped.store(true);
+            }
+        }
+    });
+    std::vector<int64_t> numbers;
+    std::vector<int64_t> states;
+    std::mutex sent_mutex;
+    host().on_outlet([&](const headless::OutletValue& v) {
+        std::lock_guard lock(sent_mutex);
+        if (v.box == &number && v.outlet == 0) {
+            numbers.push_back(v.value.l);
+        } else if (v.box == &toggle) {
+            states.push_back(v.value.l);
+        }
+    });
+
+    metro.send("int", {1});
+    headless::View& v = view();
+    double y = 10;
+    host().advance(50, [&] {
+        main_busy.store(true);
+        v.press({410, 10});
+        y = y <= -200 ? 300 : y - 7;
+        v.drag({410, y});
+        v.release({410, y});
+        v.press({410, 110});
+        v.release({410, 110});
+        if (waiting.load()) {
+            wait_for([&] { return overlapped.load(); });
+        }
+        main_busy.store(false);
+    });
+    metro.send("stop");
+    host().idle();
+
+    EXPECT_TRUE(overlapped.load()) << "the threads never ran at the same time";
+    ASSERT_FALSE(numbers.empty());
+    for (int64_t n : numbers) {
+        EXPECT_TRUE(n >= 0 && n <= 100) << n;
+    }
+    // A thread sends after letting the value go, so the order of what was
+    // sent may differ from the order of the flips, but not what was sent.
+    ASSERT_GT(states.size(), 2u);
+    const auto ones = std::count(states.begin(), states.end(), 1);
+    const auto zeros = std::count(states.begin(), states.end(), 0);
+    EXPECT_EQ(ones + zeros, static_cast<long>(states.size()));
+    EXPECT_EQ(ones - zeros, static_cast<long>(states.size() % 2));
+    EXPECT_EQ(toggle.value(), (Atoms{static_cast<t_atom_long>(states.size() % 2)}));
+    EXPECT_TRUE(host().console().empty()) << host().console().front().text;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,21 @@ TEST(ExamplePatches, InsideLiveTheDialIsCountedAndTakesTheFocus) {
         const auto counted = starting(lines, "post obj-7 print: presses:");
         EXPECT_EQ(counted, (std::vector<std::string>{"post obj-7 print: presses: 1", "post obj-7 print: presses: 2"}));
     }
+}
+
+TEST(ExamplePatches, EachIsACaseWithItsScriptAndTrace) {
+    // An example without a script beside it would never run as a case.
+    size_t examples = 0;
+    for (const auto& e : std::filesystem::directory_iterator(SOURCE_DIR "/examples")) {
+        if (e.path().extension() != ".maxpat") {
+            continue;
+        }
+        ++examples;
+        auto beside = e.path();
+        EXPECT_TRUE(std::filesystem::exists(beside.replace_extension(".txt"))) << e.path();
+        EXPECT_TRUE(std::filesystem::exists(beside.replace_extension(".expected"))) << e.path();
+    }
+    EXPECT_GT(examples, 0u) << "no example patches found";
 }
 
 }  // namespace

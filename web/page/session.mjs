@@ -1,0 +1,148 @@
+// The playground's session, without the page: a patch opened in the
+// WebAssembly runner and played a script line at a time, every line kept
+// so that what a person did downloads as a script the native runner
+// replays to the same trace. Runs in a page and in Node alike.
+
+// The trace's columns are laid out as for a script this long (the native
+// runner lays them out for its script's own length: the same up to here).
+export const longestScript = 999;
+
+// The host's modifier bits.
+export const modifierBits = {
+    command: 1, shift: 2, control: 4, alt: 8, left: 0x10, right: 0x20, middle: 0x40, capsLock: 0x100, autoRepeat: 0x200,
+};
+
+// The host's codes of the keys that have no character of their own.
+export const keyCodes = {
+    ' ': -2, Escape: -3, Enter: -4, Tab: -5, Delete: -6, Backspace: -7, Insert: -8,
+    ArrowUp: -9, ArrowDown: -10, ArrowLeft: -11, ArrowRight: -12,
+};
+const keyCharacters = { ' ': 32, Escape: 27, Enter: 13, Tab: 9, Delete: 127, Backspace: 8 };
+
+// A browser's event's modifiers as the host gets them from a Windows
+// keyboard: Ctrl is the command key; the buttons held while the pointer
+// moves (a press names the button that went down).
+export function modifiersOf(event, button) {
+    let bits = 0;
+    if (event.ctrlKey) bits |= modifierBits.command;
+    if (event.shiftKey) bits |= modifierBits.shift;
+    if (event.altKey) bits |= modifierBits.alt;
+    if (event.getModifierState?.('CapsLock')) bits |= modifierBits.capsLock;
+    if (event.repeat) bits |= modifierBits.autoRepeat;
+    const buttons = button === undefined ? event.buttons ?? 0 : [1, 4, 2][button] ?? 0;
+    if (buttons & 1) bits |= modifierBits.left;
+    if (buttons & 2) bits |= modifierBits.right;
+    if (buttons & 4) bits |= modifierBits.middle;
+    return bits;
+}
+
+// A key as the host's key code and character, or null for a key the host
+// is not told of (a modifier alone).
+export function keyOf(event) {
+    if (event.key in keyCodes) {
+        return { code: keyCodes[event.key], character: keyCharacters[event.key] ?? 0 };
+    }
+    const chars = [...event.key];
+    if (chars.length !== 1) {
+        return null;
+    }
+    const character = chars[0].codePointAt(0);
+    return { code: character, character };
+}
+
+// A number as the script writes it: whole numbers plainly, else to three
+// places, which the script reads back as the same number.
+export function number(v) {
+    const r = Math.round(v * 1000) / 1000;
+    return Object.is(r, -0) ? '0' : String(r);
+}
+
+export class Session {
+    constructor(module) {
+        this.module = module;
+        this.lines = [];
+        this.trace = [];
+        this.open = null;
+        this.clocks = false;
+        this.folders = 0;
+    }
+
+    call(name, types, args) {
+        return JSON.parse(this.module.ccall(name, 'string', types, args));
+    }
+
+    // Opens a patch from its file and the files it names (name -> bytes or
+    // text), each written beside it; the patch before stays open when this
+    // one fails, with the runner's own message.
+    openPatch(name, files, { presentation = false, inLive = false } = {}) {
+        const FS = this.module.FS;
+        const folder = `/patches/${++this.folders}`;
+        FS.mkdirTree(folder);
+        for (const [file, data] of Object.entries(files)) {
+            FS.writeFile(`${folder}/${file}`, data);
+        }
+        FS.chdir(folder);
+        const r = this.call('page_open', ['string', 'number', 'number', 'number'],
+            [name, presentation ? 1 : 0, inLive ? 1 : 0, longestScript]);
+        if (!r.ok) {
+            return r;
+        }
+        this.open = { name, folder, presentation, inLive };
+        this.lines = [];
+        this.trace = splitLines(r.trace);
+        this.clocks = r.clocks;
+        return r;
+    }
+
+    // The line as the script's next line: kept when it played.
+    play(line) {
+        const r = this.call('page_play', ['string', 'number'], [line, this.lines.length + 1]);
+        this.trace.push(...splitLines(r.trace ?? ''));
+        if (r.ok) {
+            this.lines.push(line);
+        }
+        this.clocks = r.clocks ?? this.clocks;
+        return r;
+    }
+
+    scene() {
+        return JSON.parse(this.module.ccall('page_scene', 'string', [], []));
+    }
+
+    // The patch as it now stands, written by the runner's saver.
+    saved() {
+        const out = `${this.open.folder}/.saved.maxpat`;
+        const r = this.call('page_save', ['string'], [out]);
+        if (!r.ok) {
+            throw new Error(r.error);
+        }
+        return this.module.FS.readFile(out, { encoding: 'utf8' });
+    }
+
+    // What the person did, as a script (`zelvane-host run PATCH --events`).
+    script() {
+        return this.lines.map((l) => `${l}\n`).join('');
+    }
+
+    // The command that replays the script to the same trace.
+    command(scriptName = 'session.txt') {
+        const flags = [this.open?.presentation ? ' --presentation' : '', this.open?.inLive ? ' --in-live' : ''].join('');
+        return `zelvane-host run ${this.open?.name ?? 'PATCH'} --events ${scriptName}${flags}`;
+    }
+
+    // Ends the patch as the runner ends a run: what closing says is traced.
+    close() {
+        const r = this.call('page_close', [], []);
+        this.trace.push(...splitLines(r.trace ?? ''));
+        this.open = null;
+        return r;
+    }
+}
+
+function splitLines(text) {
+    const lines = text.split('\n');
+    if (lines.length && lines[lines.length - 1] === '') {
+        lines.pop();
+    }
+    return lines;
+}
