@@ -3248,10 +3248,10 @@
 									"patching_rect": [
 										470.0,
 										84.0,
-										146.0,
+										153.0,
 										22.0
 									],
-									"text": "send mousedown 20 12"
+									"text": "send mousedown 80 552"
 								}
 							},
 							{
@@ -3266,10 +3266,10 @@
 									"patching_rect": [
 										470.0,
 										114.0,
-										153.0,
+										160.0,
 										22.0
 									],
-									"text": "send mousedrag 120 12"
+									"text": "send mousedrag 240 552"
 								}
 							},
 							{
@@ -3284,10 +3284,10 @@
 									"patching_rect": [
 										470.0,
 										144.0,
-										140.0,
+										146.0,
 										22.0
 									],
-									"text": "send mouseup 120 12"
+									"text": "send mouseup 240 552"
 								}
 							},
 							{
@@ -3302,10 +3302,10 @@
 									"patching_rect": [
 										470.0,
 										174.0,
-										153.0,
+										166.0,
 										22.0
 									],
-									"text": "send mouseenter 60 12"
+									"text": "send mouseenter 100 552"
 								}
 							},
 							{
@@ -3320,10 +3320,10 @@
 									"patching_rect": [
 										470.0,
 										204.0,
-										146.0,
+										160.0,
 										22.0
 									],
-									"text": "send mousemove 80 12"
+									"text": "send mousemove 120 552"
 								}
 							},
 							{
@@ -3356,10 +3356,10 @@
 									"patching_rect": [
 										470.0,
 										264.0,
-										193.0,
+										206.0,
 										22.0
 									],
-									"text": "send mousedoubleclick 60 12"
+									"text": "send mousedoubleclick 100 552"
 								}
 							},
 							{
@@ -3392,10 +3392,10 @@
 									"patching_rect": [
 										470.0,
 										324.0,
-										199.0,
+										212.0,
 										22.0
 									],
-									"text": "send mousewheel 60 12 0 0 -1"
+									"text": "send mousewheel 100 552 0 0 -1"
 								}
 							},
 							{
@@ -3529,7 +3529,7 @@
 							{
 								"box": {
 									"id": "obj-20",
-									"linecount": 3,
+									"linecount": 4,
 									"maxclass": "comment",
 									"numinlets": 1,
 									"numoutlets": 0,
@@ -3537,9 +3537,9 @@
 										20.0,
 										84.0,
 										300.0,
-										47.0
+										60.0
 									],
-									"text": "Press at 20, drag to 120, let go: the slider follows. mousewheel needs all five values: x, y, modifiers, dx, dy."
+									"text": "Press at 80, drag to 240, let go: the slider follows. The positions are the patcher's, as a hand's would be. mousewheel needs all five values: x, y, modifiers, dx, dy."
 								}
 							},
 							{
@@ -3551,7 +3551,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										20.0,
-										140.0,
+										160.0,
 										240.0,
 										34.0
 									],
@@ -3567,7 +3567,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										20.0,
-										180.0,
+										200.0,
 										200.0,
 										34.0
 									],

@@ -13,10 +13,15 @@
 // number steps by 1; flonum steps by 1 when the press was left of the
 // point of the shown value, by 0.01 right of it.
 //
+// Typing, in the box holding the focus: digits (a minus first, one point in
+// flonum) make a number that Return, or the box losing the focus, sets and
+// sends; Backspace takes back the last character, Escape all of them.
+//
 // The value is not saved (the host saves it only for a box that stores its
 // value as a parameter, whose saved state this host does not read).
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -59,6 +64,9 @@ struct t_numbox {
     double press_value;
     double step;
     double fine;
+    // What a person has typed since the last commit; empty when not typing.
+    char typed[32];
+    size_t typed_length;
 };
 
 t_class* numbox_class = nullptr;
@@ -228,6 +236,71 @@ void numbox_mouseup(t_numbox* x, t_object* view, t_pt pt, int32_t modifiers) {
     }
 }
 
+// Takes the typed number, if there is one, and sends it.
+void numbox_commit(t_numbox* x) {
+    double v = 0;
+    {
+        std::lock_guard hold(value_lock);
+        if (x->typed_length == 0) {
+            return;
+        }
+        x->typed[x->typed_length] = '\0';
+        x->typed_length = 0;
+        char* end = nullptr;
+        const double typed = std::strtod(x->typed, &end);
+        if (end == x->typed || !std::isfinite(typed)) {
+            return;
+        }
+        x->value = numbox_clip(x, typed);
+        v = x->value;
+    }
+    numbox_send(x, v);
+}
+
+// Whether the character may come next in what is typed.
+bool numbox_takes(const t_numbox* x, int32_t c) {
+    if (x->typed_length + 1 >= sizeof(x->typed)) {
+        return false;
+    }
+    if (c >= '0' && c <= '9') {
+        return true;
+    }
+    if (c == '-') {
+        return x->typed_length == 0;
+    }
+    return is_float && c == '.' && std::memchr(x->typed, '.', x->typed_length) == nullptr;
+}
+
+t_host_long numbox_key(t_numbox* x, t_object* view, int32_t keycode, int32_t modifiers, int32_t textchar) {
+    stock_report_key(numbox_ob(x), "key", view, keycode, modifiers, textchar);
+    if (keycode == JKEY_RETURN || textchar == '\r' || textchar == '\n') {
+        numbox_commit(x);
+        return 1;
+    }
+    std::lock_guard hold(value_lock);
+    if (x->cantchange) {
+        return 0;
+    }
+    if (keycode == JKEY_BACKSPACE || keycode == JKEY_DELETE) {
+        x->typed_length -= x->typed_length > 0 ? 1 : 0;
+        return 1;
+    }
+    if (keycode == JKEY_ESC) {
+        x->typed_length = 0;
+        return 1;
+    }
+    if (numbox_takes(x, textchar)) {
+        x->typed[x->typed_length++] = static_cast<char>(textchar);
+        return 1;
+    }
+    return 0;
+}
+
+void numbox_focuslost(t_numbox* x, t_object* view) {
+    stock_report_view(numbox_ob(x), "focuslost", view);
+    numbox_commit(x);
+}
+
 void numbox_int(t_numbox* x, t_atom_long n) {
     stock_report_long(numbox_ob(x), "int", n);
     numbox_send(x, numbox_store(x, static_cast<double>(n)));
@@ -321,11 +394,11 @@ void numbox_paint(t_numbox* x, t_object* view) {
     t_jgraphics* g = patcherview_get_jgraphics(view);
     const t_rect r = stock_paint_rect(&x->box, view);
     double triscale = 1;
-    double v = 0;
+    std::string text;
     {
         std::lock_guard hold(value_lock);
         triscale = x->triscale;
-        v = x->value;
+        text = x->typed_length > 0 ? std::string(x->typed, x->typed_length) : numbox_text(x->value);
     }
     stock_paint_frame(g, r, stock_box_fill, stock_ink);
     const double w = triangle_width(r, triscale);
@@ -337,7 +410,6 @@ void numbox_paint(t_numbox* x, t_object* view) {
     jgraphics_fill(g);
     const double left = text_left(r, triscale);
     t_jtextlayout* layout = jtextlayout_create();
-    const std::string text = numbox_text(v);
     jtextlayout_set(layout, text.c_str(), left, 2, r.width - left - 2, r.height - 2, JGRAPHICS_TEXTLAYOUT_NOWRAP);
     jtextlayout_settextcolor(layout, &stock_ink);
     jtextlayout_draw(layout, g);
@@ -362,6 +434,7 @@ void* numbox_new(t_symbol*, t_host_long argc, t_atom* argv) {
     x->press_value = 0;
     x->step = 1;
     x->fine = 0;
+    x->typed_length = 0;
     // Made right to left, so the value's outlet is outlet 0.
     x->bang_out = outlet_new(x, "bang");
     x->value_out = outlet_new(x, nullptr);
@@ -382,6 +455,8 @@ MODULE_EXPORT void ext_main(void*) {
     class_addmethod(c, stock_method(numbox_mousedrag), "mousedrag", A_CANT, 0);
     class_addmethod(c, stock_method(numbox_mousedragdelta), "mousedragdelta", A_CANT, 0);
     class_addmethod(c, stock_method(numbox_mouseup), "mouseup", A_CANT, 0);
+    class_addmethod(c, stock_method(numbox_key), "key", A_CANT, 0);
+    class_addmethod(c, stock_method(numbox_focuslost), "focuslost", A_CANT, 0);
     class_addmethod(c, stock_method(numbox_paint), "paint", A_CANT, 0);
     class_addmethod(c, stock_method(numbox_getvalueof), "getvalueof", A_CANT, 0);
     class_addmethod(c, stock_method(numbox_setvalueof), "setvalueof", A_CANT, 0);

@@ -289,4 +289,54 @@ TEST_F(UiControlsTest, APersonsPointer) {
     }
 }
 
+// Typing into a number box that holds the focus (a press gives it):
+// Return, or the focus going elsewhere, sets and sends what was typed.
+struct TypingCase {
+    const char* name;
+    const char* class_name;
+    Dict saved;
+    const char* typed;  // each character a key; '\r' Return, '\b' Backspace, '\x1b' Escape, '>' focus elsewhere
+    std::vector<std::string> sent;
+    Atoms value;
+};
+
+const TypingCase typing_cases[] = {
+    {"digits and Return", "number", {}, "42\r", {"0: int 42"}, {42}},
+    {"a minus first", "number", {}, "-7\r", {"0: int -7"}, {-7}},
+    {"a minus later, a point in a whole number, letters: not taken", "number", {}, "1-2.5a\r", {"0: int 125"}, {125}},
+    {"Backspace takes back the last", "number", {}, "123\b\r", {"0: int 12"}, {12}},
+    {"Escape drops what was typed", "number", {}, "99\x1b\r", {}, {0}},
+    {"held by the limits", "number", {{"maximum", {10}}}, "50\r", {"0: int 10"}, {10}},
+    {"the focus going elsewhere sets it", "number", {}, "8>", {"0: int 8"}, {8}},
+    {"flonum takes one point", "flonum", {}, "1.2.5\r", {"0: float 1.25"}, {1.25}},
+    {"cantchange takes nothing", "number", {{"cantchange", {1}}}, "5\r", {}, {0}},
+};
+
+TEST_F(UiControlsTest, TypingIntoANumberBox) {
+    for (const TypingCase& c : typing_cases) {
+        SCOPED_TRACE(c.name);
+        Box& box = make_ui(c.class_name, c.saved);
+        Box& other = add_box_at("slider", {200, 200, 100, 20});
+        view().press({30, 30});
+        view().release({30, 30});
+        host().clear_logs();
+        for (const char* k = c.typed; *k != '\0'; ++k) {
+            switch (*k) {
+            case '\r': view().key(JKEY_RETURN, 0, 13); break;
+            case '\b': view().key(JKEY_BACKSPACE, 0, 8); break;
+            case '\x1b': view().key(JKEY_ESC, 0, 27); break;
+            case '>':
+                view().press({250, 210});
+                view().release({250, 210});
+                break;
+            default: view().key(*k, 0, *k); break;
+            }
+        }
+        EXPECT_EQ(in_order(), c.sent);
+        EXPECT_EQ(box.value(), c.value);
+        patcher->delete_box(other);
+        patcher->delete_box(box);
+    }
+}
+
 }  // namespace
