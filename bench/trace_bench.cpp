@@ -25,6 +25,10 @@ struct Drag {
     headless::Atoms x{headless::Atom(31.0)};
     headless::Atoms y{headless::Atom(30.5)};
     headless::Atoms mods{headless::Atom(0)};
+    // The view's place is named; its atom is not read.
+    headless::Atoms drag_args{headless::Atom::object(nullptr), headless::Atom(31.0), headless::Atom(30.5),
+                              headless::Atom(0)};
+    headless::Atoms eight{headless::Atom(8)};
     std::vector<Event> lines;
 
     Drag() {
@@ -33,15 +37,14 @@ struct Drag {
         lines.push_back(Outlet{"layer", 2, "float", {}, y});
         lines.push_back(Outlet{"layer", 1, "float", {}, x});
         lines.push_back(Outlet{"layer", 0, "int", {}, ints});
-        Received call{"slider1", "mousedrag", {}, std::nullopt};
-        Arg view;
-        view.kind = Arg::Kind::view;
+        Received call{"slider1", "mousedrag", drag_args, {}, std::nullopt};
+        Named view;
+        view.kind = Named::Kind::view;
         view.view = 0;
-        call.args = {view, Arg{Arg::Kind::atom, headless::Atom(31.0), -1, {}},
-                     Arg{Arg::Kind::atom, headless::Atom(30.5), -1, {}}, Arg{Arg::Kind::atom, headless::Atom(0), -1, {}}};
+        call.named = {view};
         lines.push_back(call);
         for (const char* slider : {"slider2", "slider3", "slider4", "slider5"}) {
-            lines.push_back(Received{slider, "int", {Arg{Arg::Kind::atom, headless::Atom(8), -1, {}}}, std::nullopt});
+            lines.push_back(Received{slider, "int", eight, {}, std::nullopt});
             lines.push_back(Outlet{slider, 0, "int", {}, ints});
         }
     }

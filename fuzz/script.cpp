@@ -36,6 +36,10 @@ bool same_atom(const headless::Atom& a, const headless::Atom& b) {
     return false;
 }
 
+bool same_atoms(const headless::Atoms& a, const headless::Atoms& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same_atom);
+}
+
 bool same_double(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
 bool same_step(const runner::Step& a, const runner::Step& b) {
@@ -43,7 +47,7 @@ bool same_step(const runner::Step& a, const runner::Step& b) {
            same_double(a.point.y, b.point.y) && same_double(a.dx, b.dx) && same_double(a.dy, b.dy) &&
            a.modifiers == b.modifiers && a.keycode == b.keycode && a.character == b.character && a.name == b.name &&
            a.new_name == b.new_name && a.selector == b.selector && a.view == b.view &&
-           std::equal(a.atoms.begin(), a.atoms.end(), b.atoms.begin(), b.atoms.end(), same_atom);
+           same_atoms(headless::parse_atoms(a.args_text()), headless::parse_atoms(b.args_text()));
 }
 
 int line_count(std::string_view text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1; }

@@ -62,28 +62,24 @@ BoxNames& names() {
     return names;
 }
 
-// Filled in place, as the records below: their storage is kept.
-void arg_of(Patch& patch, const headless::Atom& atom, trace::Arg& arg) {
-    arg.kind = trace::Arg::Kind::atom;
-    arg.atom = atom;
-    arg.view = -1;
-    arg.box.clear();
-    if (atom.kind != headless::Atom::Kind::Object) {
-        return;
-    }
-    if (auto n = view_number(patch, atom.o)) {
-        arg.kind = trace::Arg::Kind::view;
-        arg.view = *n;
+// What an object among a call's arguments is; filled in place, as the
+// records below: their storage is kept.
+void name_object(Patch& patch, const void* object, trace::Named& named) {
+    named.view = -1;
+    named.box.clear();
+    if (auto n = view_number(patch, object)) {
+        named.kind = trace::Named::Kind::view;
+        named.view = *n;
         return;
     }
     for (auto& entry : patch.boxes) {
-        if (!entry.deleted && entry.box != nullptr && !entry.deleting && entry.box->object() == atom.o) {
-            arg.kind = trace::Arg::Kind::box;
-            arg.box = patch.name_of(entry);
+        if (!entry.deleted && entry.box != nullptr && !entry.deleting && entry.box->object() == object) {
+            named.kind = trace::Named::Kind::box;
+            named.box = patch.name_of(entry);
             return;
         }
     }
-    arg.kind = trace::Arg::Kind::object;
+    named.kind = trace::Named::Kind::object;
 }
 
 bool numeric(const headless::Atom& a) {
@@ -116,27 +112,42 @@ void outlet_of(Patch& patch, const headless::OutletValue& v, trace::Outlet& out)
     }
 }
 
-void received_of(Patch& patch, const headless::Received& r, trace::Received& out) {
+void received_of(Patch& patch, const headless::ReceivedCall& r, trace::Received& out) {
     out.box = names().of(patch, r.box);
     out.method = r.method;
-    out.args.resize(r.args.size());
+    out.args = r.args;
+    // Only the objects are named; the rest is read from the host's cells as it is written.
+    size_t named = 0;
+    bool all_numeric = true;
     for (size_t i = 0; i < r.args.size(); ++i) {
-        arg_of(patch, r.args[i], out.args[i]);
+        const headless::Atom atom = r.args[i];
+        all_numeric = all_numeric && (i == 0 || numeric(atom));
+        if (atom.kind != headless::Atom::Kind::Object) {
+            continue;
+        }
+        if (named == out.named.size()) {
+            out.named.emplace_back();
+        }
+        out.named[named].index = i;
+        name_object(patch, atom.o, out.named[named]);
+        ++named;
     }
+    out.named.resize(named);
     out.pointer.reset();
     // The mt_ family hands over a view and a pointer event: kind, id, x, y,
     // modifiers, and from stock receivers whether the rest of the record was zero.
-    const size_t n = out.args.size();
-    const bool pointer_form = r.method.rfind("mt_", 0) == 0 && (n == 6 || n == 7) &&
-                              out.args[0].kind == trace::Arg::Kind::view &&
-                              std::all_of(r.args.begin() + 1, r.args.end(), numeric);
+    const size_t n = r.args.size();
+    const bool pointer_form = r.method.rfind("mt_", 0) == 0 && (n == 6 || n == 7) && !out.named.empty() &&
+                              out.named[0].index == 0 && out.named[0].kind == trace::Named::Kind::view &&
+                              all_numeric;
     if (pointer_form) {
         out.pointer = trace::Pointer{as_long(r.args[1]), as_long(r.args[2]), as_double(r.args[3]),
                                      as_double(r.args[4]), as_long(r.args[5]), std::nullopt};
         if (n == 7) {
             out.pointer->rest_zeroed = as_long(r.args[6]) != 0;
         }
-        out.args.resize(1);
+        out.args = r.args.first(1);
+        out.named.resize(1);
     }
 }
 
@@ -151,7 +162,7 @@ void observe(headless::Host& host, Patch& patch, trace::Sink& sink, const bool& 
             sink.write(event);
         }
     });
-    host.on_received([&](const headless::Received& r) {
+    host.on_received_call([&](const headless::ReceivedCall& r) {
         if (live) {
             thread_local trace::Event event{trace::Received{}};
             received_of(patch, r, std::get<trace::Received>(event));

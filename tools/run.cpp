@@ -318,6 +318,14 @@ Session::Session(const RunOptions& options, std::ostream& out, std::ostream& err
     impl_->player.emplace(impl_->origin, impl_->run.patch, *impl_->run.host, *impl_->run.sink);
 }
 
+void Session::check(const RunOptions& options) {
+    RunOptions plain = options;
+    plain.events.reset();
+    check_files(plain);
+    pj::Document doc;
+    read_patch_file(options.patch, doc);
+}
+
 Session::~Session() {
     if (!impl_->closed) {
         close();

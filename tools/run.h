@@ -40,6 +40,9 @@ std::string path_to_utf8(const std::filesystem::path& path);
 // played as that line of a script, the trace written to `out` as it goes.
 class Session {
 public:
+    // Throws Failure, as the constructor would, for a patch file that cannot
+    // be read or is not a patch; makes no host.
+    static void check(const RunOptions& options);
     // The trace's columns are laid out for a script of `last_line` lines.
     // A patch that cannot be opened throws Failure, as `run` fails.
     Session(const RunOptions& options, std::ostream& out, std::ostream& err, int last_line);

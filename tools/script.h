@@ -33,13 +33,16 @@ struct Step {
     std::string name;      // the box a send, delete or rename is for; the subpatcher an openview opens
     std::string new_name;  // rename
     std::string selector;  // send
-    headless::Atoms atoms; // send
+    size_t args_at = 0;    // send: where its arguments' text starts in `text`, read as the host reads it when sent
     int view = 0;          // view, closeview
     std::vector<Step> inner;  // thread: the one step it runs
     double ms = 0;            // advance
     std::string attribute;    // get
     bool outlet = false;      // assist: an outlet, else an inlet
     int index = 0;            // assist
+
+    // send: the arguments, as written.
+    std::string_view args_text() const { return std::string_view(text).substr(args_at); }
 };
 
 // What a person does with the pointer, the wheel and the keys: each step

@@ -277,21 +277,31 @@ Step parse_line(std::string_view origin, int number, std::string_view line) {
     switch (step.kind) {
     case Step::Kind::send: {
         step.name = std::string(arg(0));
-        // The rest is a message as the host reads one: quotes and all.
-        step.atoms = headless::parse_atoms(line.substr(tokens[1].end), most_send_atoms + 1);
-        if (step.atoms.empty()) {
+        // The rest is a message as the host reads one: quotes and all. It is
+        // read here to be checked, and held as its text: a long message
+        // costs no list of atoms until it is sent.
+        const size_t message_at = tokens[1].end;
+        headless::AtomReader reader(line.substr(message_at));
+        headless::Atom first;
+        if (!reader.next(first)) {
             p.fail("send takes " + std::string(form->usage));
         }
-        const auto& first = step.atoms.front();
+        const size_t after_first = message_at + reader.offset();
+        size_t count = 1;
+        for (headless::Atom atom; count < most_send_atoms + 2 && reader.next(atom);) {
+            ++count;
+        }
+        step.args_at = message_at;
         if (first.kind == headless::Atom::Kind::Symbol) {
             step.selector = first.s;
-            step.atoms.erase(step.atoms.begin());
-        } else if (step.atoms.size() > 1) {
+            step.args_at = after_first;
+            --count;
+        } else if (count > 1) {
             step.selector = "list";
         } else {
             step.selector = first.kind == headless::Atom::Kind::Float ? "float" : "int";
         }
-        if (step.atoms.size() > most_send_atoms) {
+        if (count > most_send_atoms) {
             p.fail("send takes at most " + std::to_string(most_send_atoms) +
                    " atoms after the selector; this message has more");
         }

@@ -115,7 +115,7 @@ struct Player {
         case Step::Kind::send: {
             Target target = entry(step);
             done();
-            target.box->send(step.selector, step.atoms);
+            target.box->send_text(step.selector, step.args_text());
             break;
         }
         case Step::Kind::view:

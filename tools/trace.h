@@ -17,11 +17,11 @@
 
 namespace runner::trace {
 
-// An argument of a received call; object atoms are named for what they are.
-struct Arg {
-    enum class Kind { atom, view, box, object };
-    Kind kind = Kind::atom;
-    headless::Atom atom;
+// An object among a received call's arguments, named for what it is.
+struct Named {
+    enum class Kind { view, box, object };
+    size_t index = 0;  // its place among the arguments
+    Kind kind = Kind::object;
     int view = -1;
     std::string box;
 };
@@ -66,7 +66,10 @@ struct Outlet {
 struct Received {
     std::string_view box;
     std::string_view method;
-    std::vector<Arg> args;
+    // Read where the host holds them, for the time of the write: a long
+    // call is not copied to be traced.
+    headless::AtomsView args;
+    std::vector<Named> named;  // the objects among args, in their order
     std::optional<Pointer> pointer;  // the mt_ family: the event record after the view
 };
 struct Console {

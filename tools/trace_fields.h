@@ -86,7 +86,8 @@ struct OutletValue {
     std::span<const headless::Atom> args;
 };
 struct Args {
-    std::span<const Arg> args;
+    headless::AtomsView args;
+    std::span<const Named> named;
 };
 
 inline bool empty(std::string_view s) { return s.empty(); }
@@ -212,7 +213,7 @@ void fields(W& w, const Received& e) {
     w.begin("received", "recv");
     w.subject_field("box", e.box);
     w.field("method", e.method, rest());
-    w.field("args", Args{e.args}, rest());
+    w.field("args", Args{e.args, e.named}, rest());
     if (e.pointer) {
         const Pointer& p = *e.pointer;
         w.open("pointer", rest(" {"));

@@ -84,30 +84,32 @@ private:
     }
     void write(const walk::Args& v) {
         buffer_.push_back('[');
+        size_t next = 0;  // the next named object
         for (size_t i = 0; i < v.args.size(); ++i) {
             if (i > 0) {
                 buffer_.push_back(',');
             }
-            arg(v.args[i]);
+            if (next < v.named.size() && v.named[next].index == i) {
+                named(v.named[next++]);
+            } else {
+                json::atom(buffer_, v.args[i], json::Mode::lenient);
+            }
         }
         buffer_.push_back(']');
     }
-    void arg(const Arg& a) {
+    void named(const Named& a) {
         switch (a.kind) {
-        case Arg::Kind::atom:
-            json::atom(buffer_, a.atom, json::Mode::lenient);
-            return;
-        case Arg::Kind::view:
+        case Named::Kind::view:
             buffer_.append("{\"view\":", 8);
             write(int64_t{a.view});
             buffer_.push_back('}');
             return;
-        case Arg::Kind::box:
+        case Named::Kind::box:
             buffer_.append("{\"box\":", 7);
             write(std::string_view(a.box));
             buffer_.push_back('}');
             return;
-        case Arg::Kind::object:
+        case Named::Kind::object:
             buffer_.append("{\"object\":null}", 15);
             return;
         }

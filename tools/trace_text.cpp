@@ -279,21 +279,24 @@ private:
         if (!v.args.empty()) {
             more();
         }
-        for (const auto& arg : v.args) {
+        size_t next = 0;  // the next named object
+        for (size_t i = 0; i < v.args.size(); ++i) {
             line_.raw(' ');
-            switch (arg.kind) {
-            case Arg::Kind::atom:
-                line_.atom(arg.atom);
-                break;
-            case Arg::Kind::view:
+            if (next == v.named.size() || v.named[next].index != i) {
+                line_.atom(v.args[i]);
+                continue;
+            }
+            const Named& named = v.named[next++];
+            switch (named.kind) {
+            case Named::Kind::view:
                 line_.raw("view ");
-                line_.integer(arg.view);
+                line_.integer(named.view);
                 break;
-            case Arg::Kind::box:
+            case Named::Kind::box:
                 line_.raw("box ");
-                line_.text(arg.box);
+                line_.text(named.box);
                 break;
-            case Arg::Kind::object:
+            case Named::Kind::object:
                 line_.raw("object");
                 break;
             }

@@ -124,6 +124,7 @@ std::vector<t_atom> to_host_atoms(const Atoms& atoms) {
 
 Atoms from_host_atoms(t_host_long ac, const t_atom* av) {
     Atoms out;
+    out.reserve(av != nullptr && ac > 0 ? static_cast<size_t>(ac) : 0);
     for (t_host_long i = 0; av && i < ac; ++i) {
         out.push_back(from_host_atom(av[i]));
     }
@@ -205,45 +206,72 @@ Atom number_or_symbol(const std::string& t) {
 
 }  // namespace
 
-Atoms parse_atoms(std::string_view text, size_t most) {
-    Atoms out;
-    size_t i = 0;
-    while (i < text.size() && out.size() <= most) {
-        while (i < text.size() && std::isspace((unsigned char)text[i])) {
-            ++i;
-        }
-        if (i >= text.size()) {
-            break;
-        }
-        if (text[i] == '"') {
-            std::string s;
-            ++i;
-            while (i < text.size() && text[i] != '"') {
-                if (text[i] == '\\' && i + 1 < text.size()) {
-                    ++i;
-                }
-                s += text[i++];
-            }
-            ++i;  // the closing quote
-            out.emplace_back(std::move(s));
-            continue;
-        }
-        if (text[i] == ',' || text[i] == ';') {
-            out.push_back(Atom::separator(text[i] == ',' ? Atom::Kind::Comma : Atom::Kind::Semicolon));
-            ++i;
-            continue;
-        }
-        std::string tok;
-        bool escaped_separator = false;
-        while (i < text.size() && !std::isspace((unsigned char)text[i]) && text[i] != ',' && text[i] != ';') {
+bool AtomReader::next(Atom& out) {
+    const std::string_view text = text_;
+    size_t i = at_;
+    while (i < text.size() && std::isspace((unsigned char)text[i])) {
+        ++i;
+    }
+    if (i >= text.size()) {
+        at_ = i;
+        return false;
+    }
+    if (text[i] == '"') {
+        std::string s;
+        ++i;
+        while (i < text.size() && text[i] != '"') {
             if (text[i] == '\\' && i + 1 < text.size()) {
                 ++i;
-                escaped_separator = escaped_separator || text[i] == ',' || text[i] == ';';
             }
-            tok += text[i++];
+            s += text[i++];
         }
-        // A backslash makes a comma or a semicolon part of the word.
-        out.push_back(escaped_separator ? Atom(std::move(tok)) : number_or_symbol(tok));
+        ++i;  // the closing quote
+        at_ = i < text.size() ? i : text.size();
+        out = Atom(std::move(s));
+        return true;
+    }
+    if (text[i] == ',' || text[i] == ';') {
+        out = Atom::separator(text[i] == ',' ? Atom::Kind::Comma : Atom::Kind::Semicolon);
+        at_ = i + 1;
+        return true;
+    }
+    std::string tok;
+    bool escaped_separator = false;
+    while (i < text.size() && !std::isspace((unsigned char)text[i]) && text[i] != ',' && text[i] != ';') {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            ++i;
+            escaped_separator = escaped_separator || text[i] == ',' || text[i] == ';';
+        }
+        tok += text[i++];
+    }
+    at_ = i;
+    // A backslash makes a comma or a semicolon part of the word.
+    out = escaped_separator ? Atom(std::move(tok)) : number_or_symbol(tok);
+    return true;
+}
+
+Atoms parse_atoms(std::string_view text, size_t most) {
+    Atoms out;
+    AtomReader reader(text);
+    Atom atom;
+    while (out.size() <= most && reader.next(atom)) {
+        out.push_back(std::move(atom));
+    }
+    return out;
+}
+
+Atom AtomsView::operator[](size_t i) const {
+    if (cells_ != nullptr) {
+        return from_host_atom(static_cast<const t_atom*>(cells_)[i]);
+    }
+    return atoms_[i];
+}
+
+Atoms AtomsView::atoms() const {
+    Atoms out;
+    out.reserve(size_);
+    for (size_t i = 0; i < size_; ++i) {
+        out.push_back((*this)[i]);
     }
     return out;
 }

@@ -174,6 +174,25 @@ void Box::send(std::string_view selector, const Atoms& args) {
                          atoms.empty() ? nullptr : atoms.data(), nullptr);
 }
 
+void Box::send_text(std::string_view selector, std::string_view text) {
+    if (!impl_->alive) {
+        return;
+    }
+    // Counted first, so that the cells are the one copy, made at their size.
+    size_t count = 0;
+    Atom atom;
+    for (AtomReader reader(text); reader.next(atom);) {
+        ++count;
+    }
+    std::vector<t_atom> atoms;
+    atoms.reserve(count);
+    for (AtomReader reader(text); reader.next(atom);) {
+        atoms.push_back(to_host_atom(atom));
+    }
+    impl_->host->classes.deliver(impl_->obj, gensym(std::string(selector).c_str()), (t_host_long)atoms.size(),
+                         atoms.empty() ? nullptr : atoms.data(), nullptr);
+}
+
 Atoms Box::attr(std::string_view name) const {
     ObjectRec* rec = impl_->alive ? impl_->host->objects.peek(impl_->obj) : nullptr;
     AttrRec* a = rec ? rec->cls->attr(gensym(std::string(name).c_str())) : nullptr;

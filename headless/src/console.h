@@ -30,7 +30,10 @@ public:
     void post_text(Level level, const Sender& sender, std::string text);
 
     void log_outlet(const OutletValue& v) { logs_.add(v); }
-    void log_received(Received r) { logs_.add(r); }
+    template <typename Owned>
+    void log_received(const ReceivedCall& call, Owned owned) {
+        logs_.add(call, std::move(owned));
+    }
     void log_state(StateChange c) { logs_.add(c); }
     void log_unheard(Unheard u) { logs_.tell(u); }
 

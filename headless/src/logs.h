@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "headless/host.h"
@@ -21,7 +22,10 @@ public:
 
     void add(const ConsoleLine& e) { append(console_, console_observers_, e); }
     void add(const OutletValue& e) { append(outlets_, outlet_observers_, e); }
-    void add(const Received& e) { append(received_, received_observers_, e); }
+    // A received call: its observers hear it in place; the log and
+    // on_received's observers get the copy `owned` makes, made only for them.
+    template <typename Owned>
+    void add(const ReceivedCall& call, Owned owned);
     void add(const StateChange& e) { append(states_, state_observers_, e); }
     void tell(const Unheard& u);
 
@@ -29,6 +33,7 @@ public:
     void observe(Observer<ConsoleLine> f) { watch(console_observers_, std::move(f)); }
     void observe(Observer<OutletValue> f) { watch(outlet_observers_, std::move(f)); }
     void observe(Observer<Received> f) { watch(received_observers_, std::move(f)); }
+    void observe(Observer<ReceivedCall> f) { watch(call_observers_, std::move(f)); }
     void observe(Observer<StateChange> f) { watch(state_observers_, std::move(f)); }
     void observe(Observer<Unheard> f);
 
@@ -49,17 +54,15 @@ private:
         observers.push_back(std::make_unique<Observer<T>>(std::move(f)));
     }
 
-    // Observers run outside the lock: one may call back into the host, and
-    // may add observers.
+    // The observers at the time of a call, held by plain pointers.
     template <typename T>
-    void append(std::vector<T>& log, const Observers<T>& observers, const T& entry) {
-        constexpr size_t few = 8;
+    struct Snapshot {
+        static constexpr size_t few = 8;
         Observer<T>* some[few];
         std::vector<Observer<T>*> many;
         size_t n = 0;
-        {
-            std::lock_guard lock(mutex_);
-            keep(log, entry);
+
+        void take(const Observers<T>& observers) {
             n = observers.size();
             if (n > few) {
                 for (const auto& f : observers) {
@@ -71,8 +74,21 @@ private:
                 }
             }
         }
-        for (size_t i = 0; i < n; ++i) {
-            (*(n > few ? many[i] : some[i]))(entry);
+        Observer<T>& operator[](size_t i) { return *(n > few ? many[i] : some[i]); }
+    };
+
+    // Observers run outside the lock: one may call back into the host, and
+    // may add observers.
+    template <typename T>
+    void append(std::vector<T>& log, const Observers<T>& observers, const T& entry) {
+        Snapshot<T> told;
+        {
+            std::lock_guard lock(mutex_);
+            keep(log, entry);
+            told.take(observers);
+        }
+        for (size_t i = 0; i < told.n; ++i) {
+            told[i](entry);
         }
     }
 
@@ -96,9 +112,32 @@ private:
     Observers<ConsoleLine> console_observers_;
     Observers<OutletValue> outlet_observers_;
     Observers<Received> received_observers_;
+    Observers<ReceivedCall> call_observers_;
     Observers<StateChange> state_observers_;
     std::vector<Observer<Unheard>> unheard_observers_;
     size_t limit_ = SIZE_MAX;
 };
+
+template <typename Owned>
+void Logs::add(const ReceivedCall& call, Owned owned) {
+    Snapshot<ReceivedCall> calls;
+    Snapshot<Received> copies;
+    std::optional<Received> copy;
+    {
+        std::lock_guard lock(mutex_);
+        if (limit_ != 0 || !received_observers_.empty()) {
+            copy.emplace(owned());
+            keep(received_, *copy);
+        }
+        calls.take(call_observers_);
+        copies.take(received_observers_);
+    }
+    for (size_t i = 0; i < calls.n; ++i) {
+        calls[i](call);
+    }
+    for (size_t i = 0; copy && i < copies.n; ++i) {
+        copies[i](*copy);
+    }
+}
 
 }  // namespace headless

@@ -62,6 +62,10 @@ void Host::on_received(std::function<void(const Received&)> observer) {
     impl_->console.logs().observe(std::move(observer));
 }
 
+void Host::on_received_call(std::function<void(const ReceivedCall&)> observer) {
+    impl_->console.logs().observe(std::move(observer));
+}
+
 void Host::on_state(std::function<void(const StateChange&)> observer) {
     impl_->console.logs().observe(std::move(observer));
 }

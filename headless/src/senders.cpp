@@ -67,11 +67,8 @@ void headless_report(t_object* x, const char* method_name, t_host_long argc, con
     if (!rec) {
         return;
     }
-    Received r;
-    r.box = rec->box;
-    r.method = method_name ? method_name : "";
-    r.args = from_host_atoms(argc, argv);
-    h->console.log_received(std::move(r));
+    const ReceivedCall call{rec->box, method_name ? method_name : "", HostCells::view(argc, argv)};
+    h->console.log_received(call, [&] { return Received{call.box, std::string(call.method), call.args.atoms()}; });
 }
 
 }  // extern "C"

@@ -26,6 +26,16 @@ std::string host_atoms_text(t_host_long ac, const t_atom* av);
 std::string format_point(double x, double y);
 std::string format_rect(const Rect& r);
 
+// The view of a call's arguments in the cells the object handed over.
+struct HostCells {
+    static AtomsView view(t_host_long ac, const t_atom* av) {
+        AtomsView v;
+        v.cells_ = av;
+        v.size_ = av != nullptr && ac > 0 ? static_cast<size_t>(ac) : 0;
+        return v;
+    }
+};
+
 class Symbols {
 public:
     void set_translation(std::string from, std::string to);

@@ -1,4 +1,5 @@
 // Atoms and symbols: the host's conversions and the text it writes.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -83,6 +84,8 @@ TEST(Atoms, ParseAndWriteMessages) {
         {"\"\"", {""}, "\"\""},
         {"  spaced   out  ", {"spaced", "out"}, "spaced out"},
         {"-", {"-"}, "-"},
+        {"1,2;x \\, \"", {1, Atom::separator(Atom::Kind::Comma), 2, Atom::separator(Atom::Kind::Semicolon), "x",
+                          ",", ""}, "1, 2; x \",\" \"\""},
         {"", {}, ""},
     };
     for (const Case& c : cases) {
@@ -92,6 +95,19 @@ TEST(Atoms, ParseAndWriteMessages) {
         EXPECT_EQ(atoms_text(parsed), c.written);
         // What is written is read back as the same atoms.
         EXPECT_EQ(parse_atoms(atoms_text(parsed)), c.atoms);
+        // Read an atom at a time, the text gives the same atoms, and the
+        // text from where each atom ends reads as the atoms after it.
+        AtomReader reader(c.text);
+        Atoms one_by_one;
+        for (Atom a; reader.next(a);) {
+            one_by_one.push_back(a);
+            const Atoms rest = parse_atoms(std::string_view(c.text).substr(reader.offset()));
+            EXPECT_TRUE(std::equal(rest.begin(), rest.end(), c.atoms.begin() + (ptrdiff_t)one_by_one.size(),
+                                   c.atoms.end()))
+                << "after atom " << one_by_one.size();
+            EXPECT_EQ(rest.size(), c.atoms.size() - one_by_one.size());
+        }
+        EXPECT_EQ(one_by_one, c.atoms);
     }
     EXPECT_EQ(parse_atoms("5")[0].kind, Atom::Kind::Long);
     EXPECT_EQ(parse_atoms("5.")[0].kind, Atom::Kind::Float);

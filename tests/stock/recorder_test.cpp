@@ -1,5 +1,7 @@
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "stock/stock_fixture.h"
 
@@ -121,6 +123,66 @@ TEST_F(RecorderTest, ReportsPatchMessagesUnderTheirSelector) {
         EXPECT_EQ(calls[0].args, c.values);
         EXPECT_TRUE(host().console().empty());
     }
+}
+
+// A message sent as its text arrives as the atoms its text parses into; an
+// observer of the call in place sees the same atoms, first, and hears the
+// call even when nothing keeps a copy of it.
+TEST_F(RecorderTest, AMessageSentAsTextArrivesAsTheAtomsItsTextReadsAs) {
+    std::string long_list;
+    for (int i = 0; i < 32767; ++i) {
+        long_list += i % 3 == 0 ? " 1" : i % 3 == 1 ? " 2.5" : " word";
+    }
+    const struct {
+        const char* name;
+        const char* selector;
+        std::string text;
+    } cases[] = {
+        {"a list of each kind", "list", "1 2.5 x -3 1e3"},
+        {"quotes, escapes and separators", "set", "\"two words\" a\\,b 1, 2; \"\""},
+        {"nothing after the selector", "bang", ""},
+        {"space before, between and after", "foo", "  1   2  "},
+        {"the longest list a send takes", "list", long_list},
+    };
+    headless::Box& rec = add_box("recorder");
+    std::vector<Atoms> in_place;
+    std::vector<std::string> order;
+    host().on_received_call([&](const headless::ReceivedCall& call) {
+        if (call.box == &rec) {
+            in_place.push_back(call.args.atoms());
+            order.push_back("in place");
+        }
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Atoms want = headless::parse_atoms(c.text);
+        in_place.clear();
+        host().clear_logs();
+        rec.send_text(c.selector, c.text);
+        auto calls = calls_to(rec);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].method, c.selector);
+        EXPECT_EQ(calls[0].args, want);
+        ASSERT_EQ(in_place.size(), 1u);
+        EXPECT_EQ(in_place[0], want);
+    }
+
+    host().on_received([&](const headless::Received& r) {
+        if (r.box == &rec) {
+            order.push_back("copied");
+        }
+    });
+    order.clear();
+    rec.send_text("list", "1 2");
+    EXPECT_EQ(order, (std::vector<std::string>{"in place", "copied"}));
+
+    // Kept by no log: still heard in place.
+    host().set_log_limit(0);
+    in_place.clear();
+    rec.send_text("set", "4 five");
+    ASSERT_EQ(in_place.size(), 1u);
+    EXPECT_EQ(in_place[0], (Atoms{4, "five"}));
+    EXPECT_TRUE(host().received().empty());
 }
 
 TEST_F(RecorderTest, ReportsTheContextMenuWithItsView) {

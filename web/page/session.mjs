@@ -85,6 +85,11 @@ export class Session {
         const r = this.call('page_open', ['string', 'number', 'number', 'number'],
             [name, presentation ? 1 : 0, inLive ? 1 : 0, longestScript]);
         if (!r.ok) {
+            // A patch that failed once its host was made took the one before with it.
+            if (r.kept === false) {
+                this.open = null;
+                this.lines = [];
+            }
             return r;
         }
         this.open = { name, folder, presentation, inLive };

@@ -43,21 +43,29 @@ std::string first_line(const std::string& text) { return text.substr(0, text.fin
 extern "C" {
 
 // Opens the patch (a path in the page's file system, named in messages as
-// given); the session before it stays open when this one fails.
+// given). A file that is no patch leaves the session before it open; a
+// patch that is, closes it first: the modules are linked in, so two hosts
+// at once would share each module's state.
 EMSCRIPTEN_KEEPALIVE const char* page_open(const char* patch, int presentation, int in_live, int last_line) {
-    auto next = std::make_unique<Open>();
     runner::RunOptions options;
     options.patch = runner::path_from_utf8(patch);
     options.presentation = presentation != 0;
     options.in_live = in_live != 0;
     try {
-        next->session = std::make_unique<runner::Session>(options, next->out, next->err, last_line);
+        runner::Session::check(options);
     } catch (const std::exception& e) {
-        const std::string trace = take(next->out);
-        return reply({{"ok", false}, {"error", e.what()}, {"trace", trace}, {"said", take(next->err)}});
+        return reply({{"ok", false}, {"error", e.what()}, {"trace", ""}, {"kept", current != nullptr}});
     }
     if (current) {
         current->session->close();
+        current.reset();
+    }
+    auto next = std::make_unique<Open>();
+    try {
+        next->session = std::make_unique<runner::Session>(options, next->out, next->err, last_line);
+    } catch (const std::exception& e) {
+        const std::string trace = take(next->out);
+        return reply({{"ok", false}, {"error", e.what()}, {"trace", trace}, {"said", take(next->err)}, {"kept", false}});
     }
     current = std::move(next);
     return reply({{"ok", true}, {"trace", take(current->out)}, {"said", take(current->err)},

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -99,6 +100,48 @@ using Atoms = std::vector<Atom>;
 Atoms parse_atoms(std::string_view text, size_t most = SIZE_MAX);
 std::string atoms_text(const Atoms& atoms);
 
+// Reads a message's text an atom at a time, exactly as parse_atoms reads
+// it, so that a long message can be counted or handed on without being
+// held as Atoms.
+class AtomReader {
+public:
+    explicit AtomReader(std::string_view text) : text_(text) {}
+    // The next atom into `out`; false at the end of the text.
+    bool next(Atom& out);
+    // Where the text after the atoms read so far starts.
+    size_t offset() const { return at_; }
+
+private:
+    std::string_view text_;
+    size_t at_ = 0;
+};
+
+// Atoms read in place, one at a time: a received call's arguments in the
+// host's own cells (for the time of the call), or Atoms. A long message
+// is not copied to be looked at.
+class AtomsView {
+public:
+    AtomsView() = default;
+    AtomsView(std::span<const Atom> atoms) : atoms_(atoms.data()), size_(atoms.size()) {}
+    AtomsView(const Atoms& atoms) : AtomsView(std::span<const Atom>(atoms)) {}
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Atom operator[](size_t i) const;
+    // The first `n` of them (all when there are fewer).
+    AtomsView first(size_t n) const {
+        AtomsView v = *this;
+        v.size_ = n < size_ ? n : size_;
+        return v;
+    }
+    Atoms atoms() const;
+
+private:
+    friend struct HostCells;
+    const void* cells_ = nullptr;  // the host's cells; else atoms_
+    const Atom* atoms_ = nullptr;
+    size_t size_ = 0;
+};
+
 // A box's saved attributes, keys in order. A key `outer::inner` (the
 // host's own spelling of a path of keys) is the entry `inner` of a
 // dictionary held under `outer`, as a file nests them; the constructor
@@ -135,6 +178,14 @@ struct Received {
     const Box* box = nullptr;
     std::string method;
     Atoms args;
+};
+
+// The same call as it happens, for the time of the call: its arguments
+// read where the object holds them.
+struct ReceivedCall {
+    const Box* box = nullptr;
+    std::string_view method;
+    AtomsView args;
 };
 
 // One call a class made while it painted, in the box's own coordinates.
@@ -358,6 +409,9 @@ public:
     void on_console(std::function<void(const ConsoleLine&)> observer);
     void on_outlet(std::function<void(const OutletValue&)> observer);
     void on_received(std::function<void(const Received&)> observer);
+    // As on_received, without a copy of the arguments: a long call costs
+    // nothing more. These observers hear a call before on_received's do.
+    void on_received_call(std::function<void(const ReceivedCall&)> observer);
     void on_state(std::function<void(const StateChange&)> observer);
     void on_unheard(std::function<void(const Unheard&)> observer);
 
@@ -511,6 +565,9 @@ public:
 
     // A message from the patch, dispatched as the host does.
     void send(std::string_view selector, const Atoms& args = {});
+    // As send(selector, parse_atoms(text)), the arguments read from their
+    // text straight into the host's cells: a long message is held once.
+    void send_text(std::string_view selector, std::string_view text);
     Atoms attr(std::string_view name) const;
     void set_attr(std::string_view name, const Atoms& value);
     // What saving the patcher writes for this box.
