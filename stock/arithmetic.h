@@ -52,30 +52,16 @@ void arith_out(t_arith* x) {
     outlet_int(x->outlet, wrap32(ARITH_INT(a, b)));
 }
 
-void arith_message(t_arith* x, t_symbol* s, t_host_long argc, t_atom* argv) {
-    const t_host_long inlet = proxy_getinlet(&x->box.b_ob);
-    if (s == common_symbols_gettable()->s_bang) {
-        if (inlet == 0) {
-            arith_out(x);
-        }
+// The lock is held.
+void arith_keep(t_arith* x, t_host_long inlet, t_host_long argc, t_atom* argv) {
+    if (inlet != 0) {
+        x->right = arith_take(x, argv);
         return;
     }
-    if (argc < 1 || !atom_is_number(argv)) {
-        number_refuse(&x->box.b_ob, s, inlet);
-        return;
+    x->left = arith_take(x, argv);
+    if (argc >= 2 && atom_is_number(argv + 1)) {
+        x->right = arith_take(x, argv + 1);
     }
-    {
-        number_guard hold(number_lock());
-        if (inlet != 0) {
-            x->right = arith_take(x, argv);
-            return;
-        }
-        x->left = arith_take(x, argv);
-        if (argc >= 2 && atom_is_number(argv + 1)) {
-            x->right = arith_take(x, argv + 1);
-        }
-    }
-    arith_out(x);
 }
 
 void arith_set(t_arith* x, t_symbol*, t_host_long argc, t_atom* argv) {
@@ -109,7 +95,7 @@ void arith_free(t_arith* x) {
 
 MODULE_EXPORT void ext_main(void*) {
     t_class* c = stock_class_new(ARITH_CLASS_NAME, stock_method(arith_new), stock_method(arith_free), sizeof(t_arith));
-    number_methods<t_arith, arith_message>(c, true, true);
+    number_methods<t_arith, number_message<t_arith, arith_keep, arith_out>>(c, true, true);
     class_addmethod(c, stock_method(arith_set), "set", A_GIMME, 0);
     stock_class_register(c);
     arith_class = c;

@@ -32,24 +32,16 @@ t_number stored_from(const t_atom* a) {
     return n;
 }
 
-void stored_message(t_stored* x, t_symbol* s, t_host_long argc, t_atom* argv) {
-    const t_host_long inlet = proxy_getinlet(&x->box.b_ob);
-    const bool bang = s == common_symbols_gettable()->s_bang;
-    if (!bang && (argc < 1 || !atom_is_number(argv))) {
-        number_refuse(&x->box.b_ob, s, inlet);
-        return;
-    }
+// The lock is held.
+void stored_keep(t_stored* x, t_host_long, t_host_long, t_atom* argv) { x->value = stored_from(argv); }
+
+void stored_out(t_stored* x) {
     t_number out;
     {
         number_guard hold(number_lock());
-        if (!bang) {
-            x->value = stored_from(argv);
-        }
         out = x->value;
     }
-    if (inlet == 0) {
-        number_send(x->outlet, out);
-    }
+    number_send(x->outlet, out);
 }
 
 void stored_set(t_stored* x, t_symbol*, t_host_long argc, t_atom* argv) {
@@ -96,7 +88,7 @@ void stored_free(t_stored* x) {
 MODULE_EXPORT void ext_main(void*) {
     t_class* c =
         stock_class_new(STORED_CLASS_NAME, stock_method(stored_new), stock_method(stored_free), sizeof(t_stored));
-    number_methods<t_stored, stored_message>(c, true, true);
+    number_methods<t_stored, number_message<t_stored, stored_keep, stored_out>>(c, true, true);
     class_addmethod(c, stock_method(stored_set), "set", A_GIMME, 0);
     class_addmethod(c, stock_method(stored_send), "send", A_SYM, 0);
     stock_class_register(c);

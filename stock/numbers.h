@@ -100,3 +100,49 @@ void number_methods(t_class* c, bool bang, bool list) {
         class_addmethod(c, stock_method(F), "list", A_GIMME, 0);
     }
 }
+
+// The one shape of a number object's messages: a bang into the left inlet
+// sends what is kept (into another inlet it does nothing); a message with no
+// number where the object reads one (its first atom, or its last with
+// `LAST`) is refused; otherwise `KEEP` stores what came, under the module's
+// lock, and a message into the left inlet then sends, the lock let go.
+template <typename T, void (*KEEP)(T*, t_host_long inlet, t_host_long argc, t_atom* argv), void (*SEND)(T*),
+          bool LAST = false>
+void number_message(T* x, t_symbol* s, t_host_long argc, t_atom* argv) {
+    const t_host_long inlet = proxy_getinlet(&x->box.b_ob);
+    if (s == common_symbols_gettable()->s_bang) {
+        if (inlet == 0) {
+            SEND(x);
+        }
+        return;
+    }
+    if (argc < 1 || !atom_is_number(LAST ? argv + argc - 1 : argv)) {
+        number_refuse(&x->box.b_ob, s, inlet);
+        return;
+    }
+    {
+        number_guard hold(number_lock());
+        KEEP(x, inlet, argc, argv);
+    }
+    if (inlet == 0) {
+        SEND(x);
+    }
+}
+
+// An item of a list object's arguments (pack, unpack): i, f and s name a
+// kind with its empty value (0, 0., the empty symbol); any other argument is
+// the item itself, its kind and its first value.
+inline t_atom number_slot(const t_atom* arg) {
+    t_atom item = *arg;
+    if (atom_gettype(arg) == A_SYM) {
+        const char* name = atom_getsym(arg)->s_name;
+        if (name[0] == 'i' && name[1] == 0) {
+            atom_setlong(&item, 0);
+        } else if (name[0] == 'f' && name[1] == 0) {
+            atom_setfloat(&item, 0);
+        } else if (name[0] == 's' && name[1] == 0) {
+            atom_setsym(&item, common_symbols_gettable()->s_nothing);
+        }
+    }
+    return item;
+}

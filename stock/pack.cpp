@@ -96,21 +96,8 @@ void* pack_new(t_symbol*, t_host_long argc, t_atom* argv) {
     for (t_host_long i = 0; i < x->count; ++i) {
         if (i >= args) {
             atom_setlong(x->items + i, 0);
-        } else if (atom_gettype(argv + i) == A_SYM) {
-            const char* name = atom_getsym(argv + i)->s_name;
-            if (name[0] != 0 && name[1] == 0 && (name[0] == 'i' || name[0] == 'f' || name[0] == 's')) {
-                if (name[0] == 'i') {
-                    atom_setlong(x->items + i, 0);
-                } else if (name[0] == 'f') {
-                    atom_setfloat(x->items + i, 0);
-                } else {
-                    atom_setsym(x->items + i, common_symbols_gettable()->s_nothing);
-                }
-            } else {
-                x->items[i] = argv[i];
-            }
         } else {
-            x->items[i] = argv[i];
+            x->items[i] = number_slot(argv + i);
         }
     }
     x->outlet = outlet_new(x, nullptr);

@@ -39,28 +39,14 @@ void scale_out(t_scale* x) {
     number_send(x->outlet, x->floats ? number_float(v) : number_as(false, v));
 }
 
-void scale_message(t_scale* x, t_symbol* s, t_host_long argc, t_atom* argv) {
-    const t_host_long inlet = proxy_getinlet(&x->box.b_ob);
-    if (s == common_symbols_gettable()->s_bang) {
-        if (inlet == 0) {
-            scale_out(x);
-        }
-        return;
-    }
-    if (argc < 1 || !atom_is_number(argv + argc - 1)) {
-        number_refuse(&x->box.b_ob, s, inlet);
-        return;
-    }
+// A list's last number counts; the lock is held.
+void scale_keep(t_scale* x, t_host_long inlet, t_host_long argc, t_atom* argv) {
     const double v = atom_getfloat(argv + argc - 1);
-    {
-        number_guard hold(number_lock());
-        if (inlet > 0) {
-            x->params[inlet - 1] = v;
-            return;
-        }
+    if (inlet > 0) {
+        x->params[inlet - 1] = v;
+    } else {
         x->last = v;
     }
-    scale_out(x);
 }
 
 void* scale_new(t_symbol*, t_host_long argc, t_atom* argv) {
@@ -92,7 +78,7 @@ void scale_free(t_scale* x) {
 
 MODULE_EXPORT void ext_main(void*) {
     t_class* c = stock_class_new("scale", stock_method(scale_new), stock_method(scale_free), sizeof(t_scale));
-    number_methods<t_scale, scale_message>(c, true, true);
+    number_methods<t_scale, number_message<t_scale, scale_keep, scale_out, true>>(c, true, true);
     stock_class_register(c);
     scale_class = c;
 }

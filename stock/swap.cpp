@@ -37,30 +37,16 @@ void swap_out(t_swap* x) {
     number_send(x->left_out, right);
 }
 
-void swap_message(t_swap* x, t_symbol* s, t_host_long argc, t_atom* argv) {
-    const t_host_long inlet = proxy_getinlet(&x->box.b_ob);
-    if (s == common_symbols_gettable()->s_bang) {
-        if (inlet == 0) {
-            swap_out(x);
-        }
+// The lock is held.
+void swap_keep(t_swap* x, t_host_long inlet, t_host_long argc, t_atom* argv) {
+    if (inlet != 0) {
+        x->right = swap_right(x, argv);
         return;
     }
-    if (argc < 1 || !atom_is_number(argv)) {
-        number_refuse(&x->box.b_ob, s, inlet);
-        return;
+    x->left = number_of_atom(argv);
+    if (argc >= 2 && atom_is_number(argv + 1)) {
+        x->right = swap_right(x, argv + 1);
     }
-    {
-        number_guard hold(number_lock());
-        if (inlet != 0) {
-            x->right = swap_right(x, argv);
-            return;
-        }
-        x->left = number_of_atom(argv);
-        if (argc >= 2 && atom_is_number(argv + 1)) {
-            x->right = swap_right(x, argv + 1);
-        }
-    }
-    swap_out(x);
 }
 
 void* swap_new(t_symbol*, t_host_long argc, t_atom* argv) {
@@ -88,7 +74,7 @@ void swap_free(t_swap* x) {
 
 MODULE_EXPORT void ext_main(void*) {
     t_class* c = stock_class_new("swap", stock_method(swap_new), stock_method(swap_free), sizeof(t_swap));
-    number_methods<t_swap, swap_message>(c, true, true);
+    number_methods<t_swap, number_message<t_swap, swap_keep, swap_out>>(c, true, true);
     stock_class_register(c);
     swap_class = c;
 }

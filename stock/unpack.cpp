@@ -83,17 +83,8 @@ void* unpack_new(t_symbol*, t_host_long argc, t_atom* argv) {
     for (t_host_long i = 0; i < x->count; ++i) {
         if (i >= args) {
             atom_setlong(x->kinds + i, 0);
-        } else if (atom_gettype(argv + i) == A_SYM) {
-            const char* name = atom_getsym(argv + i)->s_name;
-            if (name[0] == 'i' && name[1] == 0) {
-                atom_setlong(x->kinds + i, 0);
-            } else if (name[0] == 'f' && name[1] == 0) {
-                atom_setfloat(x->kinds + i, 0);
-            } else {
-                x->kinds[i] = argv[i];
-            }
         } else {
-            x->kinds[i] = argv[i];
+            x->kinds[i] = number_slot(argv + i);
         }
         atom_setlong(x->items + i, 0);
     }

@@ -655,6 +655,48 @@ TEST_F(Overlap, BothThreadsSendIntoNumberObjects) {
     EXPECT_GE(lists, size_t(2 * rounds));
 }
 
+// A metro on the scheduler thread and a person's numbers on the main thread
+// both send into a pipe and a line while the clock runs: nothing that went
+// into the pipe is lost or sent twice, and the line's values stay between
+// its ends.
+TEST_F(Overlap, BothThreadsSendIntoAPipeAndALine) {
+    Box& metro = add_box_at("metro", {300, 300, 40, 20}, {{"text", {"metro", 1}}});
+    Box& pipe = add_box_at("pipe", {300, 340, 40, 20}, {{"text", {"pipe", 7, 5}}});
+    Box& line = add_box_at("line", {360, 340, 40, 20}, {{"text", {"line", 0, 2}}});
+    Box& piped = add_box_at("recorder", {300, 380, 40, 20}, {{"varname", {"piped"}}});
+    Box& ramped = add_box_at("recorder", {360, 380, 40, 20}, {{"varname", {"ramped"}}});
+    Box& bangs = add_box_at("recorder", {420, 380, 40, 20}, {{"varname", {"bangs"}}});
+    patcher->connect(metro, 0, pipe, 0);
+    patcher->connect(metro, 0, bangs, 0);
+    patcher->connect(pipe, 0, piped, 0);
+    patcher->connect(line, 0, ramped, 0);
+    host().idle();
+    host().clear_logs();
+    std::atomic<int> sent{0};
+    metro.send("bang");
+    host().advance(300, [&] {
+        pipe.send("int", {3});
+        line.send("list", {sent.load() % 2 == 0 ? 10 : 0, 20});
+        sent.fetch_add(1);
+    });
+    metro.send("stop");
+    pipe.send("flush");
+    host().idle();
+    EXPECT_GT(sent.load(), 0) << "the main thread never sent while the clock ran";
+    const auto out = calls_to(piped);
+    EXPECT_EQ(out.size(), calls_to(bangs).size() + size_t(sent.load()));
+    for (const auto& r : out) {
+        ASSERT_EQ(r.args.size(), 1u);
+        EXPECT_TRUE(r.args[0].text() == "3" || r.args[0].text() == "7") << r.args[0].text();
+    }
+    for (const auto& r : calls_to(ramped)) {
+        ASSERT_EQ(r.args.size(), 1u);
+        EXPECT_GE(r.args[0].l, 0);
+        EXPECT_LE(r.args[0].l, 10);
+    }
+    EXPECT_TRUE(host().console().empty()) << host().console().front().text;
+}
+
 // A metro sets a number box and flips a toggle on the scheduler thread
 // while the main thread drags the number and presses the toggle: the
 // number sends only values inside its limits, and the toggle's flips, from
@@ -719,6 +761,79 @@ TEST_F(Overlap, AMetroSetsTheControlsWhileThePersonMovesThem) {
     }
     // A thread sends after letting the value go, so the order of what was
     // sent may differ from the order of the flips, but not what was sent.
+    ASSERT_GT(states.size(), 2u);
+    const auto ones = std::count(states.begin(), states.end(), 1);
+    const auto zeros = std::count(states.begin(), states.end(), 0);
+    EXPECT_EQ(ones + zeros, static_cast<long>(states.size()));
+    EXPECT_EQ(ones - zeros, static_cast<long>(states.size() % 2));
+    EXPECT_EQ(toggle.value(), (Atoms{static_cast<t_atom_long>(states.size() % 2)}));
+    EXPECT_TRUE(host().console().empty()) << host().console().front().text;
+}
+
+// A metro sets a live.dial and flips a live.toggle on the scheduler thread
+// while the main thread drags the dial and presses the toggle: the dial
+// sends only values inside its parameter's range, and the toggle's flips,
+// from either thread, each take the state the one before left.
+TEST_F(Overlap, AMetroSetsTheLiveControlsWhileThePersonMovesThem) {
+    Box& dial = add_box_at("live.dial", {400, 0, 40, 40},
+                           {{"saved_attribute_attributes::valueof::parameter_mmin", {-10.0}},
+                            {"saved_attribute_attributes::valueof::parameter_mmax", {10.0}}});
+    Box& toggle = add_box_at("live.toggle", {400, 100, 20, 20});
+    Box& metro = add_box_at("metro", {500, 0, 40, 20}, {{"text", {"metro", 1}}});
+    Box& t = add_box_at("t", {500, 40, 40, 20}, {{"text", {"t", "b", "b"}}});
+    Box& five = add_box_at("message", {500, 80, 40, 20}, {{"text", {5}}});
+    patcher->connect(metro, 0, t, 0);
+    patcher->connect(t, 0, five, 0);
+    patcher->connect(five, 0, dial, 0);
+    patcher->connect(t, 1, toggle, 0);
+    host().idle();
+    host().clear_logs();
+    std::atomic<bool> waiting{false};
+    host().on_received([&](const headless::Received& r) {
+        const bool on_main = std::this_thread::get_id() == main_thread;
+        if (r.box == &dial && r.method == "int" && !on_main && !overlapped.load()) {
+            waiting.store(true);
+            if (wait_for([&] { return main_busy.load(); })) {
+                overlapped.store(true);
+            }
+        }
+    });
+    std::vector<double> values;
+    std::vector<int64_t> states;
+    std::mutex sent_mutex;
+    host().on_outlet([&](const headless::OutletValue& v) {
+        std::lock_guard lock(sent_mutex);
+        if (v.box == &dial && v.outlet == 0) {
+            values.push_back(v.value.f);
+        } else if (v.box == &toggle) {
+            states.push_back(v.value.l);
+        }
+    });
+
+    metro.send("int", {1});
+    headless::View& v = view();
+    double y = 10;
+    host().advance(50, [&] {
+        main_busy.store(true);
+        v.press({420, 20});
+        y = y <= -200 ? 300 : y - 7;
+        v.drag({420, y});
+        v.release({420, y});
+        v.press({410, 110});
+        v.release({410, 110});
+        if (waiting.load()) {
+            wait_for([&] { return overlapped.load(); });
+        }
+        main_busy.store(false);
+    });
+    metro.send("stop");
+    host().idle();
+
+    EXPECT_TRUE(overlapped.load()) << "the threads never ran at the same time";
+    ASSERT_FALSE(values.empty());
+    for (double d : values) {
+        EXPECT_TRUE(d >= -10 && d <= 10) << d;
+    }
     ASSERT_GT(states.size(), 2u);
     const auto ones = std::count(states.begin(), states.end(), 1);
     const auto zeros = std::count(states.begin(), states.end(), 0);
