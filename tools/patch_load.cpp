@@ -404,7 +404,9 @@ private:
 
             entry.subpatcher = true;
             entry.box = patcher.new_box("placeholder", placeholder_dict(box), headless::Placement::behind);
-        } else if (plain_class_name(class_name) && host_.load_class(class_name)) {
+        } else if (host_.load_class(class_name)) {
+            // The host keeps a class name from leading out of its folders, and
+            // maps the names no file can hold (`/` is in `div`).
             entry.box = patcher.new_box(class_name, box_dict(box, object_box ? &text : nullptr, entry.message),
                                         headless::Placement::behind);
             if (entry.box == nullptr) {

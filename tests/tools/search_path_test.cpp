@@ -55,4 +55,40 @@ TEST(SearchPath, ThePatchsFolderLendsFilesButNoModules) {
     }
 }
 
+// An object box's class name is a file name only through the host's own
+// mapping: an operator no file system holds loads its class, a name with a
+// path in it loads nothing, wherever that path would lead.
+TEST(SearchPath, AClassNameLeadsToNoOtherFolderButTheOperatorsLoad) {
+    struct Case {
+        const char* text;
+        const char* warning;  // "" when the class loads
+    };
+    const Case cases[] = {
+        {"/ 2", ""},
+        {"% 3", ""},
+        {"sub/sneaky", "unknown class sub/sneaky: kept as a placeholder"},
+        {"../patches/sneaky", "unknown class ../patches/sneaky: kept as a placeholder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        tool::ScratchDir dir;
+        const auto folder = dir.path() / "patches";
+        std::filesystem::create_directories(folder / "sub");
+        // Not modules at all: any attempt to load one is posted.
+        dir.write("patches/sneaky.so", "not a module\n");
+        dir.write("patches/sub/sneaky.so", "not a module\n");
+        const auto patch = dir.write("patches/p.maxpat", std::string(R"({"patcher": {"boxes": [
+  {"box": {"id": "obj-1", "maxclass": "newobj", "text": ")") + c.text + R"(", "patching_rect": [10.0, 10.0, 60.0, 22.0]}}
+], "lines": []}})");
+        const auto r = tool::run({"run", patch.string(), "--search-path", folder.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.find("can't load"), std::string::npos) << r.out;
+        if (*c.warning) {
+            EXPECT_NE(r.out.find(c.warning), std::string::npos) << r.out;
+        } else {
+            EXPECT_EQ(r.out.find("unknown class"), std::string::npos) << r.out;
+        }
+    }
+}
+
 }  // namespace
