@@ -114,13 +114,32 @@ void draw_pointer(Ops& o, headless::Point p) {
     o.add(Kind::stroke);
 }
 
-// What the scene needs of one box.
+// What the scene needs of one box; what its file holds is read once.
 struct Shown {
     headless::Box* box = nullptr;
     const PatchBox* entry = nullptr;
     headless::Rect rect;
-    const Patch* patch = nullptr;  // the entry's
+    bool object = false;        // an object box of the file whose class the host has
+    bool has_text = false;      // the file gives it a text
+    std::string text;
+    double saved_inlets = 0;    // as the file gives them
 };
+
+void read_file_part(Shown& s, const Patch& patch) {
+    if (s.entry == nullptr) {
+        return;
+    }
+    pj::Document part;
+    const Value box = box_object(patch, *s.entry, part);
+    // An object box of the patch, whose class the host has: the host draws
+    // it itself, with its text.
+    s.object = !s.entry->placeholder && box.get("maxclass").str() == "newobj";
+    if (const Value text = box.get("text"); text.is_string()) {
+        s.has_text = true;
+        s.text = std::string(text.str());
+    }
+    s.saved_inlets = box.get("numinlets").number();
+}
 
 bool flag(const headless::Box* box, std::string_view name) { return first_number(box->attr(name)) != 0; }
 
@@ -143,9 +162,7 @@ double port_x(const headless::Rect& r, int port, size_t ports) {
 size_t inlets_of(const Shown& shown, int needed) {
     size_t n = 1;
     if (shown.entry != nullptr) {
-        pj::Document part;
-        const double saved = box_object(*shown.patch, *shown.entry, part).get("numinlets").number();
-        n = saved > 0 ? static_cast<size_t>(saved) : n;
+        n = shown.saved_inlets > 0 ? static_cast<size_t>(shown.saved_inlets) : n;
     }
     return std::max(n, static_cast<size_t>(needed + 1));
 }
@@ -163,24 +180,9 @@ void draw_cord(Ops& o, const Shown& from, int outlet, const Shown& to, int inlet
     o.add(Kind::stroke);
 }
 
-// An object box of the patch, whose class the host has: the host draws it
-// itself, with its text.
-bool object_box(const Shown& shown) {
-    if (shown.entry == nullptr || shown.entry->placeholder) {
-        return false;
-    }
-    pj::Document part;
-    return box_object(*shown.patch, *shown.entry, part).get("maxclass").str() == "newobj";
-}
-
 // The text a person reads on an object box, else its class name.
-std::string text_of(const Shown& shown, const std::string& class_name) {
-    pj::Document part;
-    if (const Value text = shown.entry != nullptr ? box_object(*shown.patch, *shown.entry, part).get("text") : Value();
-        text.is_string()) {
-        return std::string(text.str());
-    }
-    return class_name;
+const std::string& text_of(const Shown& shown, const std::string& class_name) {
+    return shown.has_text ? shown.text : class_name;
 }
 
 bool has_pixels(const headless::Cursor& c) {
@@ -253,7 +255,11 @@ Boxes boxes_of(Patch& patch, const headless::Patcher& patcher, bool presentation
         if (flag(box, "hidden") || (presentation && !flag(box, "presentation"))) {
             continue;
         }
-        Shown s{box, patch.entry_of(box), box->rect(), &patch};
+        Shown s;
+        s.box = box;
+        s.entry = patch.entry_of(box);
+        s.rect = box->rect();
+        read_file_part(s, patch);
         if (presentation) {
             s.rect = rect_of(box->attr("presentation_rect")).value_or(s.rect);
         }
@@ -306,7 +312,7 @@ void draw_level(Ops& o, Patch& patch, size_t level, const Boxes& boxes, const he
             draw_bpatcher(o, patch, s, depth);
             continue;
         }
-        if (object_box(s)) {
+        if (s.object) {
             draw_box(o, r);
             o.add(Kind::save);
             o.add(Kind::rectangle, r.x, r.y, r.width, r.height);
@@ -394,6 +400,7 @@ const char* paint_kind_name(headless::PaintOp::Kind k) {
     case P::stroke: return "stroke";
     case P::stroke_preserve: return "stroke_preserve";
     case P::text: return "text";
+    case P::image: return "image";
     }
     return "?";
 }
@@ -504,6 +511,14 @@ std::string to_json(const Scene& scene) {
                     }
                     call.push_back(p.text);
                     call.push_back(p.wrap);
+                } else if (p.kind == headless::PaintOp::Kind::image) {
+                    // The source's part, the image's size and its RGBA rows.
+                    for (double v : p.source) {
+                        call.push_back(number(v));
+                    }
+                    call.push_back(p.image_width);
+                    call.push_back(p.image_height);
+                    call.push_back(p.pixels ? hex(*p.pixels) : std::string());
                 }
                 inner.push_back(std::move(call));
             }
