@@ -16,6 +16,12 @@
 
 #include "numbers.h"
 
+// zl.MODE: a twin of zl in one mode, its arguments the mode's.
+#ifndef ZL_CLASS_NAME
+#define ZL_CLASS_NAME "zl"
+#define ZL_MODE ""
+#endif
+
 namespace {
 
 constexpr t_host_long default_cap = 256;
@@ -340,7 +346,7 @@ void* zl_new(t_symbol*, t_host_long argc, t_atom* argv) {
     t_host_long args = flow_arg_count(argc, argv);
     t_host_long at = 0;
     x->cap = default_cap;
-    if (args > 0 && atom_is_number(argv)) {
+    if (ZL_MODE[0] == 0 && args > 0 && atom_is_number(argv)) {
         const t_atom_long cap = number_as(false, atom_getfloat(argv)).l;
         x->cap = cap < 1 ? 1 : cap > most_cap ? most_cap : static_cast<t_host_long>(cap);
         at = 1;
@@ -352,15 +358,20 @@ void* zl_new(t_symbol*, t_host_long argc, t_atom* argv) {
     if (stock_list_fill(&x->held, x->cap, 0, nullptr)) {
         x->held.count = 0;
     }
-    t_host_long mode = at < args && atom_gettype(argv + at) == A_SYM ? zl_mode_of(atom_getsym(argv + at)) : zl_none;
-    if (mode == zl_none && at < args) {
-        object_error(&x->box.b_ob, "no such mode");
-    }
     x->mode = zl_none;
     x->number = 0;
     x->stream_full = false;
-    if (mode != zl_none) {
-        zl_choose(x, mode, args - at - 1, argv + at + 1);
+    if (ZL_MODE[0] != 0) {
+        zl_choose(x, zl_mode_of(gensym(ZL_MODE)), args, argv);
+    } else {
+        const t_host_long mode =
+            at < args && atom_gettype(argv + at) == A_SYM ? zl_mode_of(atom_getsym(argv + at)) : zl_none;
+        if (mode == zl_none && at < args) {
+            object_error(&x->box.b_ob, "no such mode");
+        }
+        if (mode != zl_none) {
+            zl_choose(x, mode, args - at - 1, argv + at + 1);
+        }
     }
     x->right_out = outlet_new(x, nullptr);
     x->left_out = outlet_new(x, nullptr);
@@ -380,7 +391,7 @@ void zl_free(t_zl* x) {
 }  // namespace
 
 MODULE_EXPORT void ext_main(void*) {
-    t_class* c = stock_class_new("zl", stock_method(zl_new), stock_method(zl_free), sizeof(t_zl));
+    t_class* c = stock_class_new(ZL_CLASS_NAME, stock_method(zl_new), stock_method(zl_free), sizeof(t_zl));
     class_addmethod(c, stock_method(zl_mode), "mode", A_GIMME, 0);
     class_addmethod(c, stock_method(zl_clear), "zlclear", 0);
     t_flow_entry<t_zl, zl_message>::add(c);

@@ -256,6 +256,10 @@ const Case zl_cases[] = {
     {"the first number caps a list", "zl 3 rev", {{0, "1 2 3 4 5"}}, {{"list 3 2 1"}, {}}},
     {"mode changes the mode", "zl rev", {{0, "mode len"}, {0, "1 2"}}, {{"int 2"}, {}}},
     {"mode with its number", "zl rev", {{0, "mode slice 1"}, {0, "1 2"}}, {{"int 1"}, {"int 2"}}},
+    {"zl.sum is zl sum", "zl.sum", {{0, "1 2 3"}}, {{"int 6"}, {}}},
+    {"zl.nth takes the mode's number as its argument", "zl.nth 2", {{0, "5 6 7"}}, {{"int 6"}, {"list 5 7"}}},
+    {"zl.group too", "zl.group 2", {{0, "1 2 3"}, {0, ""}}, {{"list 1 2", "int 3"}, {}}},
+    {"zl.join's arguments are the kept list", "zl.join 8 9", {{0, "1"}}, {{"list 1 8 9"}, {}}},
 };
 
 TEST_F(DataflowTest, Zl) { check(std::begin(zl_cases), std::end(zl_cases)); }
