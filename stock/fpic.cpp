@@ -4,9 +4,9 @@
 // outlet (the host's saved boxes show one) sends nothing. It takes a click
 // and sends nothing, so the box below hears none unless `ignoreclick` is set.
 //
-// It draws a frame with the file's name in it, dimmed when the file was
-// not found or could not be read. `autofit`, `alpha`, the offsets and the
-// rest are kept and saved as set.
+// It draws the picture, placed by `autofit` and the offsets, or a frame
+// with the file's name in it when the file was not found or is no picture.
+// `alpha` and the rest are kept and saved as set.
 #include "box_helpers.h"
 #include "paint_helpers.h"
 #include "report_helpers.h"
@@ -89,12 +89,27 @@ void fpic_mousedown(t_fpic* x, t_object* view, t_pt pt, int32_t modifiers) {
     stock_report_mouse(fpic_ob(x), "mousedown", view, pt, modifiers);
 }
 
+// The picture at its own size from the offsets; with `autofit` 1
+// stretched to the box, with 2 as large as fits the box keeping its shape.
+// Without one, a frame with the file's name, dimmed.
 void fpic_paint(t_fpic* x, t_object* view) {
     t_jgraphics* g = patcherview_get_jgraphics(view);
     const t_rect r = stock_paint_rect(&x->box, view);
-    const t_jrgba& ink = x->image ? stock_ink : stock_faint;
-    stock_paint_frame(g, r, stock_faint_fill, ink);
-    stock_paint_text(g, r, x->pic->s_name, ink, true);
+    const double w = x->image ? double(jgraphics_image_surface_get_width(x->image)) : 0;
+    const double h = x->image ? double(jgraphics_image_surface_get_height(x->image)) : 0;
+    if (!(w > 0) || !(h > 0)) {
+        stock_paint_frame(g, r, stock_faint_fill, stock_faint);
+        stock_paint_text(g, r, x->pic->s_name, stock_faint, true);
+        return;
+    }
+    t_rect to{x->xoffset, x->yoffset, w, h};
+    if (x->autofit == 1) {
+        to = {0, 0, r.width, r.height};
+    } else if (x->autofit == 2) {
+        const double scale = r.width / w < r.height / h ? r.width / w : r.height / h;
+        to = {0, 0, w * scale, h * scale};
+    }
+    jgraphics_image_surface_draw(g, x->image, t_rect{0, 0, w, h}, to);
 }
 
 void* fpic_new(t_symbol*, t_host_long argc, t_atom* argv) {

@@ -1,8 +1,8 @@
-// A panel: a filled rectangle behind other boxes, its corners rounded by
-// `rounded`, its edge `border` units wide in `bordercolor`. A gradient
-// (`mode` 1, `angle`, `proportion`) is kept and saved and drawn as the
-// plain fill. No outlets, no value; it takes a click and sends nothing, so
-// a box under it hears none unless `ignoreclick` is set.
+// A panel: a filled rectangle behind other boxes, its corners cut by ovals
+// `rounded` units wide, its edge `border` units wide in `bordercolor`. A
+// gradient (`mode` 1, `angle`, `proportion`) is kept and saved and drawn as
+// the plain fill. No outlets, no value; it takes a click and sends nothing,
+// so a box under it hears none unless `ignoreclick` is set.
 #include "box_helpers.h"
 #include "paint_helpers.h"
 #include "report_helpers.h"
@@ -29,33 +29,30 @@ void panel_mousedown(t_panel* x, t_object* view, t_pt pt, int32_t modifiers) {
     stock_report_mouse(panel_ob(x), "mousedown", view, pt, modifiers);
 }
 
-// The rounded rectangle as straight edges with the corners cut: the corner
-// radius, held to half the shorter side, as far as each cut goes in.
-void panel_outline(t_jgraphics* g, double x, double y, double w, double h, double radius) {
-    if (radius <= 0) {
+// Its corners cut by ovals `oval` units wide and high; none below 0.
+void panel_outline(t_jgraphics* g, double x, double y, double w, double h, double oval) {
+    if (oval <= 0) {
         jgraphics_rectangle(g, x, y, w, h);
         return;
     }
-    const double r = radius < w / 2 ? (radius < h / 2 ? radius : h / 2) : (w / 2 < h / 2 ? w / 2 : h / 2);
-    jgraphics_rectangle(g, x + r, y, w - 2 * r, h);
-    jgraphics_rectangle(g, x, y + r, w, h - 2 * r);
+    jgraphics_rectangle_rounded(g, x, y, w, h, oval, oval);
 }
 
 void panel_paint(t_panel* x, t_object* view) {
     t_jgraphics* g = patcherview_get_jgraphics(view);
     const t_rect r = stock_paint_rect(&x->box, view);
     const double edge = double(x->border > 0 ? x->border : 0);
-    const double radius = double(x->rounded > 0 ? x->rounded : 0);
+    const double oval = double(x->rounded > 0 ? x->rounded : 0);
     if (edge > 0) {
         jgraphics_set_source_jrgba(g, &x->bordercolor);
-        panel_outline(g, 0, 0, r.width, r.height, radius);
+        panel_outline(g, 0, 0, r.width, r.height, oval);
         jgraphics_fill(g);
     }
     const double w = r.width - 2 * edge;
     const double h = r.height - 2 * edge;
     if (w > 0 && h > 0) {
         jgraphics_set_source_jrgba(g, &x->bgcolor);
-        panel_outline(g, edge, edge, w, h, radius - edge);
+        panel_outline(g, edge, edge, w, h, oval - 2 * edge);
         jgraphics_fill(g);
     }
 }

@@ -7,13 +7,15 @@
 // The pointer, as this host reads it: a press opens the pop-up (a menu of
 // the host's), its rows below the box, as wide and as high as the box, the
 // current item marked; a drag moves the mark to the row under the pointer;
-// the release over an enabled row chooses that row, anywhere else chooses
-// nothing; the pop-up closes with the release. Once the host has closed
-// every menu (jpopupmenu_closeall), the release chooses nothing.
+// the release over an enabled row chooses that row and closes the pop-up,
+// on the box itself leaves it open (a click opens it), anywhere else
+// closes it. A press on the box while it is open closes it. Once the host
+// has closed every menu (jpopupmenu_closeall), the release chooses nothing.
 //
 // Values: the index, clipped to the items; without items nothing is chosen
 // and nothing is sent. `int`, `bang`, `symbol`, setvalueof and a choice
 // send; `set`, `setsymbol` and the item messages do not.
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -48,6 +50,7 @@ struct t_umenu {
     t_jpopupmenu* popup;
     t_rect popup_at;
     t_atom_long marked;
+    bool press_closed;  // the press under way closed the pop-up
 };
 
 t_class* umenu_class = nullptr;
@@ -134,7 +137,12 @@ void umenu_int(t_umenu* x, t_atom_long n) {
 
 void umenu_float(t_umenu* x, double f) {
     stock_report_float(umenu_ob(x), "float", f);
-    t_umenu_choice c = umenu_choose(x, t_atom_long(f));
+    if (std::isnan(f)) {
+        return;
+    }
+    // Held before the cut: a float beyond any index has no integer of its own.
+    const double held = f < -1 ? -1 : (f > 1e9 ? 1e9 : f);
+    t_umenu_choice c = umenu_choose(x, t_atom_long(held));
     umenu_send(x, c);
 }
 
@@ -375,9 +383,15 @@ void umenu_close(t_umenu* x) {
 
 bool umenu_open(t_umenu* x) { return x->popup && jpopupmenu_isopen(x->popup); }
 
+// A press on the box closes its pop-up when it is open, else opens it.
 void umenu_mousedown(t_umenu* x, t_object* view, t_pt pt, int32_t modifiers) {
     stock_report_mouse(umenu_ob(x), "mousedown", view, pt, modifiers);
+    const bool was_open = umenu_open(x);
     umenu_close(x);
+    x->press_closed = was_open;
+    if (was_open) {
+        return;
+    }
     x->popup = jpopupmenu_create();
     if (!x->popup) {
         return;
@@ -399,9 +413,27 @@ void umenu_mousedrag(t_umenu* x, t_object* view, t_pt pt, int32_t modifiers) {
     }
 }
 
+bool umenu_on_box(const t_umenu* x, t_pt pt) {
+    const t_rect& r = x->popup_at;
+    return pt.x >= r.x && pt.x <= r.x + r.width && pt.y >= r.y && pt.y <= r.y + r.height;
+}
+
+// Over an enabled row the release chooses it; on the box itself it leaves
+// the pop-up open, as a click does; anywhere else it closes it.
 void umenu_mouseup(t_umenu* x, t_object* view, t_pt pt, int32_t modifiers) {
     stock_report_mouse(umenu_ob(x), "mouseup", view, pt, modifiers);
-    const t_atom_long row = umenu_open(x) ? umenu_row_at(x, pt) : -1;
+    if (x->press_closed) {
+        x->press_closed = false;
+        return;
+    }
+    if (!umenu_open(x)) {
+        umenu_close(x);
+        return;
+    }
+    const t_atom_long row = umenu_row_at(x, pt);
+    if (row < 0 && umenu_on_box(x, pt)) {
+        return;
+    }
     umenu_close(x);
     if (row >= 0) {
         t_umenu_choice c = umenu_choose(x, row);
@@ -426,11 +458,15 @@ void umenu_paint(t_umenu* x, t_object* view) {
     left.width -= arrow;
     stock_paint_text(g, left, text.c_str(), stock_ink, false);
     if (arrow > 0) {
-        t_jtextlayout* layout = jtextlayout_create();
-        jtextlayout_set(layout, "\u25BE", r.width - arrow - 2, 2, arrow, r.height - 2, JGRAPHICS_TEXTLAYOUT_NOWRAP);
-        jtextlayout_settextcolor(layout, &stock_ink);
-        jtextlayout_draw(layout, g);
-        jtextlayout_destroy(layout);
+        // A small triangle pointing down, in the middle of the arrow's room.
+        const double cx = r.width - arrow / 2 - 2;
+        const double cy = r.height / 2;
+        jgraphics_set_source_jrgba(g, &stock_ink);
+        jgraphics_move_to(g, cx - 4, cy - 2);
+        jgraphics_line_to(g, cx + 4, cy - 2);
+        jgraphics_line_to(g, cx, cy + 3);
+        jgraphics_close_path(g);
+        jgraphics_fill(g);
     }
 }
 
@@ -447,6 +483,7 @@ void* umenu_new(t_symbol*, t_host_long argc, t_atom* argv) {
     x->popup = nullptr;
     x->popup_at = {0, 0, 0, 0};
     x->marked = -1;
+    x->press_closed = false;
     x->reply_out = outlet_new(x, nullptr);
     x->text_out = outlet_new(x, nullptr);
     x->index_out = intout(x);

@@ -57,6 +57,52 @@ void ellipse(cairo_t* cr, const double* v) {
     cairo_close_path(cr);
 }
 
+// The part of the image its source names, scaled to fill the destination.
+void image(cairo_t* cr, const headless::PaintOp& op) {
+    const double* v = op.values;
+    const double* src = op.source;
+    const size_t w = static_cast<size_t>(std::max(op.image_width, 0));
+    const size_t h = static_cast<size_t>(std::max(op.image_height, 0));
+    if (!op.pixels || w == 0 || h == 0 || op.pixels->size() != w * h * 4 || !(v[2] > 0) || !(v[3] > 0) ||
+        !(src[2] > 0) || !(src[3] > 0) || !std::all_of(src, src + 4, [](double d) { return std::isfinite(d); })) {
+        return;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, op.image_width, op.image_height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(surface));
+    for (size_t row = 0; row < h; ++row) {
+        auto* out = reinterpret_cast<uint32_t*>(data + row * stride);
+        const unsigned char* in = op.pixels->data() + row * w * 4;
+        for (size_t col = 0; col < w; ++col, in += 4) {
+            // Cairo wants premultiplied native-endian ARGB.
+            const uint32_t a = in[3];
+            const auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+            out[col] = (a << 24) | (pre(in[0]) << 16) | (pre(in[1]) << 8) | pre(in[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    // The part alone, its edge pixels repeated outwards, so that scaling
+    // blends in nothing from beside it.
+    cairo_surface_t* part = cairo_surface_create_for_rectangle(surface, src[0], src[1], src[2], src[3]);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, v[0], v[1], v[2], v[3]);
+    cairo_clip(cr);
+    cairo_translate(cr, v[0], v[1]);
+    cairo_scale(cr, v[2] / src[2], v[3] / src[3]);
+    cairo_set_source_surface(cr, part, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(part);
+    cairo_surface_destroy(surface);
+}
+
 }  // namespace
 
 // Pango picks, for each character, a font that has it.
@@ -133,6 +179,9 @@ void replay(cairo_t* cr, const headless::Rect& r, const std::vector<headless::Pa
             break;
         case Kind::stroke_preserve:
             cairo_stroke_preserve(cr);
+            break;
+        case Kind::image:
+            image(cr, op);
             break;
         case Kind::text: {
             cairo_save(cr);

@@ -400,6 +400,7 @@ const char* paint_kind_name(headless::PaintOp::Kind k) {
     case P::stroke: return "stroke";
     case P::stroke_preserve: return "stroke_preserve";
     case P::text: return "text";
+    case P::image: return "image";
     }
     return "?";
 }
@@ -510,6 +511,14 @@ std::string to_json(const Scene& scene) {
                     }
                     call.push_back(p.text);
                     call.push_back(p.wrap);
+                } else if (p.kind == headless::PaintOp::Kind::image) {
+                    // The source's part, the image's size and its RGBA rows.
+                    for (double v : p.source) {
+                        call.push_back(number(v));
+                    }
+                    call.push_back(p.image_width);
+                    call.push_back(p.image_height);
+                    call.push_back(p.pixels ? hex(*p.pixels) : std::string());
                 }
                 inner.push_back(std::move(call));
             }

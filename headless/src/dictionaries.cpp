@@ -58,6 +58,10 @@ t_object* Patchers::new_dict(const Dict& d) {
         }
         t_symbol* k = gensym(std::string(rest).c_str());
         if (auto* e = entry(ob, k)) {
+            // A later key of the same name wins, a dictionary it held going.
+            if (e->size() == 1 && (*e)[0].a_type == A_OBJ && owned(ob, (*e)[0].a_w.w_obj)) {
+                free_dict((t_object*)(*e)[0].a_w.w_obj);
+            }
             *e = to_host_atoms(atoms);
         } else {
             ob->entries->emplace_back(k, to_host_atoms(atoms));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cursors.h"
 #include "headless/graphics_api.h"
 #include "host_impl.h"
 #include "objects.h"
@@ -119,6 +120,41 @@ void jgraphics_fill_preserve(t_jgraphics* g) { add(g, op_of(PaintOp::Kind::fill_
 void jgraphics_stroke(t_jgraphics* g) { add(g, op_of(PaintOp::Kind::stroke)); }
 
 void jgraphics_stroke_preserve(t_jgraphics* g) { add(g, op_of(PaintOp::Kind::stroke_preserve)); }
+
+namespace {
+
+const t_jsurface* live_surface(const t_jsurface* s) {
+    Host::Impl* h = current_impl();
+    return h != nullptr && s != nullptr && h->cursors.surfaces().live(s) ? s : nullptr;
+}
+
+}  // namespace
+
+void jgraphics_image_surface_draw(t_jgraphics* g, t_jsurface* s, t_rect source, t_rect destination) {
+    const t_jsurface* image = live_surface(s);
+    if (image == nullptr || g == nullptr || g != painting) {
+        return;
+    }
+    PaintOp op = op_of(PaintOp::Kind::image, destination.x, destination.y, destination.width, destination.height);
+    op.source[0] = source.x;
+    op.source[1] = source.y;
+    op.source[2] = source.width;
+    op.source[3] = source.height;
+    op.image_width = image->width;
+    op.image_height = image->height;
+    op.pixels = std::make_shared<const std::vector<unsigned char>>(image->pixels);
+    add(g, std::move(op));
+}
+
+t_host_long jgraphics_image_surface_get_width(t_jsurface* s) {
+    const t_jsurface* image = live_surface(s);
+    return image != nullptr ? image->width : 0;
+}
+
+t_host_long jgraphics_image_surface_get_height(t_jsurface* s) {
+    const t_jsurface* image = live_surface(s);
+    return image != nullptr ? image->height : 0;
+}
 
 t_jtextlayout* jtextlayout_create() { return new t_jtextlayout; }
 

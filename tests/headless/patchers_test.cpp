@@ -182,6 +182,14 @@ TEST_F(Patchers, AKeysPathReachesADictionaryInsideTheBoxs) {
     EXPECT_EQ(b->dictionary(), (Dict{{"maxclass", {"nester"}}, {"a::b::c", {1, 2.5}}, {"a::d", {"x"}},
                                      {"top", {3}}, {"odd::", {4}}}));
     patcher().delete_box(*b);
+
+    // A later plain key of the same name wins over the dictionary.
+    nested = {};
+    Box* later = patcher().new_box("nester", Dict{{"a::b::c", {1}}, {"a", {5}}});
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(nested.found_a);
+    EXPECT_EQ(later->dictionary(), (Dict{{"maxclass", {"nester"}}, {"a", {5}}}));
+    patcher().delete_box(*later);
 }
 
 TEST_F(Patchers, LookUpsAnswerWhileABoxIsMadeInAPatcherOnly) {

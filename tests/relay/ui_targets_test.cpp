@@ -2,6 +2,8 @@
 // one over the controls they use: the press and the drag a person makes on
 // the layer reach the control, and setvalue sets it, or, for a class
 // without a value, fails with the layer's own error.
+#include <sstream>
+
 #include "relay/relay_fixture.h"
 
 namespace relay_test {
@@ -20,6 +22,9 @@ struct UiTarget {
     Atoms setvalue;     // given to the layer's setvalue
     Atoms value;        // what getvalueof then gives
     const char* error;  // the layer's error instead, for a class without a value
+    // The handlers the relayed press and drag reach, in order: a class
+    // without one of them hears nothing of that event.
+    const char* handles = "mousedown mousedrag";
 };
 
 const UiTarget ui_targets[] = {
@@ -38,7 +43,22 @@ const UiTarget ui_targets[] = {
     {"live.tab", {}, {50, 50}, {60, 60}, "2:0.5 1:two 0:1", {2}, {2}, nullptr},
     // The menu chooses on the release, after the drag.
     {"live.menu", {}, {50, 50}, {50, 60}, "", {1}, {1}, nullptr},
+    // The press opens the pop-up, the drag marks its first row below the
+    // box; only the release would choose.
+    {"umenu", {{"items", {"a", ",", "b", ",", "c"}}}, {50, 50}, {50, 150}, "", {2}, {2}, nullptr},
+    {"comment", {{"text", {"over the layer's target"}}}, {50, 50}, {60, 60}, "", {1}, {}, no_value, ""},
+    {"panel", {}, {50, 50}, {60, 60}, "", {1}, {}, no_value, "mousedown"},
+    {"fpic", {{"pic", {"cursor_cross.png"}}}, {50, 50}, {60, 60}, "", {1}, {}, no_value, "mousedown"},
 };
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) {
+        out.push_back(w);
+    }
+    return out;
+}
 
 class UiTargetsTest : public RelayTest {};
 
@@ -53,10 +73,14 @@ TEST_F(UiTargetsTest, ALayerRelaysAPressAndADragAndSetsTheValue) {
         view().press(t.press);
         view().drag(t.drag);
         EXPECT_EQ(outlets_of(target_), t.sent);
-        const std::vector<std::string> got = calls();
-        ASSERT_GE(got.size(), 2u);
-        EXPECT_EQ(got[0].rfind("mousedown view", 0), 0u) << got[0];
-        EXPECT_EQ(got[1].rfind("mousedrag view", 0), 0u) << got[1];
+        std::vector<std::string> heard;
+        for (const std::string& call : calls()) {
+            if (call.rfind("mouse", 0) == 0) {
+                heard.push_back(call.substr(0, call.find(' ')));
+                EXPECT_EQ(call.find(" view "), call.find(' ')) << call;
+            }
+        }
+        EXPECT_EQ(heard, words(t.handles));
         view().release(t.drag);
         host().clear_logs();
 

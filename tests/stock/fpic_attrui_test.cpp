@@ -25,44 +25,53 @@ protected:
         host().clear_logs();
         return box;
     }
-    // The text it draws, and whether in the dimmed ink.
-    std::pair<std::string, bool> drawn_text(Box& box) {
+    // The text it draws.
+    std::string drawn_text(Box& box) {
         const std::vector<PaintOp> ops = box.paint(&view());
         for (const PaintOp& op : ops) {
             if (op.kind == PaintOp::Kind::text) {
-                return {op.text, op.colour[0] > 0.5};
+                return op.text;
             }
         }
-        return {"(no text)", false};
+        return "(no text)";
     }
 };
 
+// The box is 120 by 30; cursor_cross.png is 16 by 16, cursor_dot.png 24 by 24.
 struct PictureCase {
     const char* name;
     headless::Dict saved;
     std::vector<const char*> messages;
     std::vector<std::pair<const char*, Atoms>> attributes;
-    const char* drawn;
-    bool dimmed;  // the file was not found or is no picture
+    // What it draws: the picture's part and where, or (no picture) the file's name.
+    std::vector<double> source;
+    std::vector<double> destination;
+    const char* name_shown;
 };
 
 const PictureCase picture_cases[] = {
-    {"a picture on the search path", {{"pic", {"cursor_cross.png"}}}, {}, {{"pic", {"cursor_cross.png"}}},
-     "cursor_cross.png", false},
-    {"a file not found is shown dimmed", {{"pic", {"nowhere.png"}}}, {}, {{"pic", {"nowhere.png"}}}, "nowhere.png",
-     true},
+    {"a picture on the search path at its own size", {{"pic", {"cursor_cross.png"}}}, {},
+     {{"pic", {"cursor_cross.png"}}}, {0, 0, 16, 16}, {0, 0, 16, 16}, nullptr},
+    {"a file not found shows its name", {{"pic", {"nowhere.png"}}}, {}, {{"pic", {"nowhere.png"}}}, {}, {},
+     "nowhere.png"},
     {"pict loads another", {{"pic", {"nowhere.png"}}}, {"pict cursor_dot.png"}, {{"pic", {"cursor_dot.png"}}},
-     "cursor_dot.png", false},
-    {"read does too", {}, {"read cursor_cross.png"}, {{"pic", {"cursor_cross.png"}}}, "cursor_cross.png", false},
+     {0, 0, 24, 24}, {0, 0, 24, 24}, nullptr},
+    {"read does too", {}, {"read cursor_cross.png"}, {{"pic", {"cursor_cross.png"}}}, {0, 0, 16, 16},
+     {0, 0, 16, 16}, nullptr},
     {"a picture that goes for a missing one", {{"pic", {"cursor_cross.png"}}}, {"pic gone.png"},
-     {{"pic", {"gone.png"}}}, "gone.png", true},
-    {"offset sets both offsets", {}, {"offset 3 -4.5"}, {{"xoffset", {3.0}}, {"yoffset", {-4.5}}}, "", true},
-    {"alpha is held from 0 to 1", {}, {"alpha 2"}, {{"alpha", {1.0}}}, "", true},
-    {"the saved fit and offsets", {{"autofit", {1}}, {"xoffset", {2.5}}}, {},
-     {{"autofit", {1}}, {"xoffset", {2.5}}, {"yoffset", {0.0}}, {"alpha", {1.0}}}, "", true},
+     {{"pic", {"gone.png"}}}, {}, {}, "gone.png"},
+    {"offset moves it", {{"pic", {"cursor_cross.png"}}}, {"offset 3 -4.5"}, {{"xoffset", {3.0}}, {"yoffset", {-4.5}}},
+     {0, 0, 16, 16}, {3, -4.5, 16, 16}, nullptr},
+    {"autofit 1 stretches it to the box", {{"pic", {"cursor_cross.png"}}, {"autofit", {1}}}, {}, {{"autofit", {1}}},
+     {0, 0, 16, 16}, {0, 0, 120, 30}, nullptr},
+    {"autofit 2 keeps its shape", {{"pic", {"cursor_dot.png"}}, {"autofit", {2}}}, {}, {}, {0, 0, 24, 24},
+     {0, 0, 30, 30}, nullptr},
+    {"alpha is held from 0 to 1", {}, {"alpha 2"}, {{"alpha", {1.0}}}, {}, {}, ""},
+    {"the saved placing", {{"autofit", {1}}, {"xoffset", {2.5}}}, {},
+     {{"autofit", {1}}, {"xoffset", {2.5}}, {"yoffset", {0.0}}, {"alpha", {1.0}}}, {}, {}, ""},
 };
 
-TEST_F(PictureAndAttributeTest, APictureLoadsItsFileAndKeepsItsPlacing) {
+TEST_F(PictureAndAttributeTest, APictureLoadsItsFileAndDrawsItWhereItsPlacingSays) {
     for (const PictureCase& c : picture_cases) {
         SCOPED_TRACE(c.name);
         Box& pic = make_ui("fpic", c.saved);
@@ -73,7 +82,27 @@ TEST_F(PictureAndAttributeTest, APictureLoadsItsFileAndKeepsItsPlacing) {
         for (const auto& [name, value] : c.attributes) {
             EXPECT_EQ(pic.attr(name), value) << name;
         }
-        EXPECT_EQ(drawn_text(pic), std::make_pair(std::string(c.drawn), c.dimmed));
+        const std::vector<PaintOp> ops = pic.paint(&view());
+        std::vector<double> source;
+        std::vector<double> destination;
+        const char* shown = nullptr;
+        std::string text;
+        for (const PaintOp& op : ops) {
+            if (op.kind == PaintOp::Kind::image) {
+                source.assign(op.source, op.source + 4);
+                destination.assign(op.values, op.values + 4);
+                EXPECT_EQ(op.pixels->size(), size_t(op.image_width * op.image_height * 4));
+            } else if (op.kind == PaintOp::Kind::text) {
+                text = op.text;
+                shown = text.c_str();
+            }
+        }
+        EXPECT_EQ(source, c.source);
+        EXPECT_EQ(destination, c.destination);
+        EXPECT_EQ(shown == nullptr, c.name_shown == nullptr);
+        if (shown && c.name_shown) {
+            EXPECT_EQ(std::string(shown), c.name_shown);
+        }
         // Nothing leaves it, and it has no value.
         EXPECT_EQ(arrived(), (Outs{{}}));
         EXPECT_FALSE(pic.has_method("getvalueof"));
@@ -109,7 +138,7 @@ TEST_F(PictureAndAttributeTest, AnAttributeControlSendsItsValueUnderItsName) {
             send_text(ui, m);
         }
         EXPECT_EQ(arrived(), c.arrived);
-        EXPECT_EQ(drawn_text(ui).first, c.drawn);
+        EXPECT_EQ(drawn_text(ui), c.drawn);
         EXPECT_FALSE(ui.has_method("getvalueof"));
         patcher->delete_box(ui);
     }

@@ -160,3 +160,32 @@ TEST_F(PaintTest, ThePathCallsAreKeptInOrderWithTheirArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// An image drawn while painting is kept with its pixels, copied; a surface
+// destroyed, or none, has no size.
+TEST_F(PaintTest, AnImageIsKeptWithItsPixelsAndAGoneSurfaceHasNoSize) {
+    Box& pic = add_box_at("fpic", {0, 0, 40, 40}, {{"pic", {"cursor_dot.png"}}});
+    const std::vector<PaintOp> ops = pic.paint(&view());
+    const auto images = of_kind(ops, PaintOp::Kind::image);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0]->image_width, 24);
+    EXPECT_EQ(images[0]->image_height, 24);
+    ASSERT_NE(images[0]->pixels, nullptr);
+    EXPECT_EQ(images[0]->pixels->size(), 24u * 24u * 4u);
+
+    char name[] = "cursor_dot.png";
+    short path = 0;
+    t_fourcc type = 0;
+    ASSERT_EQ(locatefile_extended(name, &path, &type, nullptr, 0), 0);
+    t_jsurface* s = jgraphics_image_surface_create_from_file(name, path);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(jgraphics_image_surface_get_width(s), 24);
+    EXPECT_EQ(jgraphics_image_surface_get_height(s), 24);
+    jgraphics_surface_destroy(s);
+    EXPECT_EQ(jgraphics_image_surface_get_width(s), 0);
+    EXPECT_EQ(jgraphics_image_surface_get_height(nullptr), 0);
+}
+
+}  // namespace

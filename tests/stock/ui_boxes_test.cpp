@@ -96,7 +96,7 @@ TEST_F(UiBoxesTest, ACommentsColourIsItsTexts) {
 struct PanelCase {
     const char* name;
     headless::Dict saved;
-    // Each fill's colour and the rectangles in its path.
+    // Each fill's colour and the rectangles in its path (with their ovals when rounded).
     std::vector<std::pair<std::vector<double>, std::vector<std::vector<double>>>> fills;
 };
 
@@ -107,12 +107,15 @@ const PanelCase panel_cases[] = {
     {"a border is its colour all round, the fill inside it",
      {{"bgcolor", {0.1, 0.2, 0.3, 1}}, {"bordercolor", {1, 1, 1, 1}}, {"border", {2}}, {"rounded", {0}}},
      {{{1, 1, 1, 1}, {{0, 0, 60, 40}}}, {{0.1, 0.2, 0.3, 1}, {{2, 2, 56, 36}}}}},
-    {"rounded corners are cut",
+    {"rounded corners are cut by ovals as wide as it says",
      {{"bgcolor", {0, 0, 0, 1}}, {"rounded", {5}}},
-     {{{0, 0, 0, 1}, {{5, 0, 50, 40}, {0, 5, 60, 30}}}}},
-    {"the rounding is held to half the shorter side",
-     {{"bgcolor", {0, 0, 0, 1}}, {"rounded", {100}}},
-     {{{0, 0, 0, 1}, {{20, 0, 20, 40}, {0, 20, 60, 0}}}}},
+     {{{0, 0, 0, 1}, {{0, 0, 60, 40, 5, 5}}}}},
+    {"inside a border the ovals are smaller by the border each side",
+     {{"bgcolor", {0, 0, 0, 1}}, {"bordercolor", {1, 1, 1, 1}}, {"border", {2}}, {"rounded", {10}}},
+     {{{1, 1, 1, 1}, {{0, 0, 60, 40, 10, 10}}}, {{0, 0, 0, 1}, {{2, 2, 56, 36, 6, 6}}}}},
+    {"an oval used up by the border leaves a plain rectangle inside",
+     {{"bgcolor", {0, 0, 0, 1}}, {"border", {1}}, {"rounded", {2}}},
+     {{{0.6, 0.6, 0.6, 1}, {{0, 0, 60, 40, 2, 2}}}, {{0, 0, 0, 1}, {{1, 1, 58, 38}}}}},
     {"a gradient is drawn as its plain colour",
      {{"bgcolor", {0.5, 0.5, 0.5, 1}}, {"mode", {1}}, {"angle", {90.0}}, {"rounded", {0}}},
      {{{0.5, 0.5, 0.5, 1}, {{0, 0, 60, 40}}}}},
@@ -131,6 +134,8 @@ TEST_F(UiBoxesTest, APanelFillsItsBoxWithItsColoursAndEdge) {
                 colour.assign(op.values, op.values + 4);
             } else if (op.kind == PaintOp::Kind::rectangle) {
                 path.emplace_back(op.values, op.values + 4);
+            } else if (op.kind == PaintOp::Kind::rounded_rectangle) {
+                path.emplace_back(op.values, op.values + 6);
             } else if (op.kind == PaintOp::Kind::fill) {
                 fills.emplace_back(colour, path);
                 path.clear();

@@ -25,6 +25,7 @@ const Case cases[] = {
     {"int chooses and sends the text, then the index", abc, {"1"}, {{"int 1"}, {"beta 2"}, {}}, abc},
     {"an index past the last is held to it", abc, {"9", "-3"}, {{"int 2", "int 0"}, {"gamma", "alpha"}, {}}, abc},
     {"a float is cut", abc, {"1.7"}, {{"int 1"}, {"beta 2"}, {}}, abc},
+    {"a float past any index is held too", abc, {"1e30", "-1e30"}, {{"int 2", "int 0"}, {"gamma", "alpha"}, {}}, abc},
     {"bang sends the chosen item, the first at first", abc, {""}, {{"int 0"}, {"alpha"}, {}}, abc},
     {"set chooses silently", abc, {"set 2", ""}, {{"int 2"}, {"gamma"}, {}}, abc},
     {"symbol chooses by text and sends", abc, {"symbol gamma"}, {{"int 2"}, {"gamma"}, {}}, abc},
@@ -132,18 +133,20 @@ struct PointerCase {
     headless::Point release;
     bool close_between;  // the host closes every menu before the release
     Outs arrived;
-    int open_after_press;
+    int open_after_release;
 };
 
 const PointerCase pointer_cases[] = {
-    {"the release over a row chooses it", {}, {120, 150}, false, {{"int 1"}, {"beta 2"}, {}}, 1},
-    {"the last row", {}, {179, 175}, false, {{"int 2"}, {"gamma"}, {}}, 1},
-    {"on the box itself nothing is chosen", {}, {120, 110}, false, {{}, {}, {}}, 1},
-    {"below the last row nothing is chosen", {}, {120, 185}, false, {{}, {}, {}}, 1},
-    {"beside the rows nothing is chosen", {}, {190, 150}, false, {{}, {}, {}}, 1},
-    {"a disabled item cannot be chosen", {"enableitem 1 0"}, {120, 150}, false, {{}, {}, {}}, 1},
-    {"an enabled one again can", {"enableitem 1 0", "enableitem 1 1"}, {120, 150}, false, {{"int 1"}, {"beta 2"}, {}}, 1},
-    {"a menu the host closed chooses nothing", {}, {120, 150}, true, {{}, {}, {}}, 1},
+    {"the release over a row chooses it", {}, {120, 150}, false, {{"int 1"}, {"beta 2"}, {}}, 0},
+    {"the last row", {}, {179, 175}, false, {{"int 2"}, {"gamma"}, {}}, 0},
+    {"on the box itself nothing is chosen and it stays open", {}, {120, 110}, false, {{}, {}, {}}, 1},
+    {"below the last row nothing is chosen", {}, {120, 185}, false, {{}, {}, {}}, 0},
+    {"beside the rows nothing is chosen", {}, {190, 150}, false, {{}, {}, {}}, 0},
+    {"a disabled item cannot be chosen", {"enableitem 1 0"}, {120, 150}, false, {{}, {}, {}}, 0},
+    {"an enabled one again can", {"enableitem 1 0", "enableitem 1 1"}, {120, 150}, false,
+     {{"int 1"}, {"beta 2"}, {}}, 0},
+    {"a menu the host closed chooses nothing", {}, {120, 150}, true, {{}, {}, {}}, 0},
+    {"nor stays open on the box", {}, {120, 110}, true, {{}, {}, {}}, 0},
 };
 
 TEST_F(UmenuTest, APressOpensThePopUpAndTheReleaseOverARowChoosesIt) {
@@ -155,17 +158,34 @@ TEST_F(UmenuTest, APressOpensThePopUpAndTheReleaseOverARowChoosesIt) {
         }
         host().clear_logs();
         view().press({120, 110});
-        EXPECT_EQ(host().open_menus(), c.open_after_press);
+        EXPECT_EQ(host().open_menus(), 1);
         view().drag({120, 130});
         if (c.close_between) {
             jpopupmenu_closeall();
         }
         view().release(c.release);
         EXPECT_EQ(arrived(), c.arrived);
-        // The pop-up closes with the release.
-        EXPECT_EQ(host().open_menus(), 0);
+        EXPECT_EQ(host().open_menus(), c.open_after_release);
         patcher->delete_box(menu);
     }
+}
+
+// A click opens it; a second press on the box closes it, choosing nothing,
+// and a third opens it again.
+TEST_F(UmenuTest, AClickOpensItAndAPressOnTheBoxClosesIt) {
+    Box& menu = make_menu(abc);
+    view().press({120, 110});
+    view().release({120, 110});
+    EXPECT_EQ(host().open_menus(), 1);
+    view().press({130, 112});
+    EXPECT_EQ(host().open_menus(), 0);
+    view().release({130, 150});
+    EXPECT_EQ(arrived(), (Outs{{}, {}, {}}));
+    EXPECT_EQ(host().open_menus(), 0);
+    view().press({120, 110});
+    view().release({120, 145});
+    EXPECT_EQ(arrived(), (Outs{{"int 1"}, {"beta 2"}, {}}));
+    (void)menu;
 }
 
 TEST_F(UmenuTest, AMenuWithoutItemsOpensAndChoosesNothing) {

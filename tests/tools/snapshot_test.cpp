@@ -445,6 +445,45 @@ TEST(Snapshot, ALineAnArcAnEllipseAndAPathShowWhereTheirArgumentsPutThem) {
     }
 }
 
+// An image of two pixels, black then white: the part its source names,
+// scaled into its destination.
+TEST(Snapshot, AnImageShowsThePartItsSourceNamesScaledIntoItsDestination) {
+    const auto image = [](std::initializer_list<double> source, std::initializer_list<double> destination,
+                          size_t bytes = 8) {
+        PaintOp o = op(Kind::image, destination);
+        std::copy(source.begin(), source.end(), o.source);
+        o.image_width = 2;
+        o.image_height = 1;
+        std::vector<unsigned char> rgba = {0, 0, 0, 255, 255, 255, 255, 255};
+        rgba.resize(bytes);
+        o.pixels = std::make_shared<const std::vector<unsigned char>>(rgba);
+        return o;
+    };
+    struct Case {
+        const char* name;
+        std::vector<PaintOp> ops;
+        std::vector<Spot> spots;
+    };
+    const Case cases[] = {
+        {"the whole image stretched", {image({0, 0, 2, 1}, {0, 0, 80, 40})},
+         {{10, 20, true}, {38, 20, true}, {42, 20, false}, {10, 50, false}}},
+        {"its black pixel alone, filling the destination", {image({0, 0, 1, 1}, {20, 20, 40, 40})},
+         {{21, 21, true}, {58, 58, true}, {62, 62, false}, {18, 18, false}}},
+        {"its white pixel alone", {image({1, 0, 1, 1}, {20, 20, 40, 40})}, {{40, 40, false}}},
+        {"pixels that do not fill the image cost only themselves",
+         {image({0, 0, 2, 1}, {0, 0, 80, 40}, 4), op(Kind::colour, {0, 0, 0, 1}),
+          op(Kind::rectangle, {60, 60, 10, 10}), op(Kind::fill)},
+         {{10, 20, false}, {65, 65, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<bool> inked = inked_at(c.ops, c.spots);
+        for (size_t i = 0; i < c.spots.size(); ++i) {
+            EXPECT_EQ(inked[i], c.spots[i].inked) << "at " << c.spots[i].x << ", " << c.spots[i].y;
+        }
+    }
+}
+
 }  // namespace
 
 // The controls draw themselves as a person knows them: the number box's

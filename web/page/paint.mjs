@@ -129,6 +129,12 @@ function replay(ctx, x, y, w, h, calls) {
             ctx.restore();
             break;
         }
+        case 'image':
+            // The source's part (v[6] to v[9]) scaled into the destination.
+            if (v[12] && v[2] > 0 && v[3] > 0 && v[8] > 0 && v[9] > 0) {
+                ctx.drawImage(imageOf(v[12], v[10], v[11]), v[6], v[7], v[8], v[9], v[0], v[1], v[2], v[3]);
+            }
+            break;
         default: break;
         }
     }

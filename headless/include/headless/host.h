@@ -206,12 +206,19 @@ struct PaintOp {
         stroke,
         stroke_preserve,
         text,  // values: x, y, width, height; colour; text; wrap
+        image,  // values: the destination's x, y, width, height; the source's in `source`; the image's pixels
     };
     Kind kind = Kind::fill;
     double values[6] = {0, 0, 0, 0, 0, 0};
     double colour[4] = {0, 0, 0, 1};
     std::string text;
     bool wrap = true;
+    // An image's part (x, y, width, height in its pixels) and its RGBA rows,
+    // copied when it is drawn, as the surface may go right after.
+    double source[4] = {0, 0, 0, 0};
+    int image_width = 0;
+    int image_height = 0;
+    std::shared_ptr<const std::vector<unsigned char>> pixels = nullptr;
 };
 
 struct Cursor {

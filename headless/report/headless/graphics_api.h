@@ -45,6 +45,13 @@ HOST_API void jgraphics_fill_preserve(t_jgraphics* g);
 HOST_API void jgraphics_stroke(t_jgraphics* g);
 HOST_API void jgraphics_stroke_preserve(t_jgraphics* g);
 
+// An image surface (from jgraphics_image_surface_create_from_file): the
+// part of it `source` names, in its pixels, drawn into `destination`,
+// scaled to fill it. Its size in pixels; 0 for no live surface.
+HOST_API void jgraphics_image_surface_draw(t_jgraphics* g, t_jsurface* s, t_rect source, t_rect destination);
+HOST_API t_host_long jgraphics_image_surface_get_width(t_jsurface* s);
+HOST_API t_host_long jgraphics_image_surface_get_height(t_jsurface* s);
+
 // Text set in a rectangle: wrapped at its width and broken at each newline,
 // unless the flags ask for one line; what does not fit is cut off.
 enum { JGRAPHICS_TEXTLAYOUT_NOWRAP = 1 };
