@@ -8,7 +8,9 @@
 // (the right inlet keeps only); rev reversed; slice N the first N items out
 // left and the rest out right; sort ascending (-1 descending); sum the sum;
 // stream N the last N items, sent once N have come (1 out right when full,
-// 0 before; a negative N newest first). A bang sends group's gathering,
+// 0 before; a negative N newest first); lookup the items of the kept list at
+// the indices that come (from 0); change a list only when it differs from
+// the last one it sent. A bang sends group's gathering,
 // reg's list, or the last list again through the mode. mode NAME [ARGS]
 // changes the mode; zlclear empties what the mode holds.
 #include <algorithm>
@@ -27,9 +29,13 @@ namespace {
 constexpr t_host_long default_cap = 256;
 constexpr t_host_long most_cap = 32767;
 
-enum t_zl_mode { zl_none, zl_group, zl_iter, zl_join, zl_len, zl_nth, zl_reg, zl_rev, zl_slice, zl_sort, zl_sum, zl_stream };
+enum t_zl_mode {
+    zl_none, zl_group, zl_iter, zl_join, zl_len, zl_nth, zl_reg, zl_rev, zl_slice, zl_sort, zl_sum, zl_stream, zl_lookup,
+    zl_change
+};
 
-const char* const zl_names[] = {"", "group", "iter", "join", "len", "nth", "reg", "rev", "slice", "sort", "sum", "stream"};
+const char* const zl_names[] = {"",    "group", "iter", "join",   "len",    "nth",   "reg",
+                                "rev", "slice", "sort", "sum", "stream", "lookup", "change"};
 
 struct t_zl {
     t_jbox box;
@@ -41,7 +47,7 @@ struct t_zl {
     t_host_long mode;
     t_atom_long number;
     bool stream_full;
-    t_stock_list kept;  // join's and reg's list
+    t_stock_list kept;  // join's, reg's and lookup's list, change's last
     t_stock_list held;  // group's gathering, stream's window
     t_stock_list last;  // the last list in, for a bang
 };
@@ -49,7 +55,7 @@ struct t_zl {
 t_class* zl_class = nullptr;
 
 t_host_long zl_mode_of(t_symbol* s) {
-    for (t_host_long m = zl_group; m <= zl_stream; ++m) {
+    for (t_host_long m = zl_group; m <= zl_change; ++m) {
         if (std::strcmp(s->s_name, zl_names[m]) == 0) {
             return m;
         }
@@ -68,6 +74,9 @@ t_atom_long zl_default_number(t_host_long mode, t_host_long cap) {
     }
 }
 
+// The modes whose right inlet keeps a list, their arguments its first.
+bool zl_keeps_a_list(t_host_long mode) { return mode == zl_join || mode == zl_reg || mode == zl_lookup; }
+
 // The mode with its arguments; the lock is held.
 void zl_choose(t_zl* x, t_host_long mode, t_host_long argc, const t_atom* argv) {
     x->mode = mode;
@@ -75,7 +84,7 @@ void zl_choose(t_zl* x, t_host_long mode, t_host_long argc, const t_atom* argv) 
     x->held.count = 0;
     x->kept.count = 0;
     x->stream_full = false;
-    if (mode == zl_join || mode == zl_reg) {
+    if (zl_keeps_a_list(mode)) {
         stock_list_set(&x->kept, argc > x->cap ? x->cap : argc, argv);
     } else if (argc > 0 && atom_is_number(argv)) {
         x->number = number_as(false, atom_getfloat(argv)).l;
@@ -241,6 +250,28 @@ void zl_work(t_zl* x, t_host_long n, const t_atom* in, t_zl_out* out) {
         }
         return;
     }
+    case zl_lookup:
+        if (out->left.reserve(n)) {
+            for (t_host_long i = 0; i < n; ++i) {
+                const t_atom_long at = atom_is_number(in + i) ? number_as(false, atom_getfloat(in + i)).l : -1;
+                if (at >= 0 && at < x->kept.count) {
+                    out->left.push(x->kept.atoms[at]);
+                }
+            }
+            out->has_left = out->left.count > 0;
+        }
+        return;
+    case zl_change: {
+        bool same = n == x->kept.count;
+        for (t_host_long i = 0; same && i < n; ++i) {
+            same = flow_match(in + i, x->kept.atoms + i);
+        }
+        if (!same) {
+            stock_list_set(&x->kept, n, in);
+            out->has_left = zl_copy(&out->left, n, in);
+        }
+        return;
+    }
     default: return;
     }
 }
@@ -287,7 +318,7 @@ void zl_message(t_zl* x, t_symbol* s, t_host_long argc, t_atom* argv) {
         number_guard hold(number_lock());
         const t_host_long cut = n > x->cap ? x->cap : n;
         if (inlet != 0) {
-            if (x->mode == zl_join || x->mode == zl_reg) {
+            if (zl_keeps_a_list(x->mode)) {
                 stock_list_set(&x->kept, cut, row.atoms);
             } else if (cut > 0 && atom_is_number(row.atoms)) {
                 x->number = number_as(false, atom_getfloat(row.atoms)).l;
@@ -333,7 +364,7 @@ void zl_clear(t_zl* x) {
     x->held.count = 0;
     x->last.count = 0;
     x->stream_full = false;
-    if (x->mode == zl_reg || x->mode == zl_join) {
+    if (zl_keeps_a_list(x->mode) || x->mode == zl_change) {
         x->kept.count = 0;
     }
 }
