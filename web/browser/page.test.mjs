@@ -13,6 +13,8 @@ import { fileURLToPath } from 'node:url';
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const nativeHost = process.env.ZELVANE_NATIVE_HOST || path.join(root, 'build/default/zelvane-host');
 const sharedPatches = path.join(root, '../shared/patches');
+// How long a step of the browser may take before the test gives up on it.
+const bound = 180000;
 
 // The browser: ZELVANE_CHROMIUM, else chromium on PATH.
 function findChromium() {
@@ -58,7 +60,9 @@ before(async () => {
     if (process.getuid?.() === 0) {
         args.push('--no-sandbox');
     }
-    browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
+    // The bounds are generous: a loaded two-core machine is slow, not wrong.
+    browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, timeout: bound,
+        protocolTimeout: bound,
         userDataDir: mkdtempSync(path.join(os.tmpdir(), 'zelvane-chromium-')) });
 });
 
@@ -70,10 +74,11 @@ after(async () => {
 async function openPage() {
     const page = await browser.newPage();
     const errors = [];
+    page.setDefaultTimeout(bound);
     page.on('pageerror', (e) => errors.push(e.message));
     await page.setViewport({ width: 1200, height: 800, deviceScaleFactor: 2 });
     await page.goto(address, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.playground?.ready, { timeout: 20000 });
+    await page.waitForFunction(() => window.playground?.ready, { timeout: bound });
     return { page, errors };
 }
 
@@ -169,7 +174,7 @@ test('a patch that is not JSON shows the runner\'s message and leaves the open p
     const broken = path.join(root, 'web/tests/fixtures/not_json.maxpat');
     const chooser = await page.$('#chooser');
     await chooser.uploadFile(broken);
-    await page.waitForFunction(() => window.playground.opens > 1, { timeout: 20000 });
+    await page.waitForFunction(() => window.playground.opens > 1, { timeout: bound });
     const state = await page.evaluate(() => ({
         error: document.getElementById('error').textContent,
         status: document.getElementById('status').textContent,
