@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "headless/graphics_api.h"
+#include "stock/paint_ops.h"
 #include "stock/stock_fixture.h"
 
 using headless::Box;
@@ -10,18 +11,7 @@ using headless::PaintOp;
 
 namespace {
 
-class PaintTest : public StockTest {
-protected:
-    std::vector<const PaintOp*> of_kind(const std::vector<PaintOp>& ops, PaintOp::Kind kind) {
-        std::vector<const PaintOp*> found;
-        for (const PaintOp& op : ops) {
-            if (op.kind == kind) {
-                found.push_back(&op);
-            }
-        }
-        return found;
-    }
-};
+class PaintTest : public StockTest {};
 
 TEST_F(PaintTest, TheSliderFillsItsBoxAsFarAsItsValueGoes) {
     Box& slider = add_box_at("slider", {30, 40, 104, 20});

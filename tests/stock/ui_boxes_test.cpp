@@ -2,6 +2,7 @@
 // text as its messages leave it, a panel's colours and edge as it draws
 // them, and which of them lets a click fall to the box below.
 #include "headless/graphics_api.h"
+#include "stock/paint_ops.h"
 #include "stock/stock_fixture.h"
 
 using headless::Atoms;
@@ -10,18 +11,7 @@ using headless::PaintOp;
 
 namespace {
 
-class UiBoxesTest : public StockTest {
-protected:
-    std::vector<const PaintOp*> of_kind(const std::vector<PaintOp>& ops, PaintOp::Kind kind) {
-        std::vector<const PaintOp*> found;
-        for (const PaintOp& op : ops) {
-            if (op.kind == kind) {
-                found.push_back(&op);
-            }
-        }
-        return found;
-    }
-};
+class UiBoxesTest : public StockTest {};
 
 struct CommentCase {
     const char* name;
