@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "stock/stock_fixture.h"
@@ -13,6 +15,25 @@ namespace {
 
 using headless::Atoms;
 using headless::Box;
+
+// A value control and a two-state control, both set by a metro on the
+// scheduler thread while the main thread drags the first and presses the
+// second.
+struct MetroAgainstPerson {
+    const char* value_class;
+    headless::Dict value_saved;
+    headless::Rect value_rect;
+    headless::Point grip;  // where the person presses the value control
+    headless::Atom sent;   // what the metro's message box sets it to
+    const char* toggle_class;
+};
+
+// What the value control and the toggle sent, and the toggle itself.
+struct MetroAgainstPersonSent {
+    std::vector<double> values;
+    std::vector<int64_t> states;
+    Box* toggle = nullptr;
+};
 
 class Overlap : public StockTest {
 protected:
@@ -48,6 +69,10 @@ protected:
     std::atomic<bool> main_busy{false};
     std::atomic<bool> overlapped{false};
     const std::thread::id main_thread = std::this_thread::get_id();
+
+    // The observers it leaves live on with the host, so what they write
+    // is kept where they hold it, not on this call's stack.
+    MetroAgainstPersonSent metro_against_person(const MetroAgainstPerson& c);
 };
 
 // Waits, within a bound far beyond any machine's scheduling, until `ready`
@@ -697,41 +722,41 @@ TEST_F(Overlap, BothThreadsSendIntoAPipeAndALine) {
     EXPECT_TRUE(host().console().empty()) << host().console().front().text;
 }
 
-// A metro sets a number box and flips a toggle on the scheduler thread
-// while the main thread drags the number and presses the toggle: the
-// number sends only values inside its limits, and the toggle's flips, from
-// either thread, each take the state the one before left.
-TEST_F(Overlap, AMetroSetsTheControlsWhileThePersonMovesThem) {
-    Box& number = add_box_at("number", {400, 0, 60, 20}, {{"minimum", {0}}, {"maximum", {100}}});
-    Box& toggle = add_box_at("toggle", {400, 100, 20, 20});
+MetroAgainstPersonSent Overlap::metro_against_person(const MetroAgainstPerson& c) {
+    Box& control = add_box_at(c.value_class, c.value_rect, c.value_saved);
+    Box& toggle = add_box_at(c.toggle_class, {400, 100, 20, 20});
     Box& metro = add_box_at("metro", {500, 0, 40, 20}, {{"text", {"metro", 1}}});
     Box& t = add_box_at("t", {500, 40, 40, 20}, {{"text", {"t", "b", "b"}}});
-    Box& fifty = add_box_at("message", {500, 80, 40, 20}, {{"text", {50}}});
+    Box& setting = add_box_at("message", {500, 80, 40, 20}, {{"text", {c.sent}}});
     patcher->connect(metro, 0, t, 0);
-    patcher->connect(t, 0, fifty, 0);
-    patcher->connect(fifty, 0, number, 0);
+    patcher->connect(t, 0, setting, 0);
+    patcher->connect(setting, 0, control, 0);
     patcher->connect(t, 1, toggle, 0);
     host().idle();
     host().clear_logs();
-    std::atomic<bool> waiting{false};
-    host().on_received([&](const headless::Received& r) {
+    struct Watch {
+        std::atomic<bool> waiting{false};
+        std::mutex sent_mutex;
+        MetroAgainstPersonSent sent;
+    };
+    auto watch = std::make_shared<Watch>();
+    watch->sent.toggle = &toggle;
+    host().on_received([this, watch, box = &control](const headless::Received& r) {
         const bool on_main = std::this_thread::get_id() == main_thread;
-        if (r.box == &number && r.method == "int" && !on_main && !overlapped.load()) {
-            waiting.store(true);
+        if (r.box == box && r.method == "int" && !on_main && !overlapped.load()) {
+            watch->waiting.store(true);
             if (wait_for([&] { return main_busy.load(); })) {
                 overlapped.store(true);
             }
         }
     });
-    std::vector<int64_t> numbers;
-    std::vector<int64_t> states;
-    std::mutex sent_mutex;
-    host().on_outlet([&](const headless::OutletValue& v) {
-        std::lock_guard lock(sent_mutex);
-        if (v.box == &number && v.outlet == 0) {
-            numbers.push_back(v.value.l);
-        } else if (v.box == &toggle) {
-            states.push_back(v.value.l);
+    host().on_outlet([watch, box = &control, flips = &toggle](const headless::OutletValue& v) {
+        std::lock_guard lock(watch->sent_mutex);
+        if (v.box == box && v.outlet == 0) {
+            watch->sent.values.push_back(v.value.kind == headless::Atom::Kind::Float ? v.value.f
+                                                                                      : double(v.value.l));
+        } else if (v.box == flips) {
+            watch->sent.states.push_back(v.value.l);
         }
     });
 
@@ -740,105 +765,64 @@ TEST_F(Overlap, AMetroSetsTheControlsWhileThePersonMovesThem) {
     double y = 10;
     host().advance(50, [&] {
         main_busy.store(true);
-        v.press({410, 10});
+        v.press(c.grip);
         y = y <= -200 ? 300 : y - 7;
-        v.drag({410, y});
-        v.release({410, y});
+        v.drag({c.grip.x, y});
+        v.release({c.grip.x, y});
         v.press({410, 110});
         v.release({410, 110});
-        if (waiting.load()) {
+        if (watch->waiting.load()) {
             wait_for([&] { return overlapped.load(); });
         }
         main_busy.store(false);
     });
     metro.send("stop");
     host().idle();
+    std::lock_guard lock(watch->sent_mutex);
+    return watch->sent;
+}
 
-    EXPECT_TRUE(overlapped.load()) << "the threads never ran at the same time";
-    ASSERT_FALSE(numbers.empty());
-    for (int64_t n : numbers) {
-        EXPECT_TRUE(n >= 0 && n <= 100) << n;
+// Both threads' sends from one value control and one toggle: the value
+// stays inside [low, high], and the toggle's flips, from either thread,
+// each take the state the one before left.
+void expect_sent_within(const MetroAgainstPersonSent& sent, double low, double high) {
+    ASSERT_FALSE(sent.values.empty());
+    for (double d : sent.values) {
+        EXPECT_TRUE(d >= low && d <= high) << d;
     }
     // A thread sends after letting the value go, so the order of what was
     // sent may differ from the order of the flips, but not what was sent.
+    const auto& states = sent.states;
     ASSERT_GT(states.size(), 2u);
     const auto ones = std::count(states.begin(), states.end(), 1);
     const auto zeros = std::count(states.begin(), states.end(), 0);
     EXPECT_EQ(ones + zeros, static_cast<long>(states.size()));
     EXPECT_EQ(ones - zeros, static_cast<long>(states.size() % 2));
-    EXPECT_EQ(toggle.value(), (Atoms{static_cast<t_atom_long>(states.size() % 2)}));
+    EXPECT_EQ(sent.toggle->value(), (Atoms{static_cast<t_atom_long>(states.size() % 2)}));
+}
+
+// A metro sets a number box and flips a toggle on the scheduler thread
+// while the main thread drags the number and presses the toggle.
+TEST_F(Overlap, AMetroSetsTheControlsWhileThePersonMovesThem) {
+    const MetroAgainstPersonSent sent = metro_against_person(
+        {"number", {{"minimum", {0}}, {"maximum", {100}}}, {400, 0, 60, 20}, {410, 10}, headless::Atom(50), "toggle"});
+    EXPECT_TRUE(overlapped.load()) << "the threads never ran at the same time";
+    expect_sent_within(sent, 0, 100);
     EXPECT_TRUE(host().console().empty()) << host().console().front().text;
 }
 
 // A metro sets a live.dial and flips a live.toggle on the scheduler thread
-// while the main thread drags the dial and presses the toggle: the dial
-// sends only values inside its parameter's range, and the toggle's flips,
-// from either thread, each take the state the one before left.
+// while the main thread drags the dial and presses the toggle.
 TEST_F(Overlap, AMetroSetsTheLiveControlsWhileThePersonMovesThem) {
-    Box& dial = add_box_at("live.dial", {400, 0, 40, 40},
-                           {{"saved_attribute_attributes::valueof::parameter_mmin", {-10.0}},
-                            {"saved_attribute_attributes::valueof::parameter_mmax", {10.0}}});
-    Box& toggle = add_box_at("live.toggle", {400, 100, 20, 20});
-    Box& metro = add_box_at("metro", {500, 0, 40, 20}, {{"text", {"metro", 1}}});
-    Box& t = add_box_at("t", {500, 40, 40, 20}, {{"text", {"t", "b", "b"}}});
-    Box& five = add_box_at("message", {500, 80, 40, 20}, {{"text", {5}}});
-    patcher->connect(metro, 0, t, 0);
-    patcher->connect(t, 0, five, 0);
-    patcher->connect(five, 0, dial, 0);
-    patcher->connect(t, 1, toggle, 0);
-    host().idle();
-    host().clear_logs();
-    std::atomic<bool> waiting{false};
-    host().on_received([&](const headless::Received& r) {
-        const bool on_main = std::this_thread::get_id() == main_thread;
-        if (r.box == &dial && r.method == "int" && !on_main && !overlapped.load()) {
-            waiting.store(true);
-            if (wait_for([&] { return main_busy.load(); })) {
-                overlapped.store(true);
-            }
-        }
-    });
-    std::vector<double> values;
-    std::vector<int64_t> states;
-    std::mutex sent_mutex;
-    host().on_outlet([&](const headless::OutletValue& v) {
-        std::lock_guard lock(sent_mutex);
-        if (v.box == &dial && v.outlet == 0) {
-            values.push_back(v.value.f);
-        } else if (v.box == &toggle) {
-            states.push_back(v.value.l);
-        }
-    });
-
-    metro.send("int", {1});
-    headless::View& v = view();
-    double y = 10;
-    host().advance(50, [&] {
-        main_busy.store(true);
-        v.press({420, 20});
-        y = y <= -200 ? 300 : y - 7;
-        v.drag({420, y});
-        v.release({420, y});
-        v.press({410, 110});
-        v.release({410, 110});
-        if (waiting.load()) {
-            wait_for([&] { return overlapped.load(); });
-        }
-        main_busy.store(false);
-    });
-    metro.send("stop");
-    host().idle();
-
+    const MetroAgainstPersonSent sent = metro_against_person(
+        {"live.dial",
+         {{"saved_attribute_attributes::valueof::parameter_mmin", {-10.0}},
+          {"saved_attribute_attributes::valueof::parameter_mmax", {10.0}}},
+         {400, 0, 40, 40},
+         {420, 20},
+         headless::Atom(5),
+         "live.toggle"});
     EXPECT_TRUE(overlapped.load()) << "the threads never ran at the same time";
-    ASSERT_FALSE(values.empty());
-    for (double d : values) {
-        EXPECT_TRUE(d >= -10 && d <= 10) << d;
-    }
-    ASSERT_GT(states.size(), 2u);
-    const auto ones = std::count(states.begin(), states.end(), 1);
-    const auto zeros = std::count(states.begin(), states.end(), 0);
-    EXPECT_EQ(ones + zeros, static_cast<long>(states.size()));
-    EXPECT_EQ(ones - zeros, static_cast<long>(states.size() % 2));
-    EXPECT_EQ(toggle.value(), (Atoms{static_cast<t_atom_long>(states.size() % 2)}));
+    expect_sent_within(sent, -10, 10);
     EXPECT_TRUE(host().console().empty()) << host().console().front().text;
 }
