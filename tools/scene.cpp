@@ -451,7 +451,11 @@ void put(std::string& out, std::string_view s) { out.append(s.data(), s.size());
 // Not finite has no JSON number, so it goes as its name (the painters leave
 // such a call out).
 void number(std::string& out, double v) {
-    if (std::isfinite(v)) {
+    // Most values are whole: under 10^15 the library writes their digits and ".0".
+    if (v == std::trunc(v) && std::fabs(v) < 1e15 && !(v == 0 && std::signbit(v))) {
+        json::integer(out, static_cast<int64_t>(v));
+        put(out, ".0");
+    } else if (std::isfinite(v)) {
         json::number(out, v, json::Mode::lenient);
     } else {
         put(out, std::isnan(v) ? "\"nan\"" : v > 0 ? "\"inf\"" : "\"-inf\"");

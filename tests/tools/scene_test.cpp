@@ -114,6 +114,9 @@ TEST(Scene, ItsJsonIsWhatTheJsonLibraryWrites) {
                               {"patching_rect", {1.7e308, 1.5e-7, 1.7e308, 123456789.125}}}}});
     boxes.push_back({{"box", {{"id", "to"}, {"maxclass", "newobj"}, {"text", "print"},
                               {"patching_rect", {18.21692, 300, 50, 22}}}}});
+    // Whole numbers at the edges of the library's plain form.
+    boxes.push_back({{"box", {{"id", "edges"}, {"maxclass", "newobj"}, {"text", "print"},
+                              {"patching_rect", {-0.0, 1e15, 999999999999999.0, -3.0}}}}});
     const nlohmann::json patch = {
         {"patcher", {{"boxes", boxes},
                      {"lines", {{{"patchline", {{"source", {"far", 1}}, {"destination", {"to", 0}}}}}}}}}};
@@ -148,6 +151,7 @@ TEST(Scene, ItsJsonIsWhatTheJsonLibraryWrites) {
         EXPECT_NE(std::find(shown.begin(), shown.end(), t), shown.end()) << t;
     }
     EXPECT_NE(text.find("[\"rectangle\",18.216919999999998,300.0,50.0,22.0]"), std::string::npos) << text;
+    EXPECT_NE(text.find("[\"rectangle\",-0.0,1e+15,999999999999999.0,-3.0]"), std::string::npos) << text;
 }
 
 }  // namespace

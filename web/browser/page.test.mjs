@@ -277,9 +277,11 @@ test('figures: load time and frame time of a drag over 500 boxes', async () => {
     };
     const sorted = [...frames].sort((a, b) => a - b);
     const pick = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))].toFixed(1);
-    console.log(`playground: load ${load.toFixed(0)} ms; 500 boxes, ${frames.length} frames: median ${pick(0.5)} ms, 95th ${pick(0.95)} ms, longest ${sorted[sorted.length - 1].toFixed(1)} ms`);
+    console.log(`playground: load ${load.toFixed(0)} ms; 500 boxes, ${frames.length} frames: median ${pick(0.5)} ms, 95th ${pick(0.95)} ms, longest ${sorted[sorted.length - 1].toFixed(1)} ms; over 16 ms: frames ${frames.flatMap((f, i) => (f > 16 ? [i + 1] : [])).join(', ') || 'none'}`);
     const names = [...new Set(parts.flatMap((p) => Object.keys(p)))].filter((n) => n !== 'repainted');
     console.log(`playground: a frame's median parts: ${names.map((n) => `${n} ${median(parts.map((p) => p[n] ?? 0)).toFixed(2)}`).join(', ')} ms; the canvas repainted, median ${(100 * median(parts.map((p) => p.repainted))).toFixed(1)}%`);
+    const longest = frames.indexOf(sorted[sorted.length - 1]);
+    console.log(`playground: the longest frame (${longest + 1} of ${frames.length}), its parts: ${Object.entries(parts[longest]).map(([n, v]) => `${n} ${v.toFixed(2)}`).join(', ')}`);
     assert.ok(frames.length > 0);
     assert.equal(parts.length, frames.length);
     await page.close();

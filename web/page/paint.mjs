@@ -266,18 +266,18 @@ export function groupsOf(ops) {
         }
     };
     ops.forEach((op, i) => {
-        const [kind, ...v] = op;
+        const kind = op[0];
         if (!group) {
             group = { first: i, end: i, state, places: [], hard: null };
         }
         switch (kind) {
-        case 'colour': state = { ...state, colour: v.slice(0, 4) }; break;
-        case 'line_width': state = { ...state, lineWidth: v[0] }; break;
-        case 'dash': state = { ...state, dash: v.slice(0, 2) }; break;
+        case 'colour': state = { ...state, colour: op.slice(1, 5) }; break;
+        case 'line_width': state = { ...state, lineWidth: op[1] }; break;
+        case 'dash': state = { ...state, dash: op.slice(1, 3) }; break;
         case 'no_dash': state = { ...state, dash: null }; break;
-        case 'rectangle': point(v[0], v[1]); point(v[0] + v[2], v[1] + v[3]); break;
+        case 'rectangle': point(op[1], op[2]); point(op[1] + op[3], op[2] + op[4]); break;
         case 'move_to':
-        case 'line_to': point(v[0], v[1]); break;
+        case 'line_to': point(op[1], op[2]); break;
         case 'close_path': break;
         case 'fill':
         case 'fill_preserve':
@@ -302,17 +302,17 @@ export function groupsOf(ops) {
             if (s) ({ state, tx, ty, clip } = s);
             break;
         }
-        case 'translate': tx += v[0]; ty += v[1]; break;
+        case 'translate': tx += op[1]; ty += op[2]; break;
         case 'image':
         case 'class_paint':
             // What a class left of its path stays the canvas's, wherever it is.
-            if (kind === 'class_paint' && leavesPath(v[4])) {
+            if (kind === 'class_paint' && leavesPath(op[5])) {
                 path = whole;
             }
-            if ([v[0], v[1], v[2], v[3]].every(Number.isFinite)) {
-                const x = v[0] + tx;
-                const y = v[1] + ty;
-                mark(grown([Math.min(x, x + v[2]), Math.min(y, y + v[3]), Math.max(x, x + v[2]), Math.max(y, y + v[3])], 1),
+            if ([op[1], op[2], op[3], op[4]].every(Number.isFinite)) {
+                const x = op[1] + tx;
+                const y = op[2] + ty;
+                mark(grown([Math.min(x, x + op[3]), Math.min(y, y + op[4]), Math.max(x, x + op[3]), Math.max(y, y + op[4])], 1),
                     kind === 'class_paint');
             } else {
                 mark(whole, true);
@@ -362,7 +362,12 @@ function sameGroup(a, aOps, b, bOps) {
         return false;
     }
     for (let i = 0; i < a.end - a.first; i++) {
-        if (!sameValue(aOps[a.first + i], bOps[b.first + i])) return false;
+        const x = aOps[a.first + i];
+        const y = bOps[b.first + i];
+        if (x.length !== y.length) return false;
+        for (let k = 0; k < x.length; k++) {
+            if (x[k] !== y[k] && !sameValue(x[k], y[k])) return false;
+        }
     }
     return true;
 }
@@ -436,7 +441,10 @@ export class Painter {
     }
 
     // The share of the canvas's pixels repainted: 1 the whole, 0 none.
+    // `compareMs` says how long finding them took.
     paint(scene, scale) {
+        const began = performance.now();
+        this.compareMs = 0;
         const { width, height } = this.ctx.canvas;
         const groups = groupsOf(scene.ops);
         const last = this.last;
@@ -446,6 +454,7 @@ export class Painter {
             return 1;
         }
         const r = repaintedRect(groups, damageOf(last.scene, last.groups, scene, groups));
+        this.compareMs = performance.now() - began;
         if (!r) {
             return 0;
         }

@@ -91,7 +91,8 @@ function redraw(parts = {}) {
         canvas.height = height;
     }
     parts.repainted = painter.paint(scene, scale);
-    parts.paint = performance.now() - painting;
+    parts.compare = painter.compareMs;
+    parts.paint = performance.now() - painting - parts.compare;
     window.playground.scene = scene;
     window.playground.scale = scale;
 }
