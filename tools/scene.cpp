@@ -6,6 +6,8 @@
 // paints nothing is shown as a dashed outline with its class name above it.
 #include "scene.h"
 
+#include "text_lines.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -46,9 +48,10 @@ public:
     }
     void set(Rgb c, double alpha = 1.0) { add(Kind::colour, c.r, c.g, c.b, alpha); }
     void rgb(double r, double g, double b) { add(Kind::colour, r, g, b, 1.0); }
+    // Broken into lines at `width`, else one line as it is.
     void text(const std::string& s, double x, double y, std::optional<double> width) {
-        add(Kind::text, x, y, width ? std::max(*width, 0.0) : -1.0);
-        out_.back().text = s;
+        add(Kind::text, x, y);
+        out_.back().lines = width ? text::lines(s, std::max(*width, 0.0)) : std::vector<std::string>{s};
     }
     void image(double x, double y, double w, double h, std::shared_ptr<const std::vector<unsigned char>> pixels) {
         add(Kind::image, x, y, w, h);
@@ -56,6 +59,7 @@ public:
     }
     void class_paint(const headless::Rect& r, std::vector<headless::PaintOp> paint) {
         add(Kind::class_paint, r.x, r.y, r.width, r.height);
+        out_.back().paint_lines = text::lines_of(paint);
         out_.back().paint = std::move(paint);
     }
 
@@ -373,7 +377,7 @@ size_t value_count(Kind k) {
     case Kind::rectangle:
     case Kind::image:
     case Kind::class_paint: return 4;
-    case Kind::text: return 3;
+    case Kind::text:
     case Kind::dash:
     case Kind::move_to:
     case Kind::line_to:
@@ -495,12 +499,13 @@ std::string to_json(const Scene& scene) {
             row.push_back(number(op.values[i]));
         }
         if (op.kind == Kind::text) {
-            row.push_back(op.text);
+            row.push_back(op.lines);
         } else if (op.kind == Kind::image) {
             row.push_back(op.pixels ? hex(*op.pixels) : std::string());
         } else if (op.kind == Kind::class_paint) {
             nlohmann::json inner = nlohmann::json::array();
-            for (const headless::PaintOp& p : op.paint) {
+            for (size_t i = 0; i < op.paint.size(); ++i) {
+                const headless::PaintOp& p = op.paint[i];
                 nlohmann::json call = nlohmann::json::array({paint_kind_name(p.kind)});
                 for (double v : p.values) {
                     call.push_back(number(v));
@@ -509,8 +514,7 @@ std::string to_json(const Scene& scene) {
                     for (double v : p.colour) {
                         call.push_back(number(v));
                     }
-                    call.push_back(p.text);
-                    call.push_back(p.wrap);
+                    call.push_back(i < op.paint_lines.size() ? op.paint_lines[i] : std::vector<std::string>{});
                 } else if (p.kind == headless::PaintOp::Kind::image) {
                     // The source's part, the image's size and its RGBA rows.
                     for (double v : p.source) {
