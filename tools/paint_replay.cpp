@@ -1,6 +1,6 @@
 #include "paint_replay.h"
 
-#include <pango/pangocairo.h>
+#include "snapshot_font.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,6 @@
 
 namespace runner {
 namespace {
-
-constexpr double font_size = 9.5;
 
 bool finite(const headless::PaintOp& op) {
     return std::all_of(std::begin(op.values), std::end(op.values), [](double v) { return std::isfinite(v); });
@@ -107,11 +105,7 @@ void image(cairo_t* cr, const headless::PaintOp& op) {
 
 // Pango picks, for each character, a font that has it.
 void show_text(cairo_t* cr, const std::vector<std::string>& lines, double x, double y) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_from_string("Sans");
-    pango_font_description_set_absolute_size(font, font_size * PANGO_SCALE);
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
+    PangoLayout* layout = snapshot_layout(cr);
     // One line as it is, a newline in it drawn as pango draws one; more,
     // each its own paragraph, which pango spaces as the lines it wraps.
     std::string text;

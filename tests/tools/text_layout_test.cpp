@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <pango/pangocairo.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "font_widths/measure.h"
+#include "snapshot_font.h"
 #include "text_lines.h"
 
 namespace {
@@ -90,11 +90,7 @@ public:
 
 private:
     PangoLayout* layout(const std::string& text, double width) {
-        PangoLayout* l = pango_cairo_create_layout(cr_.get());
-        PangoFontDescription* font = pango_font_description_from_string("Sans");
-        pango_font_description_set_absolute_size(font, 9.5 * PANGO_SCALE);
-        pango_layout_set_font_description(l, font);
-        pango_font_description_free(font);
+        PangoLayout* l = runner::snapshot_layout(cr_.get());
         if (width > 0) {
             pango_layout_set_width(l, static_cast<int>(width * PANGO_SCALE));
             pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);

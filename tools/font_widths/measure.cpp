@@ -1,6 +1,6 @@
 #include "measure.h"
 
-#include <pango/pangocairo.h>
+#include "../snapshot_font.h"
 
 #include <cstdio>
 #include <memory>
@@ -9,6 +9,8 @@
 
 namespace runner::text {
 namespace {
+
+using runner::snapshot_layout;
 
 // The code points the table lists one by one; the blocks after them have
 // one width for all.
@@ -53,11 +55,7 @@ public:
     }
     // In pango's units.
     int width(const std::string& text) {
-        PangoLayout* layout = pango_cairo_create_layout(cr_.get());
-        PangoFontDescription* font = pango_font_description_from_string("Sans");
-        pango_font_description_set_absolute_size(font, 9.5 * PANGO_SCALE);
-        pango_layout_set_font_description(layout, font);
-        pango_font_description_free(font);
+        PangoLayout* layout = snapshot_layout(cr_.get());
         pango_layout_set_single_paragraph_mode(layout, TRUE);
         pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
         int w = 0;
