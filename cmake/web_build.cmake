@@ -99,6 +99,6 @@ function(web_page target)
     target_link_options(${target} PRIVATE --no-entry -sMODULARIZE=1 -sEXPORT_NAME=createZelvane
         -sENVIRONMENT=web,node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
         "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
-        "-sEXPORTED_FUNCTIONS=['_page_open','_page_play','_page_scene','_page_save','_page_close']")
+        "-sEXPORTED_FUNCTIONS=['_page_open','_page_play','_page_scene','_page_scene_times','_page_save','_page_close']")
     add_dependencies(${target} modules)
 endfunction()

@@ -88,6 +88,10 @@ struct PatchLevel {
     size_t connected = 0;
 };
 
+namespace scene {
+struct FileParts;
+}
+
 struct Patch {
     std::filesystem::path path;
     pj::Document doc;
@@ -106,6 +110,9 @@ struct Patch {
     std::set<std::string, std::less<>> class_names;
     // The trace's names of boxes going or gone, as last seen (qualified inside a subpatcher).
     std::unordered_map<size_t, std::string> kept_names;
+    // What the scene read of each box's part of the file, read once: the
+    // file does not change while the patch is open.
+    std::shared_ptr<scene::FileParts> scene_parts;
 
     // The views the script numbers: the top level's, then each bpatcher's
     // own in the file's order, then each opened onto a subpatcher.

@@ -358,16 +358,18 @@ bool Session::clocks_set() const {
     return false;
 }
 
-std::string Session::scene_json() const {
+scene::Scene Session::make_scene() const {
     OpenRun& run = impl_->run;
     // Drawing queries the boxes; those calls are not the patch's doing.
     run.live = false;
     const auto [view, presentation] =
         pictured_view(run.patch, impl_->options, impl_->player->current_view(), std::filesystem::path("scene"));
-    std::string json = scene::to_json(scene::make(run.patch, *run.host, view, presentation, true));
+    scene::Scene made = scene::make(run.patch, *run.host, view, presentation, true);
     run.live = true;
-    return json;
+    return made;
 }
+
+std::string Session::scene_json() const { return scene::to_json(make_scene()); }
 
 void Session::save(const std::filesystem::path& out) const {
     impl_->run.live = false;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scene.h"
+
 namespace runner {
 
 struct RunOptions {
@@ -55,7 +57,9 @@ public:
     void play(std::string_view line, int number);
     // A clock is set: the host's time has something to run.
     bool clocks_set() const;
-    // The view input went to last, as --scene writes it.
+    // The view input went to last, as --scene pictures it.
+    scene::Scene make_scene() const;
+    // The same, as --scene writes it.
     std::string scene_json() const;
     void save(const std::filesystem::path& out) const;
     // Frees every box; 1 when the host saw its contract broken.

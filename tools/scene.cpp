@@ -6,9 +6,8 @@
 // paints nothing is shown as a dashed outline with its class name above it.
 #include "scene.h"
 
+#include "json_write.h"
 #include "text_lines.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -129,20 +128,57 @@ struct Shown {
     double saved_inlets = 0;    // as the file gives them
 };
 
-void read_file_part(Shown& s, const Patch& patch) {
+}  // namespace
+
+// What the file says of each box, as the scene needs it.
+struct FileParts {
+    struct Part {
+        bool read = false;
+        bool object = false;
+        bool has_text = false;
+        std::string text;
+        double saved_inlets = 0;
+    };
+    std::vector<Part> by_entry;  // by PatchBox::index
+};
+
+namespace {
+
+const FileParts::Part& file_part(Patch& patch, const PatchBox& entry) {
+    if (!patch.scene_parts) {
+        patch.scene_parts = std::make_shared<FileParts>();
+    }
+    std::vector<FileParts::Part>& parts = patch.scene_parts->by_entry;
+    if (parts.size() < patch.boxes.size()) {
+        parts.resize(patch.boxes.size());
+    }
+    FileParts::Part& p = parts[entry.index];
+    if (p.read) {
+        return p;
+    }
+    pj::Document part;
+    const Value box = box_object(patch, entry, part);
+    // An object box of the patch, whose class the host has: the host draws
+    // it itself, with its text.
+    p.object = !entry.placeholder && box.get("maxclass").str() == "newobj";
+    if (const Value text = box.get("text"); text.is_string()) {
+        p.has_text = true;
+        p.text = std::string(text.str());
+    }
+    p.saved_inlets = box.get("numinlets").number();
+    p.read = true;
+    return p;
+}
+
+void read_file_part(Shown& s, Patch& patch) {
     if (s.entry == nullptr) {
         return;
     }
-    pj::Document part;
-    const Value box = box_object(patch, *s.entry, part);
-    // An object box of the patch, whose class the host has: the host draws
-    // it itself, with its text.
-    s.object = !s.entry->placeholder && box.get("maxclass").str() == "newobj";
-    if (const Value text = box.get("text"); text.is_string()) {
-        s.has_text = true;
-        s.text = std::string(text.str());
-    }
-    s.saved_inlets = box.get("numinlets").number();
+    const FileParts::Part& p = file_part(patch, *s.entry);
+    s.object = p.object;
+    s.has_text = p.has_text;
+    s.text = p.text;
+    s.saved_inlets = p.saved_inlets;
 }
 
 bool flag(const headless::Box* box, std::string_view name) { return first_number(box->attr(name)) != 0; }
@@ -409,24 +445,95 @@ const char* paint_kind_name(headless::PaintOp::Kind k) {
     return "?";
 }
 
-// A value as JSON: not finite has no JSON number, so it goes as its name
-// (the painters leave such a call out).
-nlohmann::json number(double v) {
+// The JSON text is written straight into one string, as the JSON library
+// writes the same values (its shortest numbers, whole floats with ".0", its
+// escapes): building the library's tree for each operation costs more than
+// the scene itself.
+void put(std::string& out, std::string_view s) { out.append(s.data(), s.size()); }
+
+// Not finite has no JSON number, so it goes as its name (the painters leave
+// such a call out).
+void number(std::string& out, double v) {
     if (std::isfinite(v)) {
-        return v;
+        json::number(out, v, json::Mode::lenient);
+    } else {
+        put(out, std::isnan(v) ? "\"nan\"" : v > 0 ? "\"inf\"" : "\"-inf\"");
     }
-    return std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf";
 }
 
-std::string hex(const std::vector<unsigned char>& bytes) {
+// Invalid UTF-8 in a box's text is replaced, not thrown at.
+void text(std::string& out, std::string_view s) { json::string(out, s, json::Mode::lenient); }
+
+void hex(std::string& out, const std::vector<unsigned char>* bytes) {
     static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
+    out += '"';
+    if (bytes != nullptr) {
+        for (unsigned char b : *bytes) {
+            out += digits[b >> 4];
+            out += digits[b & 15];
+        }
     }
-    return out;
+    out += '"';
+}
+
+// ["name", then what follows, written by `rest`]
+template <class Rest>
+void row(std::string& out, const char* name, Rest&& rest) {
+    put(out, "[\"");
+    put(out, name);
+    out += '"';
+    rest();
+    out += ']';
+}
+
+// ["first line", "second", ...]
+void lines(std::string& out, const std::vector<std::string>& all) {
+    out += '[';
+    for (size_t n = 0; n < all.size(); ++n) {
+        if (n != 0) {
+            out += ',';
+        }
+        text(out, all[n]);
+    }
+    out += ']';
+}
+
+void class_calls(std::string& out, const std::vector<headless::PaintOp>& paint,
+                 const std::vector<std::vector<std::string>>& text_lines) {
+    out += '[';
+    for (size_t n = 0; n < paint.size(); ++n) {
+        const headless::PaintOp& p = paint[n];
+        if (n != 0) {
+            out += ',';
+        }
+        row(out, paint_kind_name(p.kind), [&] {
+            for (double v : p.values) {
+                out += ',';
+                number(out, v);
+            }
+            if (p.kind == headless::PaintOp::Kind::text) {
+                for (double v : p.colour) {
+                    out += ',';
+                    number(out, v);
+                }
+                out += ',';
+                lines(out, n < text_lines.size() ? text_lines[n] : std::vector<std::string>{});
+            } else if (p.kind == headless::PaintOp::Kind::image) {
+                // The source's part, the image's size and its RGBA rows.
+                for (double v : p.source) {
+                    out += ',';
+                    number(out, v);
+                }
+                out += ',';
+                json::integer(out, p.image_width);
+                out += ',';
+                json::integer(out, p.image_height);
+                out += ',';
+                hex(out, p.pixels.get());
+            }
+        });
+    }
+    out += ']';
 }
 
 }  // namespace
@@ -492,51 +599,44 @@ Scene make(Patch& patch, headless::Host& host, int view, bool presentation, bool
 }
 
 std::string to_json(const Scene& scene) {
-    nlohmann::json ops = nlohmann::json::array();
-    for (const Op& op : scene.ops) {
-        nlohmann::json row = nlohmann::json::array({kind_name(op.kind)});
-        for (size_t i = 0; i < value_count(op.kind); ++i) {
-            row.push_back(number(op.values[i]));
+    std::string out;
+    out.reserve(64 + scene.ops.size() * 32);
+    // The keys in the JSON library's order, which sorts them.
+    put(out, "{\"height\":");
+    number(out, scene.height);
+    put(out, ",\"ops\":[");
+    for (size_t n = 0; n < scene.ops.size(); ++n) {
+        const Op& op = scene.ops[n];
+        if (n != 0) {
+            out += ',';
         }
-        if (op.kind == Kind::text) {
-            row.push_back(op.lines);
-        } else if (op.kind == Kind::image) {
-            row.push_back(op.pixels ? hex(*op.pixels) : std::string());
-        } else if (op.kind == Kind::class_paint) {
-            nlohmann::json inner = nlohmann::json::array();
-            for (size_t i = 0; i < op.paint.size(); ++i) {
-                const headless::PaintOp& p = op.paint[i];
-                nlohmann::json call = nlohmann::json::array({paint_kind_name(p.kind)});
-                for (double v : p.values) {
-                    call.push_back(number(v));
-                }
-                if (p.kind == headless::PaintOp::Kind::text) {
-                    for (double v : p.colour) {
-                        call.push_back(number(v));
-                    }
-                    call.push_back(i < op.paint_lines.size() ? op.paint_lines[i] : std::vector<std::string>{});
-                } else if (p.kind == headless::PaintOp::Kind::image) {
-                    // The source's part, the image's size and its RGBA rows.
-                    for (double v : p.source) {
-                        call.push_back(number(v));
-                    }
-                    call.push_back(p.image_width);
-                    call.push_back(p.image_height);
-                    call.push_back(p.pixels ? hex(*p.pixels) : std::string());
-                }
-                inner.push_back(std::move(call));
+        row(out, kind_name(op.kind), [&] {
+            for (size_t i = 0; i < value_count(op.kind); ++i) {
+                out += ',';
+                number(out, op.values[i]);
             }
-            row.push_back(std::move(inner));
-        }
-        ops.push_back(std::move(row));
+            if (op.kind == Kind::text) {
+                out += ',';
+                lines(out, op.lines);
+            } else if (op.kind == Kind::image) {
+                out += ',';
+                hex(out, op.pixels.get());
+            } else if (op.kind == Kind::class_paint) {
+                out += ',';
+                class_calls(out, op.paint, op.paint_lines);
+            }
+        });
     }
-    nlohmann::json out = {{"width", number(scene.width)},
-                          {"height", number(scene.height)},
-                          {"pointer", {number(scene.pointer.x), number(scene.pointer.y)}},
-                          {"pointer_shown", scene.pointer_shown},
-                          {"ops", std::move(ops)}};
-    // Invalid UTF-8 in a box's text is replaced, not thrown at.
-    return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    put(out, "],\"pointer\":[");
+    number(out, scene.pointer.x);
+    out += ',';
+    number(out, scene.pointer.y);
+    put(out, "],\"pointer_shown\":");
+    put(out, scene.pointer_shown ? "true" : "false");
+    put(out, ",\"width\":");
+    number(out, scene.width);
+    out += '}';
+    return out;
 }
 
 }  // namespace runner::scene

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -95,6 +96,62 @@ TEST(Scene, AHiddenCursorLeavesThePointerOutAndSaysSo) {
     EXPECT_EQ(hidden["pointer_shown"], false);
     EXPECT_EQ(find_run(hidden["ops"], {{"move_to", 150, 60}}), std::string::npos) << hidden["ops"].dump();
     EXPECT_NE(find_run(hidden["ops"], {{"text", 4, 186, {"view 0   cursor hidden"}}}), std::string::npos);
+}
+
+// The scene's JSON is written by hand; it must be what the JSON library
+// writes for the same values: its shortest numbers (18.21692 as
+// 18.216919999999998), floats with ".0" even when whole, its escapes, and
+// a value that is not finite as its name.
+TEST(Scene, ItsJsonIsWhatTheJsonLibraryWrites) {
+    tool::ScratchDir dir;
+    const std::vector<std::string> texts = {"print caf\u00e9 \u20ac", "print tab\there", "print quote\" back\\slash",
+                                            "print ctl\u0001\u001f"};
+    nlohmann::json boxes = nlohmann::json::array();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        boxes.push_back({{"box", {{"id", "obj-" + std::to_string(i)}, {"maxclass", "newobj"}, {"text", texts[i]},
+                                  {"patching_rect", {10, 10 + 30 * static_cast<double>(i), 120, 22}}}}});
+    }
+    // A box so far out that its outlet's cord starts at infinity.
+    boxes.push_back({{"box", {{"id", "far"}, {"maxclass", "newobj"}, {"text", "t b b"},
+                              {"patching_rect", {1.7e308, 1.5e-7, 1.7e308, 123456789.125}}}}});
+    boxes.push_back({{"box", {{"id", "to"}, {"maxclass", "newobj"}, {"text", "print"},
+                              {"patching_rect", {18.21692, 300, 50, 22}}}}});
+    const nlohmann::json patch = {
+        {"patcher", {{"boxes", boxes},
+                     {"lines", {{{"patchline", {{"source", {"far", 1}}, {"destination", {"to", 0}}}}}}}}}};
+    const std::string file = dir.write("p.maxpat", patch.dump()).string();
+    const std::string out = dir.file("scene.json").string();
+    const auto r = tool::run({"run", file, "--events", dir.write("s.txt", "move 5 5\n").string(), "--trace", "none",
+                              "--scene", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string text = tool::read_file(out);
+    ASSERT_FALSE(text.empty());
+    ASSERT_EQ(text.back(), '\n');
+    text.pop_back();
+    const nlohmann::json scene = nlohmann::json::parse(text);
+    EXPECT_EQ(scene.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), text);
+
+    std::vector<std::string> shown;
+    bool infinite = false;
+    for (const nlohmann::json& op : scene["ops"]) {
+        for (size_t i = 1; i < op.size(); ++i) {
+            // Every value of the scene's own operations is a double.
+            if (op[i].is_number()) {
+                EXPECT_TRUE(op[i].is_number_float()) << op.dump();
+            }
+            infinite = infinite || op[i] == "inf";
+        }
+        if (op[0] == "text") {
+            for (const nlohmann::json& line : op.back()) {
+                shown.push_back(line);
+            }
+        }
+    }
+    EXPECT_TRUE(infinite) << text;
+    for (const std::string& t : texts) {
+        EXPECT_NE(std::find(shown.begin(), shown.end(), t), shown.end()) << t;
+    }
+    EXPECT_NE(text.find("[\"rectangle\",18.216919999999998,300.0,50.0,22.0]"), std::string::npos) << text;
 }
 
 }  // namespace

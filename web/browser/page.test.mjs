@@ -205,15 +205,24 @@ test('figures: load time and frame time of a drag over 500 boxes', async () => {
     }
     example.patcher.rect = [0, 0, 1300, 1100];
     await drop(page, [['many.maxpat', Buffer.from(JSON.stringify(example))]]);
-    await page.evaluate(() => { window.playground.stats.frames.length = 0; });
+    await page.evaluate(() => { window.playground.stats.frames.length = 0; window.playground.stats.parts.length = 0; });
     await page.mouse.move(...(await at(page, 60, 72)));
     await page.mouse.down();
     await page.mouse.move(...(await at(page, 190, 72)), { steps: 40 });
     await page.mouse.up();
-    const frames = await page.evaluate(() => window.playground.stats.frames.slice());
+    const { frames, parts } = await page.evaluate(() => ({
+        frames: window.playground.stats.frames.slice(), parts: window.playground.stats.parts.slice(),
+    }));
+    const median = (values) => {
+        const sorted = [...values].sort((a, b) => a - b);
+        return sorted[Math.floor(sorted.length / 2)];
+    };
     const sorted = [...frames].sort((a, b) => a - b);
     const pick = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))].toFixed(1);
     console.log(`playground: load ${load.toFixed(0)} ms; 500 boxes, ${frames.length} frames: median ${pick(0.5)} ms, 95th ${pick(0.95)} ms, longest ${sorted[sorted.length - 1].toFixed(1)} ms`);
+    const names = [...new Set(parts.flatMap((p) => Object.keys(p)))];
+    console.log(`playground: a frame's median parts: ${names.map((n) => `${n} ${median(parts.map((p) => p[n] ?? 0)).toFixed(2)}`).join(', ')} ms`);
     assert.ok(frames.length > 0);
+    assert.equal(parts.length, frames.length);
     await page.close();
 });

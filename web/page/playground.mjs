@@ -8,8 +8,9 @@ const $ = (id) => document.getElementById(id);
 const canvas = $('patch');
 const ctx = canvas.getContext('2d');
 
-// What the page measured, for people and for the browser test.
-const stats = { loadMs: 0, frames: [] };
+// What the page measured, for people and for the browser test: each
+// frame's time, and beside it where it went (`parts`, in milliseconds).
+const stats = { loadMs: 0, frames: [], parts: [] };
 window.playground = { stats };
 
 const switchNames = [
@@ -30,24 +31,52 @@ let pressed = false;
 function setStatus(text) { $('status').textContent = text; }
 function setError(text) { $('error').textContent = text ?? ''; }
 
-// The trace as the page shows it, filtered by kind.
+// The trace as the page shows it, filtered by kind: what came since it was
+// last shown is added to it, the whole only when the kind or the patch
+// changes.
+let traceShown = { lines: null, count: 0, kind: '', any: false, kinds: new Set() };
+
 function showTrace() {
     const kind = $('kind').value;
-    const lines = kind ? session.trace.filter((l) => l.startsWith(`${kind} `)) : session.trace;
-    $('trace').textContent = lines.join('\n');
-    $('trace').scrollTop = $('trace').scrollHeight;
-    $('count').textContent = `${session.trace.length} lines`;
-    const kinds = new Set(session.trace.map((l) => l.split(' ')[0]));
+    const all = session.trace;
+    const pre = $('trace');
+    const chosen = (lines) => (kind ? lines.filter((l) => l.startsWith(`${kind} `)) : lines);
+    let fresh;
+    if (traceShown.lines !== all || traceShown.kind !== kind || traceShown.count > all.length) {
+        const lines = chosen(all);
+        pre.textContent = lines.join('\n');
+        if (traceShown.lines !== all) {
+            traceShown.kinds = new Set();
+        }
+        traceShown = { lines: all, count: all.length, kind, any: lines.length > 0, kinds: traceShown.kinds };
+        fresh = all;
+    } else {
+        fresh = all.slice(traceShown.count);
+        const lines = chosen(fresh);
+        if (lines.length) {
+            pre.append(`${traceShown.any ? '\n' : ''}${lines.join('\n')}`);
+            traceShown.any = true;
+        }
+        traceShown.count = all.length;
+    }
+    pre.scrollTop = pre.scrollHeight;
+    $('count').textContent = `${all.length} lines`;
     const select = $('kind');
-    for (const k of kinds) {
-        if (![...select.options].some((o) => o.value === k)) {
-            select.add(new Option(k, k));
+    for (const line of fresh) {
+        const k = line.split(' ')[0];
+        if (!traceShown.kinds.has(k)) {
+            traceShown.kinds.add(k);
+            if (![...select.options].some((o) => o.value === k)) {
+                select.add(new Option(k, k));
+            }
         }
     }
 }
 
-function redraw() {
+function redraw(parts = {}) {
     scene = session.scene();
+    Object.assign(parts, session.sceneTimes);
+    const painting = performance.now();
     const scale = window.devicePixelRatio || 1;
     // A new size only when it changes: the scene paints its whole ground.
     const width = Math.ceil(scene.width * scale);
@@ -59,28 +88,51 @@ function redraw() {
         canvas.height = height;
     }
     paintScene(ctx, scene, scale);
+    parts.paint = performance.now() - painting;
     window.playground.scene = scene;
 }
 
-// A line played as the script's next step; the page redrawn after it.
-function play(line) {
-    const start = performance.now();
+// A line played as the script's next step.
+function step(line) {
     const r = session.play(line);
     setError(r.ok ? '' : r.error);
-    redraw();
-    stats.frames.push(performance.now() - start);
+    return r;
+}
+
+// The lines played in order, then the page redrawn once: one frame.
+function frame(lines) {
+    const start = performance.now();
+    let r = null;
+    for (const line of lines) {
+        r = step(line);
+    }
+    const parts = { play: performance.now() - start };
+    redraw(parts);
+    const tracing = performance.now();
     showTrace();
+    const end = performance.now();
+    parts.trace = end - tracing;
+    stats.frames.push(end - start);
+    stats.parts.push(parts);
     return r;
 }
 
 // The host's clock follows the page's: the time gone since it last moved
 // is played as an `advance` step before the next input.
-function catchUp() {
+function elapsed() {
     const now = performance.now();
     const gone = Math.round(now - clock);
-    if (gone >= 1) {
-        clock += gone;
-        play(`advance ${gone}`);
+    if (gone < 1) {
+        return [];
+    }
+    clock += gone;
+    return [`advance ${gone}`];
+}
+
+function catchUp() {
+    const lines = elapsed();
+    if (lines.length) {
+        frame(lines);
     }
 }
 
@@ -94,8 +146,7 @@ function pointOf(event) {
 }
 
 function input(line) {
-    catchUp();
-    play(line);
+    frame([...elapsed(), line]);
 }
 
 canvas.addEventListener('pointerdown', (e) => {

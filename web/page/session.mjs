@@ -110,8 +110,19 @@ export class Session {
         return r;
     }
 
+    // The scene now; `sceneTimes` says where its time went, in
+    // milliseconds: made and written as JSON in the module, copied out of
+    // it, parsed.
     scene() {
-        return JSON.parse(this.module.ccall('page_scene', 'string', [], []));
+        const began = performance.now();
+        const text = this.module.ccall('page_scene', 'string', [], []);
+        const called = performance.now();
+        const scene = JSON.parse(text);
+        const parsed = performance.now();
+        const inside = this.call('page_scene_times', [], []);
+        this.sceneTimes = { make: inside.make, write: inside.write, copy: called - began - inside.make - inside.write,
+            parse: parsed - called };
+        return scene;
     }
 
     // The patch as it now stands, written by the runner's saver.

@@ -11,6 +11,7 @@
 
 #include "failure.h"
 #include "run.h"
+#include "scene.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ struct Open {
 
 std::unique_ptr<Open> current;
 std::string answer;
+// How long the last scene took to make and to write, in milliseconds.
+double scene_made_ms = 0;
+double scene_written_ms = 0;
 
 const char* reply(nlohmann::json value) {
     answer = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -91,8 +95,18 @@ EMSCRIPTEN_KEEPALIVE const char* page_scene() {
     if (!current) {
         return reply(nullptr);
     }
-    answer = current->session->scene_json();
+    const double start = emscripten_get_now();
+    const runner::scene::Scene scene = current->session->make_scene();
+    const double made = emscripten_get_now();
+    answer = runner::scene::to_json(scene);
+    scene_made_ms = made - start;
+    scene_written_ms = emscripten_get_now() - made;
     return answer.c_str();
+}
+
+// The time page_scene took last, in its parts.
+EMSCRIPTEN_KEEPALIVE const char* page_scene_times() {
+    return reply({{"make", scene_made_ms}, {"write", scene_written_ms}});
 }
 
 // Writes the patch as it now stands to the path, with the runner's saver.
