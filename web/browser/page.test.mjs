@@ -192,19 +192,77 @@ test('a patch that is not JSON shows the runner\'s message and leaves the open p
     await page.close();
 });
 
+// The example padded to `count` boxes with object boxes in rows below it.
+function manyBoxes(count) {
+    const example = JSON.parse(readFileSync(path.join(root, 'examples/layer_over_slider.maxpat'), 'utf8'));
+    const boxes = example.patcher.boxes;
+    for (let i = 0; boxes.length < count; i++) {
+        boxes.push({ box: { id: `many-${i}`, maxclass: 'newobj', text: `+ ${i}`, numinlets: 2, numoutlets: 1,
+            patching_rect: [20 + (i % 20) * 60, 300 + Math.floor(i / 20) * 30, 50, 22] } });
+    }
+    example.patcher.rect = [0, 0, 1300, 1100];
+    return Buffer.from(JSON.stringify(example));
+}
+
+// The canvas as the page left it, against the same scene painted whole on
+// a fresh canvas: the pixels that differ, and the first of them.
+async function pixelsAgainstWholePaint(page) {
+    return page.evaluate(() => {
+        const c = document.getElementById('patch');
+        const shown = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        const fresh = document.createElement('canvas');
+        fresh.width = c.width;
+        fresh.height = c.height;
+        window.playground.paintScene(fresh.getContext('2d'), window.playground.scene, window.playground.scale);
+        const whole = fresh.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        let differing = 0;
+        let first = null;
+        for (let i = 0; i < shown.length; i += 4) {
+            if (shown[i] !== whole[i] || shown[i + 1] !== whole[i + 1] || shown[i + 2] !== whole[i + 2] ||
+                shown[i + 3] !== whole[i + 3]) {
+                differing++;
+                first ??= [(i / 4) % c.width, Math.floor(i / 4 / c.width)];
+            }
+        }
+        return { differing, first };
+    });
+}
+
+const gestures = [
+    { name: 'the example, dragged over its layer', files: null,
+        moves: [[20, 72], [60, 72, 'down'], [150, 72, 'drag'], [150, 72, 'up'], [90, 150], [300, 20]] },
+    { name: 'the help patch, the pointer across it', files: [['zelvane.maxhelp', readFileSync(path.join(root, 'help/zelvane.maxhelp'))]],
+        moves: [[30, 30], [200, 120], [450, 110, 'down'], [470, 250, 'drag'], [470, 250, 'up'], [100, 300]] },
+    { name: 'a patch of 500 boxes, dragged over its layer', files: [['many.maxpat', manyBoxes(500)]],
+        moves: [[60, 72, 'down'], [190, 72, 'drag'], [190, 72, 'up'], [400, 500], [30, 1000]] },
+];
+
+for (const g of gestures) {
+    test(`painted a part at a time, the canvas is the scene painted whole: ${g.name}`, async () => {
+        const { page, errors } = await openPage();
+        if (g.files) {
+            await drop(page, g.files);
+        }
+        await page.evaluate(() => { window.playground.stats.parts.length = 0; });
+        for (const [x, y, button] of g.moves) {
+            await page.mouse.move(...(await at(page, x, y)), { steps: 8 });
+            if (button === 'down') await page.mouse.down();
+            if (button === 'up') await page.mouse.up();
+        }
+        const shares = await page.evaluate(() => window.playground.stats.parts.map((p) => p.repainted));
+        assert.ok(shares.some((s) => s > 0 && s < 1), `no frame was painted in part: ${shares}`);
+        assert.deepEqual(await pixelsAgainstWholePaint(page), { differing: 0, first: null });
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+}
+
 // A benchmark, not a check: how long the page takes to load and to play
 // and draw each frame of a drag over a patch of 500 boxes. Printed only.
 test('figures: load time and frame time of a drag over 500 boxes', async () => {
     const { page } = await openPage();
     const load = await page.evaluate(() => window.playground.stats.loadMs);
-    const example = JSON.parse(readFileSync(path.join(root, 'examples/layer_over_slider.maxpat'), 'utf8'));
-    const boxes = example.patcher.boxes;
-    for (let i = 0; boxes.length < 500; i++) {
-        boxes.push({ box: { id: `many-${i}`, maxclass: 'newobj', text: `+ ${i}`, numinlets: 2, numoutlets: 1,
-            patching_rect: [20 + (i % 20) * 60, 300 + Math.floor(i / 20) * 30, 50, 22] } });
-    }
-    example.patcher.rect = [0, 0, 1300, 1100];
-    await drop(page, [['many.maxpat', Buffer.from(JSON.stringify(example))]]);
+    await drop(page, [['many.maxpat', manyBoxes(500)]]);
     await page.evaluate(() => { window.playground.stats.frames.length = 0; window.playground.stats.parts.length = 0; });
     await page.mouse.move(...(await at(page, 60, 72)));
     await page.mouse.down();
@@ -220,8 +278,8 @@ test('figures: load time and frame time of a drag over 500 boxes', async () => {
     const sorted = [...frames].sort((a, b) => a - b);
     const pick = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))].toFixed(1);
     console.log(`playground: load ${load.toFixed(0)} ms; 500 boxes, ${frames.length} frames: median ${pick(0.5)} ms, 95th ${pick(0.95)} ms, longest ${sorted[sorted.length - 1].toFixed(1)} ms`);
-    const names = [...new Set(parts.flatMap((p) => Object.keys(p)))];
-    console.log(`playground: a frame's median parts: ${names.map((n) => `${n} ${median(parts.map((p) => p[n] ?? 0)).toFixed(2)}`).join(', ')} ms`);
+    const names = [...new Set(parts.flatMap((p) => Object.keys(p)))].filter((n) => n !== 'repainted');
+    console.log(`playground: a frame's median parts: ${names.map((n) => `${n} ${median(parts.map((p) => p[n] ?? 0)).toFixed(2)}`).join(', ')} ms; the canvas repainted, median ${(100 * median(parts.map((p) => p.repainted))).toFixed(1)}%`);
     assert.ok(frames.length > 0);
     assert.equal(parts.length, frames.length);
     await page.close();

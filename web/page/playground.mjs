@@ -2,16 +2,19 @@
 // browser's own pointer, wheel and keys through the same path as a
 // script's steps, its trace beside it.
 import { Session, keyOf, modifiersOf, number } from './session.mjs';
-import { paintScene } from './paint.mjs';
+import { Painter, paintScene } from './paint.mjs';
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('patch');
 const ctx = canvas.getContext('2d');
+const painter = new Painter(ctx);
 
 // What the page measured, for people and for the browser test: each
 // frame's time, and beside it where it went (`parts`, in milliseconds).
 const stats = { loadMs: 0, frames: [], parts: [] };
-window.playground = { stats };
+// The whole scene painted afresh, for the browser test to hold the
+// canvas, painted a part at a time, against.
+window.playground = { stats, paintScene };
 
 const switchNames = [
     'pass_mousedown', 'pass_mouseup', 'pass_mousedrag', 'pass_mouseenter', 'pass_mouseleave', 'pass_mousemove',
@@ -87,9 +90,10 @@ function redraw(parts = {}) {
         canvas.width = width;
         canvas.height = height;
     }
-    paintScene(ctx, scene, scale);
+    parts.repainted = painter.paint(scene, scale);
     parts.paint = performance.now() - painting;
     window.playground.scene = scene;
+    window.playground.scale = scale;
 }
 
 // A line played as the script's next step.
