@@ -4,6 +4,8 @@
 
 #include <pango/pangocairo.h>
 
+#include <memory>
+
 namespace runner {
 
 constexpr double snapshot_font_size = 9.5;
@@ -17,5 +19,21 @@ inline PangoLayout* snapshot_layout(cairo_t* cr) {
     pango_font_description_free(font);
     return layout;
 }
+
+// A small surface at the snapshot's scale (twice the view's), to lay text
+// out on as the snapshot does without drawing a picture.
+class SnapshotContext {
+public:
+    SnapshotContext()
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8), cairo_surface_destroy),
+          cr_(cairo_create(surface_.get()), cairo_destroy) {
+        cairo_scale(cr_.get(), 2, 2);
+    }
+    cairo_t* get() const { return cr_.get(); }
+
+private:
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr_;
+};
 
 }  // namespace runner

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -64,10 +63,7 @@ std::set<std::string> shown_texts() {
 // spaces at a line's end dropped, a hyphen pango drew at a break added.
 class Pango {
 public:
-    Pango()
-        : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8), cairo_surface_destroy),
-          cr_(cairo_create(surface_.get()), cairo_destroy) {
-        cairo_scale(cr_.get(), 2, 2);
+    Pango() {
         PangoLayout* hyphen = layout("\u2010", -1);
         hyphen_glyph_ = last_glyph(pango_layout_get_line_readonly(hyphen, 0));
         g_object_unref(hyphen);
@@ -90,7 +86,7 @@ public:
 
 private:
     PangoLayout* layout(const std::string& text, double width) {
-        PangoLayout* l = runner::snapshot_layout(cr_.get());
+        PangoLayout* l = runner::snapshot_layout(context_.get());
         if (width > 0) {
             pango_layout_set_width(l, static_cast<int>(width * PANGO_SCALE));
             pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
@@ -110,8 +106,7 @@ private:
         return glyphs->num_glyphs > 0 ? glyphs->glyphs[glyphs->num_glyphs - 1].glyph : PANGO_GLYPH_EMPTY;
     }
 
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr_;
+    runner::SnapshotContext context_;
     PangoGlyph hyphen_glyph_ = PANGO_GLYPH_EMPTY;
 };
 

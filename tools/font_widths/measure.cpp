@@ -3,7 +3,6 @@
 #include "../snapshot_font.h"
 
 #include <cstdio>
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -48,14 +47,9 @@ std::string utf8(char32_t c) {
 // surface at twice the scale.
 class Measurer {
 public:
-    Measurer()
-        : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8), cairo_surface_destroy),
-          cr_(cairo_create(surface_.get()), cairo_destroy) {
-        cairo_scale(cr_.get(), 2, 2);
-    }
     // In pango's units.
     int width(const std::string& text) {
-        PangoLayout* layout = snapshot_layout(cr_.get());
+        PangoLayout* layout = snapshot_layout(context_.get());
         pango_layout_set_single_paragraph_mode(layout, TRUE);
         pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
         int w = 0;
@@ -66,8 +60,7 @@ public:
     }
 
 private:
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr_;
+    runner::SnapshotContext context_;
 };
 
 constexpr int half = PANGO_SCALE / 2;
