@@ -1,6 +1,6 @@
 #include "paint_replay.h"
 
-#include <pango/pangocairo.h>
+#include "snapshot_font.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,6 @@
 
 namespace runner {
 namespace {
-
-constexpr double font_size = 9.5;
 
 bool finite(const headless::PaintOp& op) {
     return std::all_of(std::begin(op.values), std::end(op.values), [](double v) { return std::isfinite(v); });
@@ -106,17 +104,18 @@ void image(cairo_t* cr, const headless::PaintOp& op) {
 }  // namespace
 
 // Pango picks, for each character, a font that has it.
-void show_text(cairo_t* cr, const std::string& text, double x, double y, std::optional<double> width) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_from_string("Sans");
-    pango_font_description_set_absolute_size(font, font_size * PANGO_SCALE);
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-    if (width) {
-        pango_layout_set_width(layout, static_cast<int>(std::max(*width, 1.0) * PANGO_SCALE));
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    } else {
+void show_text(cairo_t* cr, const std::vector<std::string>& lines, double x, double y) {
+    PangoLayout* layout = snapshot_layout(cr);
+    // One line as it is, a newline in it drawn as pango draws one; more,
+    // each its own paragraph, which pango spaces as the lines it wraps.
+    std::string text;
+    if (lines.size() == 1) {
         pango_layout_set_single_paragraph_mode(layout, TRUE);
+        text = lines.front();
+    } else {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            text += (i == 0 ? "" : "\n") + lines[i];
+        }
     }
     pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
     cairo_move_to(cr, x, y);
@@ -124,7 +123,8 @@ void show_text(cairo_t* cr, const std::string& text, double x, double y, std::op
     g_object_unref(layout);
 }
 
-void replay(cairo_t* cr, const headless::Rect& r, const std::vector<headless::PaintOp>& ops) {
+void replay(cairo_t* cr, const headless::Rect& r, const std::vector<headless::PaintOp>& ops,
+            const std::vector<std::vector<std::string>>& text_lines) {
     using Kind = headless::PaintOp::Kind;
     cairo_save(cr);
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
@@ -133,7 +133,8 @@ void replay(cairo_t* cr, const headless::Rect& r, const std::vector<headless::Pa
     cairo_new_path(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_line_width(cr, 1.0);
-    for (const headless::PaintOp& op : ops) {
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const headless::PaintOp& op = ops[i];
         if (!finite(op)) {
             continue;
         }
@@ -189,7 +190,9 @@ void replay(cairo_t* cr, const headless::Rect& r, const std::vector<headless::Pa
             cairo_rectangle(cr, v[0], v[1], std::max(v[2], 0.0), std::max(v[3], 0.0));
             cairo_clip(cr);
             cairo_set_source_rgba(cr, op.colour[0], op.colour[1], op.colour[2], op.colour[3]);
-            show_text(cr, op.text, v[0], v[1], op.wrap ? std::optional<double>(v[2]) : std::nullopt);
+            if (i < text_lines.size()) {
+                show_text(cr, text_lines[i], v[0], v[1]);
+            }
             cairo_restore(cr);
             break;
         }

@@ -4,7 +4,6 @@
 
 #include <cairo.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,13 +11,15 @@
 
 namespace runner {
 
-// Text with its top left corner at (x, y): wrapped at `width` when there
-// is one (newlines kept), else one line.
-void show_text(cairo_t* cr, const std::string& text, double x, double y, std::optional<double> width);
+// Lines of text, the first with its top left corner at (x, y), each below
+// the one before; where they break is the scene's to say.
+void show_text(cairo_t* cr, const std::vector<std::string>& lines, double x, double y);
 
 // The operations in the box `r`, whose top left corner is their origin,
-// cut to it. An operation cairo could not take (a value not finite, an
-// ellipse without extent) is left out, so one bad call costs only itself.
-void replay(cairo_t* cr, const headless::Rect& r, const std::vector<headless::PaintOp>& ops);
+// cut to it, each text in the lines `text_lines` gives at its place. An
+// operation cairo could not take (a value not finite, an ellipse without
+// extent) is left out, so one bad call costs only itself.
+void replay(cairo_t* cr, const headless::Rect& r, const std::vector<headless::PaintOp>& ops,
+            const std::vector<std::vector<std::string>>& text_lines);
 
 }  // namespace runner

@@ -7,6 +7,7 @@
 #include "scene.h"
 
 #include "json_write.h"
+#include "text_lines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,9 +47,10 @@ public:
     }
     void set(Rgb c, double alpha = 1.0) { add(Kind::colour, c.r, c.g, c.b, alpha); }
     void rgb(double r, double g, double b) { add(Kind::colour, r, g, b, 1.0); }
+    // Broken into lines at `width`, else one line as it is.
     void text(const std::string& s, double x, double y, std::optional<double> width) {
-        add(Kind::text, x, y, width ? std::max(*width, 0.0) : -1.0);
-        out_.back().text = s;
+        add(Kind::text, x, y);
+        out_.back().lines = width ? text::lines(s, std::max(*width, 0.0)) : std::vector<std::string>{s};
     }
     void image(double x, double y, double w, double h, std::shared_ptr<const std::vector<unsigned char>> pixels) {
         add(Kind::image, x, y, w, h);
@@ -56,6 +58,7 @@ public:
     }
     void class_paint(const headless::Rect& r, std::vector<headless::PaintOp> paint) {
         add(Kind::class_paint, r.x, r.y, r.width, r.height);
+        out_.back().paint_lines = text::lines_of(paint);
         out_.back().paint = std::move(paint);
     }
 
@@ -410,7 +413,7 @@ size_t value_count(Kind k) {
     case Kind::rectangle:
     case Kind::image:
     case Kind::class_paint: return 4;
-    case Kind::text: return 3;
+    case Kind::text:
     case Kind::dash:
     case Kind::move_to:
     case Kind::line_to:
@@ -487,7 +490,20 @@ void row(std::string& out, const char* name, Rest&& rest) {
     out += ']';
 }
 
-void class_calls(std::string& out, const std::vector<headless::PaintOp>& paint) {
+// ["first line", "second", ...]
+void lines(std::string& out, const std::vector<std::string>& all) {
+    out += '[';
+    for (size_t n = 0; n < all.size(); ++n) {
+        if (n != 0) {
+            out += ',';
+        }
+        text(out, all[n]);
+    }
+    out += ']';
+}
+
+void class_calls(std::string& out, const std::vector<headless::PaintOp>& paint,
+                 const std::vector<std::vector<std::string>>& text_lines) {
     out += '[';
     for (size_t n = 0; n < paint.size(); ++n) {
         const headless::PaintOp& p = paint[n];
@@ -505,8 +521,7 @@ void class_calls(std::string& out, const std::vector<headless::PaintOp>& paint) 
                     number(out, v);
                 }
                 out += ',';
-                text(out, p.text);
-                put(out, p.wrap ? ",true" : ",false");
+                lines(out, n < text_lines.size() ? text_lines[n] : std::vector<std::string>{});
             } else if (p.kind == headless::PaintOp::Kind::image) {
                 // The source's part, the image's size and its RGBA rows.
                 for (double v : p.source) {
@@ -606,13 +621,13 @@ std::string to_json(const Scene& scene) {
             }
             if (op.kind == Kind::text) {
                 out += ',';
-                text(out, op.text);
+                lines(out, op.lines);
             } else if (op.kind == Kind::image) {
                 out += ',';
                 hex(out, op.pixels.get());
             } else if (op.kind == Kind::class_paint) {
                 out += ',';
-                class_calls(out, op.paint);
+                class_calls(out, op.paint, op.paint_lines);
             }
         });
     }

@@ -33,15 +33,17 @@ struct Op {
         save,
         restore,
         translate,      // values: x, y
-        text,           // values: x, y, width (the width wrapped at; below 0, one line); text
+        text,           // values: x, y; lines, each below the one before
         image,          // values: x, y, width, height; RGBA rows in pixels
-        class_paint,    // values: the box's x, y, width, height; what its class drew, in paint
+        class_paint,    // values: the box's x, y, width, height; what its class drew, in paint,
+                        // with the lines of each of its texts in paint_lines
     };
     Kind kind = Kind::fill;
     double values[4] = {0, 0, 0, 0};
-    std::string text;
+    std::vector<std::string> lines;
     std::shared_ptr<const std::vector<unsigned char>> pixels;
     std::vector<headless::PaintOp> paint;
+    std::vector<std::vector<std::string>> paint_lines;
 };
 
 struct Scene {
@@ -58,7 +60,7 @@ struct Scene {
 Scene make(Patch& patch, headless::Host& host, int view, bool presentation, bool with_pointer);
 
 // One JSON array of operations, each an array: its kind's name, then its
-// values, then its text, pixels (RGBA bytes, hexadecimal) or class
+// values, then its lines, pixels (RGBA bytes, hexadecimal) or class
 // operations; with the size and pointer around it.
 std::string to_json(const Scene& scene);
 

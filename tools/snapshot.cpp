@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "failure.h"
 #include "paint_replay.h"
@@ -109,7 +108,7 @@ void paint_scene(cairo_t* cr, const scene::Scene& scene) {
             cairo_translate(cr, v[0], v[1]);
             break;
         case Kind::text:
-            show_text(cr, op.text, v[0], v[1], v[2] < 0 ? std::nullopt : std::optional<double>(v[2]));
+            show_text(cr, op.lines, v[0], v[1]);
             break;
         case Kind::image:
             if (op.pixels) {
@@ -117,7 +116,7 @@ void paint_scene(cairo_t* cr, const scene::Scene& scene) {
             }
             break;
         case Kind::class_paint:
-            replay(cr, headless::Rect{v[0], v[1], v[2], v[3]}, op.paint);
+            replay(cr, headless::Rect{v[0], v[1], v[2], v[3]}, op.paint, op.paint_lines);
             break;
         }
     }

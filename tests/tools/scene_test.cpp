@@ -18,7 +18,7 @@ namespace {
 // nothing) behind them: the file lists the front-most box first.
 const char* patch_text = R"({"patcher": {"rect": [0, 0, 300, 200], "boxes": [
   {"box": {"id": "obj-1", "maxclass": "newobj", "text": "metro 100", "patching_rect": [10, 20, 60, 22]}},
-  {"box": {"id": "obj-2", "maxclass": "newobj", "text": "print", "patching_rect": [10, 80, 50, 22]}},
+  {"box": {"id": "obj-2", "maxclass": "newobj", "text": "print a long line of words", "patching_rect": [10, 80, 50, 22]}},
   {"box": {"id": "obj-3", "maxclass": "zelvane", "varname": "layer", "patching_rect": [100, 100, 80, 40]}}],
   "lines": [{"patchline": {"source": ["obj-1", 0], "destination": ["obj-2", 0]}}]}})";
 
@@ -65,15 +65,15 @@ TEST(Scene, BoxesTextCordsOutlineAndPointerAreItsOperations) {
         {"the canvas first", {{"colour", 0.96, 0.96, 0.95, 1}, {"paint"}}},
         {"the layer's dashed outline and its class above it",
          {{"dash", 4, 3}, {"rectangle", 100.75, 100.75, 78.5, 38.5}, {"stroke"}, {"no_dash"}, {"save"},
-          {"rectangle", 100, 86, 80, 14}, {"clip"}, {"text", 103, 87, -1, "zelvane"}}},
+          {"rectangle", 100, 86, 80, 14}, {"clip"}, {"text", 103, 87, {"zelvane"}}}},
         {"an object box's frame",
          {{"rectangle", 10, 20, 60, 22}, {"fill_preserve"}, {"colour", 0.2, 0.2, 0.22, 1}, {"line_width", 1},
           {"stroke"}}},
-        {"its text, wrapped inside it",
-         {{"rectangle", 10, 20, 60, 22}, {"clip"}, {"colour", 0.2, 0.2, 0.22, 1}, {"text", 13, 22, 54, "metro 100"},
+        {"its text inside it",
+         {{"rectangle", 10, 20, 60, 22}, {"clip"}, {"colour", 0.2, 0.2, 0.22, 1}, {"text", 13, 22, {"metro 100"}},
           {"restore"}}},
         {"the cord from the outlet to the inlet", {{"move_to", 14, 42}, {"line_to", 14, 80}, {"stroke"}}},
-        {"the footer", {{"colour", 0.55, 0.55, 0.57, 1}, {"text", 4, 186, -1, "view 0"}}},
+        {"the footer", {{"colour", 0.55, 0.55, 0.57, 1}, {"text", 4, 186, {"view 0"}}}},
         {"the pointer where the script left it", {{"move_to", 150, 60}, {"line_to", 150, 76}}},
     };
     size_t last = 0;
@@ -84,6 +84,8 @@ TEST(Scene, BoxesTextCordsOutlineAndPointerAreItsOperations) {
         EXPECT_GE(at, last) << "drawn out of order";
         last = at;
     }
+    // A longer text is in the lines it breaks into at the box's width, less its margins.
+    EXPECT_NE(find_run(ops, {{"text", 13, 82, {"print a", "long line", "of words"}}}), std::string::npos);
 }
 
 TEST(Scene, AHiddenCursorLeavesThePointerOutAndSaysSo) {
@@ -93,7 +95,7 @@ TEST(Scene, AHiddenCursorLeavesThePointerOutAndSaysSo) {
     const nlohmann::json hidden = scene_of(dir, "move 150 60\nsend layer hidecursor\n");
     EXPECT_EQ(hidden["pointer_shown"], false);
     EXPECT_EQ(find_run(hidden["ops"], {{"move_to", 150, 60}}), std::string::npos) << hidden["ops"].dump();
-    EXPECT_NE(find_run(hidden["ops"], {{"text", 4, 186, -1, "view 0   cursor hidden"}}), std::string::npos);
+    EXPECT_NE(find_run(hidden["ops"], {{"text", 4, 186, {"view 0   cursor hidden"}}}), std::string::npos);
 }
 
 // The scene's JSON is written by hand; it must be what the JSON library
@@ -143,7 +145,9 @@ TEST(Scene, ItsJsonIsWhatTheJsonLibraryWrites) {
             infinite = infinite || op[i] == "inf";
         }
         if (op[0] == "text") {
-            shown.push_back(op.back());
+            for (const nlohmann::json& line : op.back()) {
+                shown.push_back(line);
+            }
         }
     }
     EXPECT_TRUE(infinite) << text;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "paint_replay.h"
+#include "text_lines.h"
 #include "tools/tool_run.h"
 
 namespace {
@@ -384,7 +385,7 @@ std::vector<bool> inked_at(const std::vector<PaintOp>& ops, const std::vector<Sp
     cairo_t* cr = cairo_create(surface.get());
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    runner::replay(cr, {10, 10, 80, 80}, ops);
+    runner::replay(cr, {10, 10, 80, 80}, ops, runner::text::lines_of(ops));
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());
     std::vector<bool> inked;

@@ -18,38 +18,10 @@ function setColour(ctx, r, g, b, a) {
     ctx.fillStyle = ctx.strokeStyle = rgba(r, g, b, a);
 }
 
-// Words broken to the width, a word longer than the width broken between
-// characters, newlines kept.
-export function wrapLines(ctx, text, width) {
-    const out = [];
-    for (const paragraph of text.split('\n')) {
-        let line = '';
-        for (const word of paragraph.split(/(\s+)/)) {
-            if (word === '') continue;
-            const tried = line + word;
-            if (ctx.measureText(tried).width <= width || line === '') {
-                line = tried;
-            } else {
-                out.push(line.trimEnd());
-                line = /^\s+$/.test(word) ? '' : word;
-            }
-            while (ctx.measureText(line).width > width && [...line].length > 1) {
-                const chars = [...line];
-                let n = chars.length - 1;
-                while (n > 1 && ctx.measureText(chars.slice(0, n).join('')).width > width) n--;
-                out.push(chars.slice(0, n).join(''));
-                line = chars.slice(n).join('');
-            }
-        }
-        out.push(line);
-    }
-    return out;
-}
-
-function showText(ctx, text, x, y, width) {
+// Lines as the scene broke them, each below the one before.
+function showText(ctx, lines, x, y) {
     ctx.font = font;
     ctx.textBaseline = 'top';
-    const lines = width === null ? [text.replace(/\n/g, ' ')] : wrapLines(ctx, text, Math.max(width, 1));
     lines.forEach((l, i) => ctx.fillText(l, x, y + 1 + i * lineHeight));
 }
 
@@ -127,7 +99,7 @@ function replay(ctx, x, y, w, h, calls) {
             // As cairo's, the clip takes the path: the calls after it add to none.
             ctx.beginPath();
             ctx.fillStyle = rgba(v[6], v[7], v[8], v[9]);
-            showText(ctx, v[10], v[0], v[1], v[11] ? v[2] : null);
+            showText(ctx, v[10], v[0], v[1]);
             ctx.restore();
             break;
         }
@@ -187,7 +159,7 @@ export function paintScene(ctx, scene, scale, only = null) {
         case 'save': ctx.save(); break;
         case 'restore': ctx.restore(); break;
         case 'translate': ctx.translate(v[0], v[1]); break;
-        case 'text': showText(ctx, v[3], v[0], v[1], v[2] < 0 ? null : v[2]); break;
+        case 'text': showText(ctx, v[2], v[0], v[1]); break;
         case 'image': if (v[4]) ctx.drawImage(imageOf(v[4], v[2], v[3]), v[0], v[1]); break;
         case 'class_paint': replay(ctx, v[0], v[1], v[2], v[3], v[4]); break;
         default: break;

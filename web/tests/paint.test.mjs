@@ -12,7 +12,7 @@ function objectBox(x, y, w, h, text) {
     return [
         ['colour', 0.88, 0.89, 0.9, 1], ['rectangle', x, y, w, h], ['fill_preserve'], ['colour', 0.2, 0.2, 0.22, 1],
         ['line_width', 1], ['stroke'],
-        ['save'], ['rectangle', x, y, w, h], ['clip'], ['colour', 0.2, 0.2, 0.22, 1], ['text', x + 3, y + 2, w - 6, text],
+        ['save'], ['rectangle', x, y, w, h], ['clip'], ['colour', 0.2, 0.2, 0.22, 1], ['text', x + 3, y + 2, [text]],
         ['restore'],
     ];
 }

@@ -1,0 +1,30 @@
+// A text's lines at a width: the one place that decides where a wrapped
+// text breaks, for every painter of the scene. The widths are the
+// snapshot's font's, as pango measures them (text_widths.inc), so a line
+// the snapshot draws is one that fits there.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "headless/host.h"
+
+namespace runner::text {
+
+// The lines of `text` in `width` view units: each paragraph (a newline, a
+// carriage return, or both, ends one) broken at the last place a line may
+// break before it would overflow, its spaces there left out of the width
+// and off the line; a word wider than a line alone broken between its
+// characters, one at least to a line.
+std::vector<std::string> lines(std::string_view text, double width);
+
+// The width `text` takes on one line, in view units.
+double width(std::string_view text);
+
+// The lines of each text among a class's drawing calls, in their order
+// (broken at the text's width when it wraps, else the text as one line);
+// none for a call that is not text.
+std::vector<std::vector<std::string>> lines_of(const std::vector<headless::PaintOp>& paint);
+
+}  // namespace runner::text
