@@ -123,8 +123,12 @@ test('a press, a drag, the wheel and keys over the example\'s layer trace as the
         text: document.getElementById('trace').textContent,
     }));
     assert.deepEqual(errors, []);
-    for (const step of ['press ', 'drag ', 'release ', 'wheel ', 'key 97 97', 'keyup 98 98', 'key -9 0']) {
-        assert.ok(shown.script.includes(step), `the script has no ${step.trim()}:\n${shown.script}`);
+    // Each step where the browser's pointer was, in the patch's units, with
+    // the host's modifiers: the left button held from the press, Shift.
+    // (The wheel's size is the browser's, a notch as it scales it; up is positive.)
+    for (const step of ['move 60 72 0', 'press 60 72 16', 'drag 105 72 16', 'drag 150 72 16', 'release 150 72 0',
+        'wheel 150 72 0 [\\d.]+ 0', 'wheel 150 72 0 -[\\d.]+ 2', 'key 97 97 0', 'keyup 98 98 0', 'key -9 0 0']) {
+        assert.match(shown.script, new RegExp(`^${step}$`, 'm'), `the script has no ${step}`);
     }
     assert.equal(shown.text, shown.trace.join('\n'), 'the page shows the trace it has');
     const native = nativeRun(path.join(root, 'examples/layer_over_slider.maxpat'), shown.script);

@@ -3,8 +3,10 @@
 // so that what a person did downloads as a script the native runner
 // replays to the same trace. Runs in a page and in Node alike.
 
-// The trace's columns are laid out as for a script this long (the native
-// runner lays them out for its script's own length: the same up to here).
+// The trace's columns are laid out as for a script this long at first (the
+// native runner lays them out for its script's own length: the same up to
+// here); a session that grows past it is played again laid out for ten
+// times as many lines.
 export const longestScript = 999;
 
 // The host's modifier bits.
@@ -93,6 +95,7 @@ export class Session {
             return r;
         }
         this.open = { name, folder, presentation, inLive };
+        this.layoutFor = longestScript;
         this.lines = [];
         this.trace = splitLines(r.trace);
         this.clocks = r.clocks;
@@ -101,6 +104,13 @@ export class Session {
 
     // The line as the script's next line: kept when it played.
     play(line) {
+        if (this.lines.length + 1 > this.layoutFor) {
+            this.relayout(this.layoutFor * 10 + 9);
+        }
+        return this.playOne(line);
+    }
+
+    playOne(line) {
         const r = this.call('page_play', ['string', 'number'], [line, this.lines.length + 1]);
         this.trace.push(...splitLines(r.trace ?? ''));
         if (r.ok) {
@@ -108,6 +118,28 @@ export class Session {
         }
         this.clocks = r.clocks ?? this.clocks;
         return r;
+    }
+
+    // The patch opened again and every kept line played again, the trace's
+    // columns laid out for a script of `lastLine` lines: the same host, the
+    // same steps, so the same state, and the trace the native runner gives
+    // a script that long.
+    relayout(lastLine) {
+        const { name, folder, presentation, inLive } = this.open;
+        const lines = this.lines;
+        this.module.FS.chdir(folder);
+        const r = this.call('page_open', ['string', 'number', 'number', 'number'],
+            [name, presentation ? 1 : 0, inLive ? 1 : 0, lastLine]);
+        if (!r.ok) {
+            throw new Error(`${name} no longer opens: ${r.error}`);
+        }
+        this.layoutFor = lastLine;
+        this.lines = [];
+        this.trace = splitLines(r.trace);
+        this.clocks = r.clocks;
+        for (const l of lines) {
+            this.playOne(l);
+        }
     }
 
     // The scene now; `sceneTimes` says where its time went, in

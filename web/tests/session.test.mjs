@@ -54,6 +54,9 @@ const cases = [
     { name: 'the help patch', patch: path.join(root, 'help/zelvane.maxhelp'), lines: steps(path.join(root, 'cases/help.txt')) },
     { name: 'clocks run by advance steps', patch: path.join(fixtures, 'numbers.maxpat'), lines: ['send m 1', 'advance 30', 'move 10 10', 'advance 47', 'send m 0'] },
     { name: 'a patch shown in presentation', patch: path.join(root, 'tests/tools/patches/presented.maxpat'), options: { presentation: true }, lines: ['move 30 30', 'press 30 30', 'drag 40 35', 'release 40 35'] },
+    // Past 999 lines the runner's second column is one wider: the page plays the session again so.
+    { name: 'a session longer than the first layout of the trace', patch: path.join(root, 'examples/layer_over_slider.maxpat'),
+        lines: Array.from({ length: 1004 }, (_, i) => (i % 2 ? `move ${40 + (i % 50)} 72` : `advance ${1 + (i % 7)}`)) },
     { name: 'a patch run inside Live', patch: path.join(root, 'examples/layer_over_slider.maxpat'), options: { inLive: true }, lines: ['move 80 72', 'press 80 72 16', 'drag 120 72 16', 'release 120 72', 'wheel 100 72 0 -1.5 2', 'key 97 97', 'keyup 97 97'] },
 ];
 
