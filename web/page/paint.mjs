@@ -172,11 +172,12 @@ export function paintScene(ctx, scene, scale, only = null) {
 // each begun with nothing carried over from the groups before but the
 // colour, the line width and the dash: no save open, no translation, no
 // clip, no path. A group is compared with the last frame's group in its
-// place (its operations and the state it begins with); where groups
-// differ, the canvas is cleared and repainted inside the places the old and
-// the new ones cover, clipped to them, by every group that reaches there,
-// in order. Outside those places no pixel could change, so the canvas is
-// what a whole repaint would give.
+// place (its operations and the state it begins with); the places the
+// differing ones covered and now cover make one rectangle, grown to hold
+// whole what any group reaching it fills or strokes. The canvas is cleared
+// inside it and every group that reaches it repainted, in order, clipped
+// to it. Outside it no pixel could change, so the canvas is what a whole
+// repaint would give.
 
 const stateKinds = new Set(['colour', 'line_width', 'dash', 'no_dash']);
 const whole = [-Infinity, -Infinity, Infinity, Infinity];
