@@ -226,8 +226,8 @@ export function groupsOf(ops) {
         }
     };
     // A path's antialiased edge comes out otherwise where a clip cuts it,
-    // so what a group fills or strokes is repainted whole or not at all
-    // (`hard`); a text's glyphs and an image's pixels are the same cut.
+    // so what a group fills, strokes or draws an image into is repainted
+    // whole or not at all (`hard`); a text's glyphs are the same cut.
     const mark = (r, hard) => {
         const at = clip ? meet(r, clip) : r;
         if (!empty(at)) {
@@ -285,7 +285,7 @@ export function groupsOf(ops) {
                 const x = op[1] + tx;
                 const y = op[2] + ty;
                 mark(grown([Math.min(x, x + op[3]), Math.min(y, y + op[4]), Math.max(x, x + op[3]), Math.max(y, y + op[4])], 1),
-                    kind === 'class_paint');
+                    true);
             } else {
                 mark(whole, true);
             }
