@@ -295,7 +295,12 @@ for (const id of ['presentation', 'live']) {
     $(id).addEventListener('change', () => opened && openPatch(opened.name, opened.files));
 }
 $('save').addEventListener('click', () => download(opened.name, session.saved()));
-$('export').addEventListener('click', () => download('session.txt', session.script()));
+$('export').addEventListener('click', () => download(`${session.caseName()}.txt`, session.script()));
+$('expected').addEventListener('click', () => {
+    download(`${session.caseName()}.expected`, session.expected());
+    redraw();
+    showTrace();
+});
 const main = document.querySelector('main');
 main.addEventListener('dragover', (e) => { e.preventDefault(); main.classList.add('dropping'); });
 main.addEventListener('dragleave', () => main.classList.remove('dropping'));

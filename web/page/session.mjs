@@ -67,6 +67,7 @@ export class Session {
         this.open = null;
         this.clocks = false;
         this.folders = 0;
+        this.header = [];
     }
 
     call(name, types, args) {
@@ -95,6 +96,10 @@ export class Session {
             return r;
         }
         this.open = { name, folder, presentation, inLive };
+        // A case's header gives `zelvane-host test` the run's options; the
+        // steps are numbered after it, as the runner numbers them.
+        const flags = [presentation ? ' --presentation' : '', inLive ? ' --in-live' : ''].join('');
+        this.header = flags ? [`# zelvane-host:${flags}`] : [];
         this.layoutFor = longestScript;
         this.lines = [];
         this.trace = splitLines(r.trace);
@@ -104,20 +109,25 @@ export class Session {
 
     // The line as the script's next line: kept when it played.
     play(line) {
-        if (this.lines.length + 1 > this.layoutFor) {
+        if (this.nextLine() > this.layoutFor) {
             this.relayout(this.layoutFor * 10 + 9);
         }
         return this.playOne(line);
     }
 
     playOne(line) {
-        const r = this.call('page_play', ['string', 'number'], [line, this.lines.length + 1]);
+        const r = this.call('page_play', ['string', 'number'], [line, this.nextLine()]);
         this.trace.push(...splitLines(r.trace ?? ''));
         if (r.ok) {
             this.lines.push(line);
         }
         this.clocks = r.clocks ?? this.clocks;
         return r;
+    }
+
+    // The script's line number of the next step.
+    nextLine() {
+        return this.header.length + this.lines.length + 1;
     }
 
     // The patch opened again and every kept line played again, the trace's
@@ -167,15 +177,35 @@ export class Session {
         return this.module.FS.readFile(out, { encoding: 'utf8' });
     }
 
-    // What the person did, as a script (`zelvane-host run PATCH --events`).
+    // What the person did, as a script (`zelvane-host run PATCH --events`):
+    // with the patch beside it under its own name, a case of
+    // `zelvane-host test`, whose header holds the run's options.
     script() {
-        return this.lines.map((l) => `${l}\n`).join('');
+        return [...this.header, ...this.lines].map((l) => `${l}\n`).join('');
     }
 
-    // The command that replays the script to the same trace.
-    command(scriptName = 'session.txt') {
+    // The case's name: the patch's, so that the case finds it beside its script.
+    caseName() {
+        return (this.open?.name ?? 'session').replace(/\.(maxpat|maxhelp|json)$/i, '');
+    }
+
+    // The trace `zelvane-host test` holds the script's run to: the script
+    // played again, which the page shows, and what the run says at its end,
+    // heard by closing that; then played once more for the person to go on.
+    expected() {
+        this.relayout(this.layoutFor);
+        const played = this.trace;
+        const closing = splitLines(this.call('page_close', [], []).trace ?? '');
+        this.relayout(this.layoutFor);
+        return [...played, ...closing].map((l) => `${l}\n`).join('');
+    }
+
+    // The commands that replay the script to the same trace.
+    command() {
         const flags = [this.open?.presentation ? ' --presentation' : '', this.open?.inLive ? ' --in-live' : ''].join('');
-        return `zelvane-host run ${this.open?.name ?? 'PATCH'} --events ${scriptName}${flags}`;
+        const name = this.caseName();
+        return `zelvane-host run ${this.open?.name ?? 'PATCH'} --events ${name}.txt${flags}` +
+            `   or, with ${name}.expected beside it:   zelvane-host test ${name}.txt`;
     }
 
     // Ends the patch as the runner ends a run: what closing says is traced.

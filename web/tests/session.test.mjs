@@ -69,6 +69,8 @@ for (const c of cases) {
             const r = session.play(line);
             assert.ok(r.ok, `${line}: ${r.error}`);
         }
+        const expected = session.expected();
+        const caseName = session.caseName();
         const scene = session.scene();
         session.close();
         const flags = [c.options?.presentation ? '--presentation' : null, c.options?.inLive ? '--in-live' : null].filter(Boolean);
@@ -77,6 +79,18 @@ for (const c of cases) {
         assert.ok(session.trace.length > c.lines.length, 'the page traced little');
         assert.deepEqual(session.trace, native.stdout.split('\n').slice(0, -1));
         assert.deepEqual(scene, native.scene);
+        // The script and the trace downloaded beside the patch are a case the native runner passes.
+        assert.equal(expected, native.stdout);
+        const dir = mkdtempSync(path.join(os.tmpdir(), 'zelvane-case-'));
+        for (const [name, data] of Object.entries(filesOf(c.patch))) {
+            writeFileSync(path.join(dir, name), data);
+        }
+        writeFileSync(path.join(dir, `${caseName}.txt`), session.script());
+        writeFileSync(path.join(dir, `${caseName}.expected`), expected);
+        const run = spawnSync(nativeHost, ['test', path.join(dir, `${caseName}.txt`)], { encoding: 'utf8' });
+        rmSync(dir, { recursive: true });
+        assert.equal(run.status, 0, run.stdout + run.stderr);
+        assert.match(run.stdout, /^1 passed, 0 failed$/m);
     });
 }
 
