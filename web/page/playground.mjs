@@ -250,6 +250,11 @@ function openPatch(name, files) {
     $('command').textContent = session.command();
     showSwitches(patchTextOf(files, name));
     redraw();
+    // The same scene again, a few times: the page's own code is made fast
+    // by the browser as it runs, so the first input is not the slow one.
+    for (let i = 0; i < 3; i++) {
+        redraw();
+    }
     showTrace();
     setStatus(`${name} open`);
     return true;
