@@ -14,9 +14,10 @@ namespace runner::text {
 
 // The lines of `text` in `width` view units: each paragraph (a newline, a
 // carriage return, or both, ends one) broken at the last place a line may
-// break before it would overflow, its spaces there left out of the width
-// and off the line; a word wider than a line alone broken between its
-// characters, one at least to a line.
+// break before it would overflow, one space there left out of the width
+// and the spaces there off the line; a word wider than a line alone broken
+// between its characters, one at least to a line, with a hyphen where the
+// break falls inside a word.
 std::vector<std::string> lines(std::string_view text, double width);
 
 // The width `text` takes on one line, in view units.
