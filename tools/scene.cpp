@@ -56,10 +56,8 @@ public:
         add(Kind::image, x, y, w, h);
         out_.back().pixels = std::move(pixels);
     }
-    void class_paint(const headless::Rect& r, std::vector<headless::PaintOp> paint) {
-        add(Kind::class_paint, r.x, r.y, r.width, r.height);
-        out_.back().paint_lines = text::lines_of(paint);
-        out_.back().paint = std::move(paint);
+    void class_paint(const headless::Rect& r, const std::vector<headless::PaintOp>& paint) {
+        add_class_calls(out_, r, paint);
     }
 
 private:
@@ -386,13 +384,18 @@ const char* kind_name(Kind k) {
     case Kind::line_width: return "line_width";
     case Kind::dash: return "dash";
     case Kind::no_dash: return "no_dash";
+    case Kind::new_path: return "new_path";
     case Kind::rectangle: return "rectangle";
+    case Kind::rounded_rectangle: return "rounded_rectangle";
+    case Kind::ellipse: return "ellipse";
+    case Kind::arc: return "arc";
     case Kind::move_to: return "move_to";
     case Kind::line_to: return "line_to";
     case Kind::close_path: return "close_path";
     case Kind::fill: return "fill";
     case Kind::fill_preserve: return "fill_preserve";
     case Kind::stroke: return "stroke";
+    case Kind::stroke_preserve: return "stroke_preserve";
     case Kind::clip: return "clip";
     case Kind::clip_preserve: return "clip_preserve";
     case Kind::paint: return "paint";
@@ -401,7 +404,7 @@ const char* kind_name(Kind k) {
     case Kind::translate: return "translate";
     case Kind::text: return "text";
     case Kind::image: return "image";
-    case Kind::class_paint: return "class_paint";
+    case Kind::image_part: return "image_part";
     }
     return "?";
 }
@@ -409,10 +412,13 @@ const char* kind_name(Kind k) {
 // How many values each kind has.
 size_t value_count(Kind k) {
     switch (k) {
+    case Kind::image_part: return 10;
+    case Kind::rounded_rectangle: return 6;
+    case Kind::arc: return 5;
     case Kind::colour:
     case Kind::rectangle:
-    case Kind::image:
-    case Kind::class_paint: return 4;
+    case Kind::ellipse:
+    case Kind::image: return 4;
     case Kind::text:
     case Kind::dash:
     case Kind::move_to:
@@ -421,28 +427,6 @@ size_t value_count(Kind k) {
     case Kind::line_width: return 1;
     default: return 0;
     }
-}
-
-const char* paint_kind_name(headless::PaintOp::Kind k) {
-    using P = headless::PaintOp::Kind;
-    switch (k) {
-    case P::colour: return "colour";
-    case P::line_width: return "line_width";
-    case P::move_to: return "move_to";
-    case P::line_to: return "line_to";
-    case P::close_path: return "close_path";
-    case P::arc: return "arc";
-    case P::rectangle: return "rectangle";
-    case P::rounded_rectangle: return "rounded_rectangle";
-    case P::ellipse: return "ellipse";
-    case P::fill: return "fill";
-    case P::fill_preserve: return "fill_preserve";
-    case P::stroke: return "stroke";
-    case P::stroke_preserve: return "stroke_preserve";
-    case P::text: return "text";
-    case P::image: return "image";
-    }
-    return "?";
 }
 
 // The JSON text is written straight into one string, as the JSON library
@@ -498,44 +482,6 @@ void lines(std::string& out, const std::vector<std::string>& all) {
             out += ',';
         }
         text(out, all[n]);
-    }
-    out += ']';
-}
-
-void class_calls(std::string& out, const std::vector<headless::PaintOp>& paint,
-                 const std::vector<std::vector<std::string>>& text_lines) {
-    out += '[';
-    for (size_t n = 0; n < paint.size(); ++n) {
-        const headless::PaintOp& p = paint[n];
-        if (n != 0) {
-            out += ',';
-        }
-        row(out, paint_kind_name(p.kind), [&] {
-            for (double v : p.values) {
-                out += ',';
-                number(out, v);
-            }
-            if (p.kind == headless::PaintOp::Kind::text) {
-                for (double v : p.colour) {
-                    out += ',';
-                    number(out, v);
-                }
-                out += ',';
-                lines(out, n < text_lines.size() ? text_lines[n] : std::vector<std::string>{});
-            } else if (p.kind == headless::PaintOp::Kind::image) {
-                // The source's part, the image's size and its RGBA rows.
-                for (double v : p.source) {
-                    out += ',';
-                    number(out, v);
-                }
-                out += ',';
-                json::integer(out, p.image_width);
-                out += ',';
-                json::integer(out, p.image_height);
-                out += ',';
-                hex(out, p.pixels.get());
-            }
-        });
     }
     out += ']';
 }
@@ -622,12 +568,9 @@ std::string to_json(const Scene& scene) {
             if (op.kind == Kind::text) {
                 out += ',';
                 lines(out, op.lines);
-            } else if (op.kind == Kind::image) {
+            } else if (op.kind == Kind::image || op.kind == Kind::image_part) {
                 out += ',';
                 hex(out, op.pixels.get());
-            } else if (op.kind == Kind::class_paint) {
-                out += ',';
-                class_calls(out, op.paint, op.paint_lines);
             }
         });
     }

@@ -14,8 +14,7 @@
 #include <numbers>
 #include <vector>
 
-#include "paint_replay.h"
-#include "text_lines.h"
+#include "scene_cairo.h"
 #include "tools/tool_run.h"
 
 namespace {
@@ -385,7 +384,9 @@ std::vector<bool> inked_at(const std::vector<PaintOp>& ops, const std::vector<Sp
     cairo_t* cr = cairo_create(surface.get());
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    runner::replay(cr, {10, 10, 80, 80}, ops, runner::text::lines_of(ops));
+    std::vector<runner::scene::Op> drawn;
+    runner::scene::add_class_calls(drawn, {10, 10, 80, 80}, ops);
+    runner::paint_ops(cr, drawn);
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());
     std::vector<bool> inked;

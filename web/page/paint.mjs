@@ -5,10 +5,6 @@ const fontSize = 9.5;
 const lineHeight = 12;
 const font = `${fontSize}px sans-serif`;
 
-function finite(values) {
-    return values.every((v) => typeof v !== 'number' || Number.isFinite(v)) && values.every((v) => v !== 'nan' && v !== 'inf' && v !== '-inf');
-}
-
 function rgba(r, g, b, a) {
     const c = (v) => Math.round(Math.min(Math.max(v, 0), 1) * 255);
     return `rgba(${c(r)}, ${c(g)}, ${c(b)}, ${Math.min(Math.max(a, 0), 1)})`;
@@ -59,60 +55,20 @@ function roundedRectangle(ctx, [x, y, w, h, ow, oh]) {
     ctx.closePath();
 }
 
-// What a class drew, in its box, as tools/paint_replay.cpp draws it.
-function replay(ctx, x, y, w, h, calls) {
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(x, y, w, h);
-    ctx.clip();
-    ctx.translate(x, y);
-    ctx.beginPath();
-    setColour(ctx, 0, 0, 0, 1);
-    ctx.lineWidth = 1;
-    for (const [kind, ...v] of calls) {
-        if (!finite(v.slice(0, 6))) continue;
-        switch (kind) {
-        case 'colour': setColour(ctx, v[0], v[1], v[2], v[3]); break;
-        case 'line_width': ctx.lineWidth = Math.max(v[0], 0); break;
-        case 'move_to': ctx.moveTo(v[0], v[1]); break;
-        case 'line_to': ctx.lineTo(v[0], v[1]); break;
-        case 'close_path': ctx.closePath(); break;
-        case 'arc': if (v[2] >= 0) ctx.arc(v[0], v[1], v[2], v[3], v[4]); break;
-        case 'rectangle': ctx.rect(v[0], v[1], v[2], v[3]); break;
-        case 'rounded_rectangle': roundedRectangle(ctx, v); break;
-        case 'ellipse':
-            if (v[2] > 0 && v[3] > 0) {
-                ctx.moveTo(v[0] + v[2], v[1] + v[3] / 2);
-                ctx.ellipse(v[0] + v[2] / 2, v[1] + v[3] / 2, v[2] / 2, v[3] / 2, 0, 0, 2 * Math.PI);
-                ctx.closePath();
-            }
-            break;
-        case 'fill': ctx.fill(); ctx.beginPath(); break;
-        case 'fill_preserve': ctx.fill(); break;
-        case 'stroke': ctx.stroke(); ctx.beginPath(); break;
-        case 'stroke_preserve': ctx.stroke(); break;
-        case 'text': {
-            ctx.save();
-            ctx.beginPath();
-            ctx.rect(v[0], v[1], Math.max(v[2], 0), Math.max(v[3], 0));
-            ctx.clip();
-            // As cairo's, the clip takes the path: the calls after it add to none.
-            ctx.beginPath();
-            ctx.fillStyle = rgba(v[6], v[7], v[8], v[9]);
-            showText(ctx, v[10], v[0], v[1]);
-            ctx.restore();
-            break;
-        }
-        case 'image':
-            // The source's part (v[6] to v[9]) scaled into the destination.
-            if (v[12] && v[2] > 0 && v[3] > 0 && v[8] > 0 && v[9] > 0) {
-                ctx.drawImage(imageOf(v[12], v[10], v[11]), v[6], v[7], v[8], v[9], v[0], v[1], v[2], v[3]);
-            }
-            break;
-        default: break;
-        }
+function ellipse(ctx, [x, y, w, h]) {
+    if (w > 0 && h > 0) {
+        ctx.moveTo(x + w, y + h / 2);
+        ctx.ellipse(x + w / 2, y + h / 2, w / 2, h / 2, 0, 0, 2 * Math.PI);
+        ctx.closePath();
     }
-    ctx.restore();
+}
+
+// The source's part (v[4] to v[7]) of an image (v[8] by v[9]) scaled into
+// the destination (v[0] to v[3]).
+function imagePart(ctx, v) {
+    if (v[10] && v[2] > 0 && v[3] > 0 && v[6] > 0 && v[7] > 0 && v.slice(4, 8).every(Number.isFinite)) {
+        ctx.drawImage(imageOf(v[10], v[8], v[9]), v[4], v[5], v[6], v[7], v[0], v[1], v[2], v[3]);
+    }
 }
 
 // Paints the scene at `scale` device pixels per patch unit, on a cleared
@@ -140,13 +96,18 @@ export function paintScene(ctx, scene, scale, only = null) {
         case 'line_width': ctx.lineWidth = v[0]; break;
         case 'dash': ctx.setLineDash([v[0], v[1]]); ctx.lineDashOffset = 0; break;
         case 'no_dash': ctx.setLineDash([]); break;
+        case 'new_path': ctx.beginPath(); break;
         case 'rectangle': ctx.rect(v[0], v[1], v[2], v[3]); break;
+        case 'rounded_rectangle': roundedRectangle(ctx, v); break;
+        case 'ellipse': ellipse(ctx, v); break;
+        case 'arc': ctx.arc(v[0], v[1], v[2], v[3], v[4]); break;
         case 'move_to': ctx.moveTo(v[0], v[1]); break;
         case 'line_to': ctx.lineTo(v[0], v[1]); break;
         case 'close_path': ctx.closePath(); break;
         case 'fill': ctx.fill(); ctx.beginPath(); break;
         case 'fill_preserve': ctx.fill(); break;
         case 'stroke': ctx.stroke(); ctx.beginPath(); break;
+        case 'stroke_preserve': ctx.stroke(); break;
         case 'clip': ctx.clip(); ctx.beginPath(); break;
         case 'clip_preserve': ctx.clip(); break;
         case 'paint': {
@@ -161,7 +122,7 @@ export function paintScene(ctx, scene, scale, only = null) {
         case 'translate': ctx.translate(v[0], v[1]); break;
         case 'text': showText(ctx, v[2], v[0], v[1]); break;
         case 'image': if (v[4]) ctx.drawImage(imageOf(v[4], v[2], v[3]), v[0], v[1]); break;
-        case 'class_paint': replay(ctx, v[0], v[1], v[2], v[3], v[4]); break;
+        case 'image_part': imagePart(ctx, v); break;
         default: break;
         }
     }
@@ -248,7 +209,12 @@ export function groupsOf(ops) {
         case 'line_width': state = { ...state, lineWidth: op[1] }; break;
         case 'dash': state = { ...state, dash: op.slice(1, 3) }; break;
         case 'no_dash': state = { ...state, dash: null }; break;
-        case 'rectangle': point(op[1], op[2]); point(op[1] + op[3], op[2] + op[4]); break;
+        case 'new_path': path = null; break;
+        case 'rectangle':
+        case 'rounded_rectangle':
+        case 'ellipse': point(op[1], op[2]); point(op[1] + op[3], op[2] + op[4]); break;
+        // The whole circle: the line from the current point, and the arc.
+        case 'arc': point(op[1] - op[3], op[2] - op[3]); point(op[1] + op[3], op[2] + op[3]); break;
         case 'move_to':
         case 'line_to': point(op[1], op[2]); break;
         case 'close_path': break;
@@ -258,9 +224,10 @@ export function groupsOf(ops) {
             if (kind === 'fill') path = null;
             break;
         case 'stroke':
+        case 'stroke_preserve':
             // A miter join reaches out up to ten half widths.
             if (path) mark(grown(path, 5 * Math.abs(state.lineWidth) + 1), true);
-            path = null;
+            if (kind === 'stroke') path = null;
             break;
         case 'clip':
         case 'clip_preserve': {
@@ -277,11 +244,7 @@ export function groupsOf(ops) {
         }
         case 'translate': tx += op[1]; ty += op[2]; break;
         case 'image':
-        case 'class_paint':
-            // What a class left of its path stays the canvas's, wherever it is.
-            if (kind === 'class_paint' && leavesPath(op[5])) {
-                path = whole;
-            }
+        case 'image_part':
             if ([op[1], op[2], op[3], op[4]].every(Number.isFinite)) {
                 const x = op[1] + tx;
                 const y = op[2] + ty;
@@ -307,17 +270,6 @@ export function groupsOf(ops) {
         groups.push(group);
     }
     return groups;
-}
-
-const pathKinds = new Set(['move_to', 'line_to', 'close_path', 'arc', 'rectangle', 'rounded_rectangle', 'ellipse']);
-
-function leavesPath(calls) {
-    let open = false;
-    for (const [kind] of calls ?? []) {
-        if (pathKinds.has(kind)) open = true;
-        else if (kind === 'fill' || kind === 'stroke') open = false;
-    }
-    return open;
 }
 
 function sameValue(a, b) {

@@ -45,12 +45,37 @@ test('a scene falls into groups that begin with no save, clip, translation or pa
     assert.deepEqual(line.state, { colour: [0.2, 0.2, 0.22, 1], lineWidth: 1, dash: null });
 });
 
-test('a class that leaves its path open keeps the group open and its reach unknown', () => {
-    const groups = groupsOf([...ground, ['class_paint', 10, 10, 20, 20, [['move_to', 1, 1], ['line_to', 5, 5]]],
+// What a class drew, as the scene gives it: cut to its box, begun in black.
+function classCalls(x, y, w, h, calls) {
+    return [['save'], ['rectangle', x, y, w, h], ['clip'], ['translate', x, y], ['new_path'], ['colour', 0, 0, 0, 1],
+        ['line_width', 1], ...calls, ['restore']];
+}
+
+test('a path a class leaves open is the next group\'s: the cord after it strokes it too, outside the class\'s clip', () => {
+    const groups = groupsOf([...ground, ...classCalls(10, 10, 20, 20, [['move_to', 1, 1], ['line_to', 5, 5]]),
         ...cord(0, 0, 5, 5)]);
     assert.equal(groups.length, 2);
-    assert.equal(groups[1].hard[0], -Infinity);
+    assert.ok(within(groups[1].hard, [11, 11, 15, 15]), String(groups[1].hard));
+    assert.ok(within(groups[1].hard, [0, 0, 5, 5]), String(groups[1].hard));
 });
+
+test('the shapes a class draws reach as far as their extents, cut to its box', () => {
+    const shapes = [
+        { call: ['arc', 10, 10, 4, 0, 3.2], reach: [16, 16, 24, 24] },
+        { call: ['ellipse', 2, 3, 10, 6], reach: [12, 13, 22, 19] },
+        { call: ['rounded_rectangle', 2, 3, 10, 6, 4, 4], reach: [12, 13, 22, 19] },
+    ];
+    for (const { call, reach } of shapes) {
+        const [, drawn] = groupsOf([...ground, ...classCalls(10, 10, 100, 100, [call, ['fill']])]);
+        assert.ok(within(drawn.hard, reach) && within(grownBy(reach, 2), drawn.hard), `${call[0]}: ${drawn.hard}`);
+        const [, cut] = groupsOf([...ground, ...classCalls(10, 10, 5, 5, [call, ['fill']])]);
+        assert.ok(within([9, 9, 16, 16], cut.hard), `${call[0]} cut: ${cut.hard}`);
+    }
+});
+
+function grownBy(r, by) {
+    return [r[0] - by, r[1] - by, r[2] + by, r[3] + by];
+}
 
 const before = scene(objectBox(10, 20, 60, 22, 'a'), objectBox(200, 20, 60, 22, 'b'), cord(14, 300, 30, 320));
 

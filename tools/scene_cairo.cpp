@@ -1,17 +1,17 @@
-#include "paint_replay.h"
+#include "scene_cairo.h"
 
 #include "snapshot_font.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <string>
 
 namespace runner {
 namespace {
 
-bool finite(const headless::PaintOp& op) {
-    return std::all_of(std::begin(op.values), std::end(op.values), [](double v) { return std::isfinite(v); });
-}
+using Kind = scene::Op::Kind;
 
 // Four quarter ovals, each as wide and high as half the corner's oval,
 // none larger than half the side it stands on.
@@ -55,35 +55,61 @@ void ellipse(cairo_t* cr, const double* v) {
     cairo_close_path(cr);
 }
 
-// The part of the image its source names, scaled to fill the destination.
-void image(cairo_t* cr, const headless::PaintOp& op) {
-    const double* v = op.values;
-    const double* src = op.source;
-    const size_t w = static_cast<size_t>(std::max(op.image_width, 0));
-    const size_t h = static_cast<size_t>(std::max(op.image_height, 0));
-    if (!op.pixels || w == 0 || h == 0 || op.pixels->size() != w * h * 4 || !(v[2] > 0) || !(v[3] > 0) ||
-        !(src[2] > 0) || !(src[3] > 0) || !std::all_of(src, src + 4, [](double d) { return std::isfinite(d); })) {
-        return;
+// RGBA rows as a cairo surface (premultiplied native-endian ARGB); none
+// when they are not as many as the size says.
+cairo_surface_t* surface_of(const std::vector<unsigned char>* pixels, int width, int height) {
+    const size_t w = static_cast<size_t>(std::max(width, 0));
+    const size_t h = static_cast<size_t>(std::max(height, 0));
+    if (pixels == nullptr || w == 0 || h == 0 || pixels->size() != w * h * 4) {
+        return nullptr;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, op.image_width, op.image_height);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
-        return;
+        return nullptr;
     }
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(surface));
     for (size_t row = 0; row < h; ++row) {
         auto* out = reinterpret_cast<uint32_t*>(data + row * stride);
-        const unsigned char* in = op.pixels->data() + row * w * 4;
+        const unsigned char* in = pixels->data() + row * w * 4;
         for (size_t col = 0; col < w; ++col, in += 4) {
-            // Cairo wants premultiplied native-endian ARGB.
             const uint32_t a = in[3];
             const auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
             out[col] = (a << 24) | (pre(in[0]) << 16) | (pre(in[1]) << 8) | pre(in[2]);
         }
     }
     cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+// RGBA rows drawn with their top left corner at (x, y).
+void image(cairo_t* cr, const scene::Op& op) {
+    const double* v = op.values;
+    cairo_surface_t* surface = surface_of(op.pixels.get(), static_cast<int>(v[2]), static_cast<int>(v[3]));
+    if (surface == nullptr) {
+        return;
+    }
+    cairo_save(cr);
+    cairo_set_source_surface(cr, surface, v[0], v[1]);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
+// The part of the image its source names, scaled to fill the destination.
+void image_part(cairo_t* cr, const scene::Op& op) {
+    const double* v = op.values;
+    const double* src = v + 4;
+    if (!(v[2] > 0) || !(v[3] > 0) || !(src[2] > 0) || !(src[3] > 0) ||
+        !std::all_of(src, src + 4, [](double d) { return std::isfinite(d); })) {
+        return;
+    }
+    cairo_surface_t* surface = surface_of(op.pixels.get(), static_cast<int>(v[8]), static_cast<int>(v[9]));
+    if (surface == nullptr) {
+        return;
+    }
     // The part alone, its edge pixels repeated outwards, so that scaling
     // blends in nothing from beside it.
     cairo_surface_t* part = cairo_surface_create_for_rectangle(surface, src[0], src[1], src[2], src[3]);
@@ -100,8 +126,6 @@ void image(cairo_t* cr, const headless::PaintOp& op) {
     cairo_surface_destroy(part);
     cairo_surface_destroy(surface);
 }
-
-}  // namespace
 
 // Pango picks, for each character, a font that has it.
 void show_text(cairo_t* cr, const std::vector<std::string>& lines, double x, double y) {
@@ -123,42 +147,28 @@ void show_text(cairo_t* cr, const std::vector<std::string>& lines, double x, dou
     g_object_unref(layout);
 }
 
-void replay(cairo_t* cr, const headless::Rect& r, const std::vector<headless::PaintOp>& ops,
-            const std::vector<std::vector<std::string>>& text_lines) {
-    using Kind = headless::PaintOp::Kind;
-    cairo_save(cr);
-    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-    cairo_clip(cr);
-    cairo_translate(cr, r.x, r.y);
-    cairo_new_path(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, 1.0);
-    for (size_t i = 0; i < ops.size(); ++i) {
-        const headless::PaintOp& op = ops[i];
-        if (!finite(op)) {
-            continue;
-        }
+}  // namespace
+
+void paint_ops(cairo_t* cr, const std::vector<scene::Op>& ops) {
+    for (const scene::Op& op : ops) {
         const double* v = op.values;
         switch (op.kind) {
         case Kind::colour:
             cairo_set_source_rgba(cr, v[0], v[1], v[2], v[3]);
             break;
         case Kind::line_width:
-            cairo_set_line_width(cr, std::max(v[0], 0.0));
+            cairo_set_line_width(cr, v[0]);
             break;
-        case Kind::move_to:
-            cairo_move_to(cr, v[0], v[1]);
+        case Kind::dash: {
+            const double dashes[] = {v[0], v[1]};
+            cairo_set_dash(cr, dashes, 2, 0);
             break;
-        case Kind::line_to:
-            cairo_line_to(cr, v[0], v[1]);
+        }
+        case Kind::no_dash:
+            cairo_set_dash(cr, nullptr, 0, 0);
             break;
-        case Kind::close_path:
-            cairo_close_path(cr);
-            break;
-        case Kind::arc:
-            if (v[2] >= 0) {
-                cairo_arc(cr, v[0], v[1], v[2], v[3], v[4]);
-            }
+        case Kind::new_path:
+            cairo_new_path(cr);
             break;
         case Kind::rectangle:
             cairo_rectangle(cr, v[0], v[1], v[2], v[3]);
@@ -168,6 +178,18 @@ void replay(cairo_t* cr, const headless::Rect& r, const std::vector<headless::Pa
             break;
         case Kind::ellipse:
             ellipse(cr, v);
+            break;
+        case Kind::arc:
+            cairo_arc(cr, v[0], v[1], v[2], v[3], v[4]);
+            break;
+        case Kind::move_to:
+            cairo_move_to(cr, v[0], v[1]);
+            break;
+        case Kind::line_to:
+            cairo_line_to(cr, v[0], v[1]);
+            break;
+        case Kind::close_path:
+            cairo_close_path(cr);
             break;
         case Kind::fill:
             cairo_fill(cr);
@@ -181,24 +203,35 @@ void replay(cairo_t* cr, const headless::Rect& r, const std::vector<headless::Pa
         case Kind::stroke_preserve:
             cairo_stroke_preserve(cr);
             break;
+        case Kind::clip:
+            cairo_clip(cr);
+            break;
+        case Kind::clip_preserve:
+            cairo_clip_preserve(cr);
+            break;
+        case Kind::paint:
+            cairo_paint(cr);
+            break;
+        case Kind::save:
+            cairo_save(cr);
+            break;
+        case Kind::restore:
+            cairo_restore(cr);
+            break;
+        case Kind::translate:
+            cairo_translate(cr, v[0], v[1]);
+            break;
+        case Kind::text:
+            show_text(cr, op.lines, v[0], v[1]);
+            break;
         case Kind::image:
             image(cr, op);
             break;
-        case Kind::text: {
-            cairo_save(cr);
-            cairo_new_path(cr);
-            cairo_rectangle(cr, v[0], v[1], std::max(v[2], 0.0), std::max(v[3], 0.0));
-            cairo_clip(cr);
-            cairo_set_source_rgba(cr, op.colour[0], op.colour[1], op.colour[2], op.colour[3]);
-            if (i < text_lines.size()) {
-                show_text(cr, text_lines[i], v[0], v[1]);
-            }
-            cairo_restore(cr);
+        case Kind::image_part:
+            image_part(cr, op);
             break;
         }
-        }
     }
-    cairo_restore(cr);
 }
 
 }  // namespace runner
