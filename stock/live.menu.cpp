@@ -41,7 +41,7 @@ void menu_mouseup(t_live_menu* x, t_object* view, t_pt pt, int32_t modifiers) {
         return;
     }
     x->open = false;
-    const t_rect r = live_rect(&x->c.box, view);
+    const t_rect r = stock_paint_rect(&x->c.box, view);
     if (!(r.height > 0) || !(pt.x >= r.x && pt.x < r.x + r.width)) {
         return;
     }

@@ -26,7 +26,7 @@ const t_live_kind numbox_kind = {{LIVE_FLOAT, 0, 127, nullptr}, numbox_output, n
 // The triangle is a square at the box's left, as high as the box.
 void numbox_mousedoubleclick(t_live_numbox* x, t_object* view, t_pt pt, int32_t modifiers) {
     stock_report_mouse(live_ob(&x->c), "mousedoubleclick", view, pt, modifiers);
-    const t_rect r = live_rect(&x->c.box, view);
+    const t_rect r = stock_paint_rect(&x->c.box, view);
     if (x->c.active != 0 && x->c.param.initial_enabled && pt.x - r.x < r.height) {
         live_send_value(&x->c, x->c.param.initial);
     }

@@ -51,7 +51,7 @@ void tab_mousedown(t_live_tab* x, t_object* view, t_pt pt, int32_t modifiers) {
     if (!live_takes_press(&x->c, modifiers)) {
         return;
     }
-    const t_host_long i = tab_at(x, live_rect(&x->c.box, view), pt);
+    const t_host_long i = tab_at(x, stock_paint_rect(&x->c.box, view), pt);
     if (i >= 0) {
         live_send_value(&x->c, double(i));
     }

@@ -278,15 +278,6 @@ inline double live_drag_by(t_live_drag* d, const t_live_parameter* p, double up,
     return live::clip(p, d->fine);
 }
 
-// The box's rectangle in the view the call came with, else its own.
-inline t_rect live_rect(t_jbox* box, t_object* view) {
-    t_rect r;
-    if (view && jbox_get_rect_for_view(&box->b_ob, view, &r) == MAX_ERR_NONE) {
-        return r;
-    }
-    return box->b_patching_rect;
-}
-
 inline constexpr t_jrgba live_panel{0.16, 0.16, 0.17, 1};
 inline constexpr t_jrgba live_active{0.98, 0.66, 0.25, 1};
 inline constexpr t_jrgba live_inactive{0.40, 0.40, 0.42, 1};

@@ -12,10 +12,11 @@ inline constexpr t_jrgba stock_ink{0.20, 0.20, 0.22, 1};
 inline constexpr t_jrgba stock_faint{0.55, 0.55, 0.57, 1};
 inline constexpr t_jrgba stock_value_fill{0.23, 0.56, 0.90, 0.8};
 
-// The box's rectangle as the view shows it, else as it stands in its patcher.
+// The box's rectangle in the view a paint or mouse call came with; without
+// a view (a call that came with none), as it stands in its patcher.
 inline t_rect stock_paint_rect(t_jbox* box, t_object* view) {
     t_rect r;
-    if (jbox_get_rect_for_view(&box->b_ob, view, &r) == MAX_ERR_NONE) {
+    if (view && jbox_get_rect_for_view(&box->b_ob, view, &r) == MAX_ERR_NONE) {
         return r;
     }
     return box->b_patching_rect;

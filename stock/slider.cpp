@@ -97,16 +97,6 @@ void slider_change_fine(t_slider* x, double move) {
     slider_send(x, v);
 }
 
-// The rectangle in the view the handler got; without one (a call that came
-// with no view) the box's own header.
-t_rect slider_rect(t_slider* x, t_object* view) {
-    t_rect r;
-    if (view && jbox_get_rect_for_view(slider_ob(x), view, &r) == MAX_ERR_NONE) {
-        return r;
-    }
-    return x->box.b_patching_rect;
-}
-
 bool slider_vertical(const t_rect& r) { return r.height > r.width; }
 
 // Bottom or left is 0, top or right is 127.
@@ -130,7 +120,7 @@ bool slider_value_at(const t_rect& r, t_pt pt, double* fine) {
 void slider_mousedown(t_slider* x, t_object* view, t_pt pt, int32_t modifiers) {
     stock_report_mouse(slider_ob(x), "mousedown", view, pt, modifiers);
     double fine;
-    if (slider_value_at(slider_rect(x, view), pt, &fine)) {
+    if (slider_value_at(stock_paint_rect(&x->box, view), pt, &fine)) {
         slider_send(x, slider_store(x, std::lround(fine)));
     }
 }
@@ -138,7 +128,7 @@ void slider_mousedown(t_slider* x, t_object* view, t_pt pt, int32_t modifiers) {
 void slider_mousedrag(t_slider* x, t_object* view, t_pt pt, int32_t modifiers) {
     stock_report_mouse(slider_ob(x), "mousedrag", view, pt, modifiers);
     double fine;
-    if (slider_value_at(slider_rect(x, view), pt, &fine)) {
+    if (slider_value_at(stock_paint_rect(&x->box, view), pt, &fine)) {
         slider_change(x, std::lround(fine));
     }
 }
@@ -146,7 +136,7 @@ void slider_mousedrag(t_slider* x, t_object* view, t_pt pt, int32_t modifiers) {
 // Up and right increase; one box length is the whole range.
 void slider_mousedragdelta(t_slider* x, t_object* view, t_pt pt, int32_t modifiers) {
     stock_report_mouse(slider_ob(x), "mousedragdelta", view, pt, modifiers);
-    t_rect r = slider_rect(x, view);
+    t_rect r = stock_paint_rect(&x->box, view);
     double move = slider_vertical(r) ? -pt.y : pt.x;
     double length = slider_vertical(r) ? r.height : r.width;
     if (!(length > 0)) {

@@ -344,15 +344,6 @@ t_max_err umenu_items_set(t_umenu* x, t_object*, t_host_long argc, t_atom* argv)
     return MAX_ERR_NONE;
 }
 
-// The rectangle in the view the handler got; without one, the box's own.
-t_rect umenu_rect(t_umenu* x, t_object* view) {
-    t_rect r;
-    if (view && jbox_get_rect_for_view(umenu_ob(x), view, &r) == MAX_ERR_NONE) {
-        return r;
-    }
-    return x->box.b_patching_rect;
-}
-
 // The pop-up's row under a point of the view, -1 when the point is on none
 // or on a disabled item.
 t_atom_long umenu_row_at(t_umenu* x, t_pt pt) {
@@ -396,7 +387,7 @@ void umenu_mousedown(t_umenu* x, t_object* view, t_pt pt, int32_t modifiers) {
     if (!x->popup) {
         return;
     }
-    x->popup_at = umenu_rect(x, view);
+    x->popup_at = stock_paint_rect(&x->box, view);
     {
         std::lock_guard hold(items_lock);
         x->marked = x->items->empty() ? -1 : x->chosen;
