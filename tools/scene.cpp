@@ -50,7 +50,7 @@ public:
     // Broken into lines at `width`, else one line as it is.
     void text(const std::string& s, double x, double y, std::optional<double> width) {
         add(Kind::text, x, y);
-        out_.back().lines = width ? text::lines(s, std::max(*width, 0.0)) : std::vector<std::string>{s};
+        out_.back().lines = width ? text::lines(s, *width) : std::vector<std::string>{s};
     }
     void image(double x, double y, double w, double h, std::shared_ptr<const std::vector<unsigned char>> pixels) {
         add(Kind::image, x, y, w, h);

@@ -40,9 +40,7 @@ void add_class_calls(std::vector<Op>& out, const headless::Rect& box, const std:
     out.push_back(op(Kind::new_path));
     out.push_back(op(Kind::colour, {0, 0, 0, 1}));
     out.push_back(op(Kind::line_width, {1}));
-    const std::vector<std::vector<std::string>> lines = text::lines_of(calls);
-    for (size_t i = 0; i < calls.size(); ++i) {
-        const headless::PaintOp& call = calls[i];
+    for (const headless::PaintOp& call : calls) {
         if (!finite(call)) {
             continue;
         }
@@ -81,8 +79,9 @@ void add_class_calls(std::vector<Op>& out, const headless::Rect& box, const std:
             out.push_back(op(Kind::rectangle, {v[0], v[1], std::max(v[2], 0.0), std::max(v[3], 0.0)}));
             out.push_back(op(Kind::clip));
             out.push_back(op(Kind::colour, {call.colour[0], call.colour[1], call.colour[2], call.colour[3]}));
+            // Broken at its own width when it wraps, else one line as it is.
             Op text = op(Kind::text, {v[0], v[1]});
-            text.lines = lines[i];
+            text.lines = call.wrap ? text::lines(call.text, v[2]) : std::vector<std::string>{call.text};
             out.push_back(std::move(text));
             out.push_back(op(Kind::restore));
             break;

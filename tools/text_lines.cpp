@@ -208,15 +208,4 @@ double width(std::string_view text) {
     return static_cast<double>(halves) / 2;
 }
 
-std::vector<std::vector<std::string>> lines_of(const std::vector<headless::PaintOp>& paint) {
-    std::vector<std::vector<std::string>> out(paint.size());
-    for (size_t i = 0; i < paint.size(); ++i) {
-        const headless::PaintOp& p = paint[i];
-        if (p.kind == headless::PaintOp::Kind::text) {
-            out[i] = p.wrap ? lines(p.text, p.values[2]) : std::vector<std::string>{p.text};
-        }
-    }
-    return out;
-}
-
 }  // namespace runner::text

@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "headless/host.h"
-
 namespace runner::text {
 
 // The lines of `text` in `width` view units: each paragraph (a newline, a
@@ -22,10 +20,5 @@ std::vector<std::string> lines(std::string_view text, double width);
 
 // The width `text` takes on one line, in view units.
 double width(std::string_view text);
-
-// The lines of each text among a class's drawing calls, in their order
-// (broken at the text's width when it wraps, else the text as one line);
-// none for a call that is not text.
-std::vector<std::vector<std::string>> lines_of(const std::vector<headless::PaintOp>& paint);
 
 }  // namespace runner::text
