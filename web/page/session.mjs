@@ -85,8 +85,7 @@ export class Session {
             FS.writeFile(`${folder}/${file}`, data);
         }
         FS.chdir(folder);
-        const r = this.call('page_open', ['string', 'number', 'number', 'number'],
-            [name, presentation ? 1 : 0, inLive ? 1 : 0, longestScript]);
+        const r = this.begin(name, presentation, inLive, longestScript);
         if (!r.ok) {
             // A patch that failed once its host was made took the one before with it.
             if (r.kept === false) {
@@ -98,12 +97,23 @@ export class Session {
         this.open = { name, folder, presentation, inLive };
         // A case's header gives `zelvane-host test` the run's options; the
         // steps are numbered after it, as the runner numbers them.
-        const flags = [presentation ? ' --presentation' : '', inLive ? ' --in-live' : ''].join('');
+        const flags = flagsOf(this.open);
         this.header = flags ? [`# zelvane-host:${flags}`] : [];
-        this.layoutFor = longestScript;
-        this.lines = [];
-        this.trace = splitLines(r.trace);
-        this.clocks = r.clocks;
+        return r;
+    }
+
+    // The patch in the current folder opened in the module, the trace's
+    // columns laid out for a script of `lastLine` lines; the session's
+    // steps and trace begun anew when it opens.
+    begin(name, presentation, inLive, lastLine) {
+        const r = this.call('page_open', ['string', 'number', 'number', 'number'],
+            [name, presentation ? 1 : 0, inLive ? 1 : 0, lastLine]);
+        if (r.ok) {
+            this.layoutFor = lastLine;
+            this.lines = [];
+            this.trace = splitLines(r.trace);
+            this.clocks = r.clocks;
+        }
         return r;
     }
 
@@ -138,15 +148,10 @@ export class Session {
         const { name, folder, presentation, inLive } = this.open;
         const lines = this.lines;
         this.module.FS.chdir(folder);
-        const r = this.call('page_open', ['string', 'number', 'number', 'number'],
-            [name, presentation ? 1 : 0, inLive ? 1 : 0, lastLine]);
+        const r = this.begin(name, presentation, inLive, lastLine);
         if (!r.ok) {
             throw new Error(`${name} no longer opens: ${r.error}`);
         }
-        this.layoutFor = lastLine;
-        this.lines = [];
-        this.trace = splitLines(r.trace);
-        this.clocks = r.clocks;
         for (const l of lines) {
             this.playOne(l);
         }
@@ -202,9 +207,8 @@ export class Session {
 
     // The commands that replay the script to the same trace.
     command() {
-        const flags = [this.open?.presentation ? ' --presentation' : '', this.open?.inLive ? ' --in-live' : ''].join('');
         const name = this.caseName();
-        return `zelvane-host run ${this.open?.name ?? 'PATCH'} --events ${name}.txt${flags}` +
+        return `zelvane-host run ${this.open?.name ?? 'PATCH'} --events ${name}.txt${flagsOf(this.open)}` +
             `   or, with ${name}.expected beside it:   zelvane-host test ${name}.txt`;
     }
 
@@ -215,6 +219,11 @@ export class Session {
         this.open = null;
         return r;
     }
+}
+
+// The runner's options a session was opened with, as its command line gives them.
+function flagsOf(open) {
+    return [open?.presentation ? ' --presentation' : '', open?.inLive ? ' --in-live' : ''].join('');
 }
 
 function splitLines(text) {
