@@ -576,23 +576,25 @@ inline void live_choice_output(t_live_control* c, double v) {
     live_outlet_value(&c->param, c->outlets[0], v);
 }
 
+// The item `s` names, -1 for none; the call is reported as `message`.
+inline t_host_long live_reported_item(t_live_control* c, const char* message, t_symbol* s) {
+    t_atom a;
+    atom_setsym(&a, s);
+    headless_report(live_ob(c), message, 1, &a);
+    return live_find_item(&c->param, s);
+}
+
 // `symbol NAME` chooses the item of that name and sends it; a name that
 // is no item changes nothing.
 inline void live_choice_symbol(t_live_control* c, t_symbol* s) {
-    t_atom a;
-    atom_setsym(&a, s);
-    headless_report(live_ob(c), "symbol", 1, &a);
-    const t_host_long i = live_find_item(&c->param, s);
+    const t_host_long i = live_reported_item(c, "symbol", s);
     if (i >= 0) {
         live_send_value(c, double(i));
     }
 }
 
 inline void live_choice_setsymbol(t_live_control* c, t_symbol* s) {
-    t_atom a;
-    atom_setsym(&a, s);
-    headless_report(live_ob(c), "setsymbol", 1, &a);
-    const t_host_long i = live_find_item(&c->param, s);
+    const t_host_long i = live_reported_item(c, "setsymbol", s);
     if (i >= 0) {
         live_store(&c->param, double(i));
     }
